@@ -1,0 +1,91 @@
+// The shape shared by every generated model, port, stream and structure type:
+// constructor (construct flag, owner), Construct, the host's passes and the
+// four bookkeeping fields of each class level.
+#pragma once
+#include <cstdint>
+#include <strings.h>
+
+#include "framework/export.h"
+#include "host/qz_container.h"
+
+namespace qz {
+
+// A generated base (as opposed to a host base) has a Construct of its own.
+template <class B>
+concept GeneratedBase = requires(B& b) { b.Construct(); };
+
+// The container on which a level registers its members.
+inline QZ_Container* RegistrationOwner(QZ_Container* owner, QZ_Container* self) { return owner ? owner : self; }
+
+// Type ids compare without regard to case; a derived type falls back on its
+// generated base, never on the host base.
+template <class Base, class Self>
+bool DerivesFrom(Self& self, const char* ownId, const char* id) {
+    if (id && strcasecmp(ownId, id) == 0) return true;
+    if constexpr (GeneratedBase<Base>) return self.Base::ContainerDerivesFrom(id);
+    return false;
+}
+
+}  // namespace qz
+
+// Declarations common to every generated type T.
+#define QZ_GENERATED_DECLARATIONS(T)                                                            \
+public:                                                                                         \
+    explicit T(bool construct = true, QZ_Container* owner = nullptr);                           \
+    ~T() override;                                                                              \
+    T& operator=(const T& other);                                                               \
+    T& operator=(T&& other);                                                                    \
+    T& operator*() { return *this; }                                                            \
+    void Construct();                                                                           \
+    static const char* QZ_ContainerId();                                                        \
+    long ExecuteAssignments0(int a, int b, long status);                                        \
+    void SetDims() override;                                                                    \
+    const char* QZ_DefaultDESCRIPTION() const override;                                         \
+    bool ContainerDerivesFrom(const char* id) override;                                         \
+    int JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) override; \
+    int Jacobian(double* values, int first, int count) override;                                \
+    int Residuals(double* values, int first, int count) override;                               \
+    long ExecuteAssignments(int a, int b) override;                                             \
+    int SetUpEquations() override;
+
+// The bookkeeping fields of one class level; they follow its members.
+#define QZ_GENERATED_BOOKKEEPING        \
+public:                                 \
+    int m_firstGroup = 0;               \
+    std::int64_t m_localEqnCount = 0;   \
+    std::int64_t m_localJacCount = 0;   \
+    QZ_Container* m_owner = nullptr;
+
+#define QZ_COPY_BOOKKEEPING(o)            \
+    m_firstGroup = (o).m_firstGroup;      \
+    m_localEqnCount = (o).m_localEqnCount; \
+    m_localJacCount = (o).m_localJacCount; \
+    m_owner = (o).m_owner;
+
+// Definitions that every generated type shares: type id, description,
+// derivation test, residuals, Jacobian and the assignment entry.
+#define QZ_GENERATED_COMMON(T, BASE, ID)                                                           \
+    const char* T::QZ_ContainerId() { return ID; }                                                 \
+    const char* T::QZ_DefaultDESCRIPTION() const { return QZ_ContainerId(); }                      \
+    bool T::ContainerDerivesFrom(const char* id) { return qz::DerivesFrom<BASE>(*this, QZ_ContainerId(), id); } \
+    int T::Residuals(double*, int, int) { return 0; }                                              \
+    int T::Jacobian(double*, int, int) { return 0; }                                               \
+    long T::ExecuteAssignments(int a, int b) { return ExecuteAssignments0(a, b, 0); }
+
+// Passes of a type without arrays, index sets, assignments and equations.
+#define QZ_GENERATED_NO_PASSES(T, BASE)                                                            \
+    void T::SetDims() { BASE::SetDims(); }                                                         \
+    long T::ExecuteAssignments0(int a, int b, long) { return BASE::ExecuteAssignments(a - 1, b); } \
+    int T::SetUpEquations() {                                                                      \
+        int n = BASE::SetUpEquations();                                                            \
+        if (n < 0) return n;                                                                       \
+        m_firstGroup = QZ_ModelType::m_stLastGroup;                                                \
+        m_localEqnCount = 0;                                                                       \
+        return SetLocalEqnCount(n);                                                                \
+    }                                                                                              \
+    int T::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) { \
+        ResetExpressions();                                                                        \
+        int r = BASE::JacPattern(rowCursor, colCursor, eqs);                                       \
+        m_localJacCount = 0;                                                                       \
+        return r;                                                                                  \
+    }

@@ -1,0 +1,163 @@
+// Keyed arrays: arrays whose elements are addressed by two to four keys, each
+// an integer or a text. One definition serves all 28 key combinations; the
+// QZ_BASE_<kinds> names below are its instances, one letter per key.
+//
+// The elements live in the base's element vector, row-major over the key
+// sets with the last key varying fastest. A lookup costs one set search per
+// key; a new key grows the vector in place by inserting null slots, and an
+// element is made only when it is looked up or when the host asks for all.
+#pragma once
+#include <cstddef>
+#include <type_traits>
+
+#include "host/qz_matrix.h"
+
+enum class QZ_KeyKind { I, S };
+
+template <QZ_KeyKind K>
+using QZ_KeyArg = std::conditional_t<K == QZ_KeyKind::I, int, const char*>;
+
+template <QZ_KeyKind... Kinds>
+class QZ_KeyedBase : public QZ_Matrix {
+public:
+    static constexpr int N = static_cast<int>(sizeof...(Kinds));
+    static_assert(N >= 2 && N <= 4, "a keyed array has two to four keys");
+    // Longest text key that an index text may carry, with its terminator.
+    static constexpr std::size_t kTextKeyCapacity = 128;
+
+    QZ_KeyedBase() : QZ_Matrix(N, m_keys) { ResetKeys(); }
+    QZ_KeyedBase(const QZ_KeyedBase& o) : QZ_Matrix(o) { CopyKeys(o); }
+    QZ_KeyedBase(QZ_KeyedBase&& o) : QZ_Matrix(o) { CopyKeys(o); }
+    ~QZ_KeyedBase() override = default;
+    QZ_KeyedBase& operator=(const QZ_KeyedBase& o) {
+        QZ_Matrix::operator=(o);
+        for (int k = 0; k < N; ++k) m_keys[k] = o.m_keys[k];
+        return *this;
+    }
+    QZ_KeyedBase& operator=(QZ_KeyedBase&& o) { return *this = static_cast<const QZ_KeyedBase&>(o); }
+
+    template <class... Sets>
+    void SetDim(Sets&... sets) {
+        static_assert(sizeof...(Sets) == N, "one index set per key");
+        CancelDependenceOnDeclaredSets();
+        int k = 0;
+        (DeclareSet(k++, sets), ...);
+    }
+
+    QZ_Type* Find(QZ_KeyArg<Kinds>... keys) {
+        const Key tuple[N] = {Key(keys)...};
+        return FindKeys(tuple);
+    }
+
+    void BuildIndexString(QZ_KeyArg<Kinds>... keys) {
+        const Key tuple[N] = {Key(keys)...};
+        BuildIndex(tuple);
+    }
+
+    QZ_Type* NewElement() override = 0;
+
+    int NewElements() override {
+        int sizes[N];
+        for (int k = 0; k < N; ++k) sizes[k] = m_keys[k].Size();
+        int count = 0;
+        m_offset = m_elements.Elements();
+        while (m_offset > 0) {
+            --m_offset;
+            if (m_elements.At(m_offset)) continue;
+            Key tuple[N];
+            int rest = m_offset;
+            for (int k = N - 1; k >= 0; --k) {
+                int pos = sizes[k] ? rest % sizes[k] : 0;
+                rest = sizes[k] ? rest / sizes[k] : 0;
+                tuple[k] = kKinds[k] == QZ_KeyKind::I ? Key(m_keys[k].Integer(pos)) : Key(m_keys[k].String(pos));
+            }
+            BuildIndex(tuple);
+            AddElement();
+            ++count;
+        }
+        return count;
+    }
+
+    // Reads "k1,k2,...)" and makes that element; does nothing when a key is
+    // missing, malformed or (a text key) longer than the buffer allows.
+    void CreateMissingArrayElement(const char* text) override {
+        Key tuple[N];
+        char buffers[N][kTextKeyCapacity];
+        for (int k = 0; k < N; ++k) {
+            const char delimiter = k + 1 < N ? ',' : ')';
+            if (kKinds[k] == QZ_KeyKind::I) {
+                int value = 0;
+                if (!ReadIndex(text, value, delimiter)) return;
+                tuple[k] = Key(value);
+            } else {
+                if (!ReadIndex(text, buffers[k], kTextKeyCapacity, delimiter)) return;
+                tuple[k] = Key(static_cast<const char*>(buffers[k]));
+            }
+        }
+        FindKeys(tuple);
+    }
+
+private:
+    static constexpr QZ_KeyKind kKinds[N] = {Kinds...};
+
+    struct Key {
+        Key() = default;
+        Key(int v) : i(v) {}
+        Key(const char* v) : s(v ? v : "") {}
+        int i = 0;
+        const char* s = "";
+    };
+
+    void ResetKeys() {
+        for (int k = 0; k < N; ++k) m_keys[k].ResetType(kKinds[k] == QZ_KeyKind::I ? QZ_SET_INTEGER : QZ_SET_STRING);
+    }
+
+    void CopyKeys(const QZ_KeyedBase& o) {
+        BindKeySets(N, m_keys);
+        for (int k = 0; k < N; ++k) m_keys[k] = o.m_keys[k];
+    }
+
+    bool Contains(int k, const Key& key, int& pos) const {
+        return kKinds[k] == QZ_KeyKind::I ? m_keys[k].SetContains(key.i, pos) : m_keys[k].SetContains(key.s, pos);
+    }
+
+    void Insert(int k, const Key& key, int pos) {
+        if (kKinds[k] == QZ_KeyKind::I) m_keys[k].SetAddAtOffset(key.i, pos);
+        else m_keys[k].SetAddAtOffset(key.s, pos);
+    }
+
+    void BuildIndex(const Key* tuple) {
+        for (int k = 0; k < N; ++k) {
+            if (kKinds[k] == QZ_KeyKind::I) AddIndexToString(tuple[k].i, k);
+            else AddIndexToString(tuple[k].s, k);
+        }
+    }
+
+    QZ_Type* FindKeys(const Key* tuple) {
+        const int slots = m_elements.Elements();
+        int stride = 1;
+        int offset = 0;
+        for (int k = N - 1; k >= 0; --k) {
+            int pos = 0;
+            if (!Contains(k, tuple[k], pos)) {
+                Insert(k, tuple[k], pos);
+                if (slots != 0) m_elements.AddNullEntries(pos, m_keys[k].Size() - 1, stride);
+            }
+            offset += pos * stride;
+            if (k > 0) stride *= m_keys[k].Size();
+        }
+        if (slots == 0) m_elements.AddNullEntries(0, 0, m_keys[0].Size() * stride);
+        m_offset = offset;
+        if (QZ_Type* element = m_elements.At(m_offset)) return element;
+        BuildIndex(tuple);
+        return AddElement();
+    }
+
+    QZ_SetValue m_keys[N];
+};
+
+#define QZ_KEYED_I QZ_KeyKind::I
+#define QZ_KEYED_S QZ_KeyKind::S
+#define QZ_KEYED(NAME, ...) using QZ_BASE_##NAME = QZ_KeyedBase<__VA_ARGS__>;
+#include "framework/keyed_array_names.h"
+#undef QZ_KEYED

@@ -1,0 +1,35 @@
+// Host allocator: every object of the model library is allocated and released
+// here. The counters let tests prove that nothing the library allocates leaks
+// or is released twice, and a failure budget lets them exhaust memory on purpose.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+void* MyAllocate(std::size_t size);
+void MyFree(void* p);
+
+namespace qzhost {
+
+struct AllocStats {
+    std::uint64_t allocations = 0;  // successful MyAllocate calls
+    std::uint64_t releases = 0;     // MyFree calls with a non-null pointer
+    std::uint64_t refused = 0;      // MyAllocate calls that returned null on purpose
+    std::int64_t live() const { return static_cast<std::int64_t>(allocations - releases); }
+};
+
+AllocStats GetAllocStats();
+
+// Lets the next `succeed` allocations through, then refuses every one until
+// the budget is reset with a negative value (the default: never refuse).
+void SetAllocationBudget(long succeed);
+
+// Scoped form for tests: refuses allocations while alive.
+class AllocationFailure {
+public:
+    explicit AllocationFailure(long succeed = 0) { SetAllocationBudget(succeed); }
+    ~AllocationFailure() { SetAllocationBudget(-1); }
+    AllocationFailure(const AllocationFailure&) = delete;
+    AllocationFailure& operator=(const AllocationFailure&) = delete;
+};
+
+}  // namespace qzhost

@@ -1,0 +1,236 @@
+#include "host/qz_equations.h"
+
+#include <cmath>
+#include <limits>
+
+#include "host/qz_params.h"
+
+namespace {
+QZ_EquationSystem* g_current = nullptr;
+
+struct Dual {
+    double v, d;
+};
+
+// Evaluates the prefix expression at `pos`, with the derivative taken along
+// the term `seed` (or none when seed is negative).
+Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSystem& sys, std::int64_t seed,
+          bool& ok) {
+    if (pos >= end) {
+        ok = false;
+        return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    }
+    const QZ_ExprToken t = *pos++;
+    switch (t.kind) {
+        case QZ_ExprToken::Int: return {static_cast<double>(t.i), 0.0};
+        case QZ_ExprToken::Real: return {t.d, 0.0};
+        case QZ_ExprToken::Term: {
+            const QZ_VarParam* term = sys.Term(t.i);
+            if (!term) {
+                ok = false;
+                return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+            }
+            return {term->NumericValue(), t.i == seed ? 1.0 : 0.0};
+        }
+        case QZ_ExprToken::Op: break;
+    }
+    switch (t.i) {
+        case 1: return Eval(pos, end, sys, seed, ok);
+        case 40: {
+            Dual a = Eval(pos, end, sys, seed, ok);
+            return {a.v * a.v, 2.0 * a.v * a.d};
+        }
+        case 19:
+        case 20:
+        case 21:
+        case 22: {
+            Dual a = Eval(pos, end, sys, seed, ok);
+            Dual b = Eval(pos, end, sys, seed, ok);
+            if (t.i == 19) return {a.v + b.v, a.d + b.d};
+            if (t.i == 20) return {a.v - b.v, a.d - b.d};
+            if (t.i == 21) return {a.v * b.v, a.d * b.v + a.v * b.d};
+            return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)};
+        }
+        default: ok = false; return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    }
+}
+}  // namespace
+
+QZ_EquationSystem::QZ_EquationSystem() = default;
+QZ_EquationSystem::~QZ_EquationSystem() {
+    if (g_current == this) g_current = nullptr;
+    for (QZ_VarParam* t : m_terms)
+        if (t && t->m_system == this) t->m_system = nullptr;
+}
+
+QZ_EquationSystem* QZ_EquationSystem::Current() { return g_current; }
+void QZ_EquationSystem::SetCurrent(QZ_EquationSystem* system) { g_current = system; }
+
+void QZ_EquationSystem::ForgetTerm(std::int64_t index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < m_terms.size()) m_terms[static_cast<std::size_t>(index)] = nullptr;
+}
+
+void QZ_EquationSystem::Problem(std::string text) {
+    if (m_problems.size() < 100) m_problems.push_back(std::move(text));
+}
+
+std::int64_t QZ_EquationSystem::TermIndex(QZ_VarParam& term) {
+    if (term.m_system == this) return term.m_systemIndex;
+    term.m_system = this;
+    term.m_systemIndex = static_cast<std::int64_t>(m_terms.size());
+    m_terms.push_back(&term);
+    return term.m_systemIndex;
+}
+
+void QZ_EquationSystem::OpenEquation(int group) {
+    m_structGroups.push_back(group);
+    m_structStart.push_back(m_nonZeros.size());
+}
+
+void QZ_EquationSystem::AddNonZero(QZ_VarParam& term) {
+    if (m_structGroups.empty()) {
+        Problem("non-zero outside an equation");
+        return;
+    }
+    m_nonZeros.push_back(TermIndex(term));
+}
+
+std::pair<const std::int64_t*, const std::int64_t*> QZ_EquationSystem::NonZeros(std::size_t eq) const {
+    std::size_t begin = m_structStart[eq];
+    std::size_t end = eq + 1 < m_structStart.size() ? m_structStart[eq + 1] : m_nonZeros.size();
+    return {m_nonZeros.data() + begin, m_nonZeros.data() + end};
+}
+
+std::int32_t QZ_EquationSystem::InternName(const char* name) {
+    const char* text = name ? name : "";
+    if (m_lastName >= 0 && m_names[static_cast<std::size_t>(m_lastName)] == text) return m_lastName;
+    auto it = m_nameIndex.find(text);
+    if (it == m_nameIndex.end()) {
+        it = m_nameIndex.emplace(text, static_cast<std::int32_t>(m_names.size())).first;
+        m_names.emplace_back(text);
+    }
+    m_lastName = it->second;
+    return m_lastName;
+}
+
+void QZ_EquationSystem::AddEquation(const char* name, int index, int group) {
+    if (index < 0) {
+        Problem("equation with a negative index");
+        return;
+    }
+    std::size_t at = static_cast<std::size_t>(index);
+    if (at < m_exprGroups.size()) {
+        Problem("equation " + std::to_string(index) + " added twice");
+        return;
+    }
+    std::int32_t nameId = InternName(name);
+    while (m_exprGroups.size() <= at) {
+        m_exprGroups.push_back(group);
+        m_exprNames.push_back(nameId);
+        m_exprStart.push_back(m_tokens.size());
+    }
+}
+
+bool QZ_EquationSystem::TokenFor(int equation) {
+    if (equation >= 0 && static_cast<std::size_t>(equation) + 1 == m_exprGroups.size()) return true;
+    Problem("token for equation " + std::to_string(equation) + " which is not the latest");
+    return false;
+}
+
+void QZ_EquationSystem::AddOp(int code, int equation) {
+    if (!TokenFor(equation)) return;
+    QZ_ExprToken t{QZ_ExprToken::Op, {}};
+    t.i = code;
+    m_tokens.push_back(t);
+}
+
+void QZ_EquationSystem::AddInt(int value, int equation) {
+    if (!TokenFor(equation)) return;
+    QZ_ExprToken t{QZ_ExprToken::Int, {}};
+    t.i = value;
+    m_tokens.push_back(t);
+}
+
+void QZ_EquationSystem::AddReal(double value, int equation) {
+    if (!TokenFor(equation)) return;
+    QZ_ExprToken t{QZ_ExprToken::Real, {}};
+    t.d = value;
+    m_tokens.push_back(t);
+}
+
+void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor,
+                                int equation) {
+    if (!TokenFor(equation)) return;
+    QZ_ExprToken t{QZ_ExprToken::Term, {}};
+    t.i = TermIndex(term);
+    m_tokens.push_back(t);
+    if (!rowCursor || !colCursor) return;
+    if (rowCursor < m_rows.data() || rowCursor >= m_rows.data() + m_rows.size()) {
+        Problem("row cursor outside its array at equation " + std::to_string(equation));
+        return;
+    }
+    *rowCursor++ = equation;
+    *colCursor++ = t.i;
+}
+
+void QZ_EquationSystem::PrepareCursors(std::size_t spare) {
+    m_rows.assign(m_nonZeros.size() + spare, -1);
+    m_cols.assign(m_nonZeros.size() + spare, -1);
+}
+
+std::pair<const QZ_ExprToken*, const QZ_ExprToken*> QZ_EquationSystem::Tokens(std::size_t eq) const {
+    std::size_t begin = m_exprStart[eq];
+    std::size_t end = eq + 1 < m_exprStart.size() ? m_exprStart[eq + 1] : m_tokens.size();
+    return {m_tokens.data() + begin, m_tokens.data() + end};
+}
+
+std::size_t QZ_EquationSystem::BytesUsed() const {
+    return m_tokens.capacity() * sizeof(QZ_ExprToken) + m_nonZeros.capacity() * sizeof(std::int64_t) +
+           (m_exprGroups.capacity() + m_structGroups.capacity()) * sizeof(int) +
+           m_exprNames.capacity() * sizeof(std::int32_t) +
+           (m_exprStart.capacity() + m_structStart.capacity()) * sizeof(std::size_t) +
+           (m_rows.capacity() + m_cols.capacity()) * sizeof(std::int64_t) + m_terms.capacity() * sizeof(void*);
+}
+
+double QZ_EquationSystem::Residual(std::size_t eq) const {
+    auto [pos, end] = Tokens(eq);
+    bool ok = true;
+    Dual r = Eval(pos, end, *this, -1, ok);
+    if (!ok || pos != end) return std::numeric_limits<double>::quiet_NaN();
+    return r.v;
+}
+
+void QZ_EquationSystem::JacobianRow(std::size_t eq, std::vector<std::pair<std::int64_t, double>>& out) const {
+    out.clear();
+    auto [begin, end] = Tokens(eq);
+    for (const QZ_ExprToken* t = begin; t != end; ++t) {
+        if (t->kind != QZ_ExprToken::Term) continue;
+        bool seen = false;
+        for (auto& e : out) seen = seen || e.first == t->i;
+        if (seen) continue;
+        const QZ_ExprToken* pos = begin;
+        bool ok = true;
+        Dual r = Eval(pos, end, *this, t->i, ok);
+        out.emplace_back(t->i, ok ? r.d : std::numeric_limits<double>::quiet_NaN());
+    }
+}
+
+void QZ_EquationSystem::Clear() {
+    for (QZ_VarParam* t : m_terms)
+        if (t && t->m_system == this) t->m_system = nullptr;
+    m_terms.clear();
+    m_structGroups.clear();
+    m_structStart.clear();
+    m_nonZeros.clear();
+    m_exprGroups.clear();
+    m_exprNames.clear();
+    m_exprStart.clear();
+    m_tokens.clear();
+    m_names.clear();
+    m_nameIndex.clear();
+    m_lastName = -1;
+    m_rows.clear();
+    m_cols.clear();
+    m_problems.clear();
+    m_resets = 0;
+}

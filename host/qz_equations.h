@@ -1,0 +1,105 @@
+// The equation system: what the structure pass registers (groups and
+// non-zeros) and what the expression pass hands over (named equations with
+// their residuals in prefix form), and the evaluation of those residuals.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QZ_VarParam;
+
+struct QZ_ExprToken {
+    enum Kind : std::uint8_t { Op, Int, Real, Term };
+    Kind kind;
+    union {
+        std::int64_t i;  // operator code, integer constant or term index
+        double d;
+    };
+};
+
+class QZ_EquationSystem {
+public:
+    QZ_EquationSystem();
+    ~QZ_EquationSystem();
+    QZ_EquationSystem(const QZ_EquationSystem&) = delete;
+    QZ_EquationSystem& operator=(const QZ_EquationSystem&) = delete;
+
+    // The system that the model services record into; null records nothing.
+    static QZ_EquationSystem* Current();
+    static void SetCurrent(QZ_EquationSystem* system);
+
+    // Structure pass.
+    void OpenEquation(int group);
+    void AddNonZero(QZ_VarParam& term);
+
+    // Expression pass.
+    void AddEquation(const char* name, int index, int group);
+    void AddOp(int code, int equation);
+    void AddInt(int value, int equation);
+    void AddReal(double value, int equation);
+    void AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor, int equation);
+
+    // Row and column arrays for the expression pass, one entry per non-zero
+    // registered so far (and `spare` more).
+    void PrepareCursors(std::size_t spare = 0);
+    std::int64_t* RowCursor() { return m_rows.data(); }
+    std::int64_t* ColCursor() { return m_cols.data(); }
+    const std::vector<std::int64_t>& Rows() const { return m_rows; }
+    const std::vector<std::int64_t>& Cols() const { return m_cols; }
+
+    // Terms: every variable or parameter that the system has seen.
+    std::size_t TermCount() const { return m_terms.size(); }
+    QZ_VarParam* Term(std::int64_t index) const { return m_terms[static_cast<std::size_t>(index)]; }
+    std::int64_t TermIndex(QZ_VarParam& term);
+    void ForgetTerm(std::int64_t index);  // the term is going away
+
+    // Structure, per equation in registration order.
+    std::size_t StructureCount() const { return m_structGroups.size(); }
+    int StructureGroup(std::size_t eq) const { return m_structGroups[eq]; }
+    std::pair<const std::int64_t*, const std::int64_t*> NonZeros(std::size_t eq) const;
+    std::size_t NonZeroCount() const { return m_nonZeros.size(); }
+
+    // Expressions, per equation index.
+    std::size_t ExpressionCount() const { return m_exprGroups.size(); }
+    const char* Name(std::size_t eq) const { return m_names[static_cast<std::size_t>(m_exprNames[eq])].c_str(); }
+    int Group(std::size_t eq) const { return m_exprGroups[eq]; }
+    std::pair<const QZ_ExprToken*, const QZ_ExprToken*> Tokens(std::size_t eq) const;
+    std::size_t TokenCount() const { return m_tokens.size(); }
+    std::size_t BytesUsed() const;
+
+    // Evaluation with the terms' present numeric values.
+    double Residual(std::size_t eq) const;
+    // Partial derivatives of the residual with respect to each distinct term
+    // of the equation, by forward differentiation: (term index, value).
+    void JacobianRow(std::size_t eq, std::vector<std::pair<std::int64_t, double>>& out) const;
+
+    // Anything the recorder had to refuse (tokens for an equation that is not
+    // the latest, a cursor past its array, a malformed expression).
+    const std::vector<std::string>& Problems() const { return m_problems; }
+    int ResetCount() const { return m_resets; }
+    void NoteReset() { ++m_resets; }
+    void Clear();
+
+private:
+    std::int32_t InternName(const char* name);
+    bool TokenFor(int equation);
+    void Problem(std::string text);
+
+    std::vector<QZ_VarParam*> m_terms;
+    std::vector<int> m_structGroups;
+    std::vector<std::size_t> m_structStart;
+    std::vector<std::int64_t> m_nonZeros;
+    std::vector<int> m_exprGroups;
+    std::vector<std::int32_t> m_exprNames;
+    std::vector<std::size_t> m_exprStart;
+    std::vector<QZ_ExprToken> m_tokens;
+    std::vector<std::string> m_names;
+    std::unordered_map<std::string, std::int32_t> m_nameIndex;
+    std::int32_t m_lastName = -1;
+    std::vector<std::int64_t> m_rows, m_cols;
+    std::vector<std::string> m_problems;
+    int m_resets = 0;
+};

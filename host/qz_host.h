@@ -1,0 +1,9 @@
+// Everything of the host runtime in one include.
+#pragma once
+#include "host/qz_alloc.h"
+#include "host/qz_container.h"
+#include "host/qz_equations.h"
+#include "host/qz_links.h"
+#include "host/qz_matrix.h"
+#include "host/qz_params.h"
+#include "host/qz_value.h"

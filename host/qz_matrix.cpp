@@ -1,0 +1,255 @@
+#include "host/qz_matrix.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+QZ_LongPtrVectorOwnsData::QZ_LongPtrVectorOwnsData() = default;
+QZ_LongPtrVectorOwnsData::~QZ_LongPtrVectorOwnsData() { Clear(); }
+
+void QZ_LongPtrVectorOwnsData::Put(int i, QZ_Type* element) {
+    QZ_Type*& slot = m_slots[static_cast<std::size_t>(i)];
+    if (slot == element) return;
+    if (element) element->AddRef();
+    if (slot) slot->Release();
+    slot = element;
+}
+
+void QZ_LongPtrVectorOwnsData::AddNullEntries(int pos, int size, int stride) {
+    if (stride <= 0) return;
+    const std::size_t block = static_cast<std::size_t>(stride);
+    if (m_slots.empty() || size <= 0) {
+        m_slots.resize(m_slots.size() + block, nullptr);
+        return;
+    }
+    // Each outer block holds `size` sub-blocks of `stride` slots; afterwards
+    // it holds size + 1, the new one at `pos`. Move from the back so that
+    // nothing is overwritten before it has moved.
+    const std::size_t oldOuter = static_cast<std::size_t>(size) * block;
+    const std::size_t outers = m_slots.size() / oldOuter;
+    const std::size_t newOuter = oldOuter + block;
+    const std::size_t split = static_cast<std::size_t>(pos) * block;
+    m_slots.resize(outers * newOuter, nullptr);
+    for (std::size_t o = outers; o-- > 0;) {
+        QZ_Type** src = m_slots.data() + o * oldOuter;
+        QZ_Type** dst = m_slots.data() + o * newOuter;
+        std::move_backward(src + split, src + oldOuter, dst + newOuter);
+        std::fill(dst + split, dst + split + block, nullptr);
+        if (o != 0) std::move_backward(src, src + split, dst + split);
+    }
+}
+
+void QZ_LongPtrVectorOwnsData::Clear() {
+    std::vector<QZ_Type*> slots;
+    slots.swap(m_slots);
+    for (QZ_Type* e : slots)
+        if (e) e->Release();
+}
+
+QZ_Matrix::QZ_Matrix() = default;
+QZ_Matrix::QZ_Matrix(int keyCount, QZ_SetValue* keySets) : m_keyCount(keyCount), m_keySets(keySets) {}
+QZ_Matrix::QZ_Matrix(const QZ_Matrix& o) : QZ_Type(o), m_keyCount(o.m_keyCount) {}
+QZ_Matrix& QZ_Matrix::operator=(const QZ_Matrix& o) {
+    QZ_Type::operator=(o);
+    return *this;
+}
+QZ_Matrix::~QZ_Matrix() {
+    CancelDependenceOnDeclaredSets();
+    m_elements.Clear();
+}
+
+const char* QZ_Matrix::QZ_ContainerId() { return "Array MATRIX\tHOST"; }
+
+int QZ_Matrix::NewElements() { return 0; }
+void QZ_Matrix::CreateMissingArrayElement(const char*) {}
+
+int QZ_Matrix::PortCount(bool all) const {
+    int count = 0;
+    for (int i = 0; i < m_elements.Elements(); ++i)
+        if (auto* port = dynamic_cast<QZ_PortType*>(m_elements.At(i))) count += port->PortCount(all);
+    return count;
+}
+
+QZ_Type* QZ_Matrix::GetPort(int& index, bool all) {
+    for (int i = 0; i < m_elements.Elements(); ++i) {
+        auto* port = dynamic_cast<QZ_PortType*>(m_elements.At(i));
+        if (!port) continue;
+        if (QZ_Type* found = port->GetPort(index, all)) return found;
+    }
+    return nullptr;
+}
+
+void QZ_Matrix::CancelDependenceOnDeclaredSets() {
+    for (int k = 0; k < m_declaredCount; ++k)
+        if (m_declaredSets[k]) m_declaredSets[k]->RemoveDependent(this);
+    std::fill(std::begin(m_declaredSets), std::end(m_declaredSets), nullptr);
+    m_declaredCount = 0;
+}
+
+void QZ_Matrix::DeclareSet(int k, QZ_Set& set) {
+    m_declaredSets[k] = &set;
+    if (k + 1 > m_declaredCount) m_declaredCount = k + 1;
+    set.AddDependent(this);
+}
+
+void QZ_Matrix::DependencyGone(QZ_VarParamProp* source) {
+    for (QZ_Set*& s : m_declaredSets)
+        if (s == source) s = nullptr;
+}
+
+const char* QZ_Matrix::KindName() const { return "array"; }
+
+QZ_Type* QZ_Matrix::AddElement() {
+    QZ_Type* element = NewElement();
+    std::string name = "(" + m_indexString + ")";
+    m_indexString.clear();
+    if (!element) return nullptr;
+    if (m_offset < 0 || m_offset >= m_elements.Elements()) {
+        // No slot for it: the caller's offset is off the grid. Give it back.
+        element->AddRef();
+        element->Release();
+        return nullptr;
+    }
+    element->SetName(name.c_str());
+    element->SetParent(this);
+    m_elements.Put(m_offset, element);
+    return element;
+}
+
+void QZ_Matrix::AddIndexToString(int key, int position) {
+    if (position == 0) m_indexString.clear();
+    else m_indexString += ',';
+    m_indexString += std::to_string(key);
+}
+
+void QZ_Matrix::AddIndexToString(const char* key, int position) {
+    if (position == 0) m_indexString.clear();
+    else m_indexString += ',';
+    m_indexString += '"';
+    m_indexString += key ? key : "";
+    m_indexString += '"';
+}
+
+namespace {
+// The key text between text and the delimiter, without surrounding blanks.
+bool KeySpan(const char*& text, char delimiter, const char*& begin, const char*& end) {
+    if (!text) return false;
+    const char* stop = std::strchr(text, delimiter);
+    if (!stop) return false;
+    begin = text;
+    end = stop;
+    while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+    text = stop + 1;
+    return begin < end;
+}
+}  // namespace
+
+bool QZ_Matrix::ReadIndex(const char*& text, int& key, char delimiter) {
+    const char *begin, *end;
+    const char* cursor = text;
+    if (!KeySpan(cursor, delimiter, begin, end)) return false;
+    std::string digits(begin, end);
+    char* stop = nullptr;
+    long value = std::strtol(digits.c_str(), &stop, 10);
+    if (*stop != '\0' || value < INT_MIN || value > INT_MAX) return false;
+    key = static_cast<int>(value);
+    text = cursor;
+    return true;
+}
+
+bool QZ_Matrix::ReadIndex(const char*& text, char* buffer, std::size_t capacity, char delimiter) {
+    const char *begin, *end;
+    const char* cursor = text;
+    if (!buffer || capacity == 0 || !KeySpan(cursor, delimiter, begin, end)) return false;
+    if (end - begin >= 2 && (*begin == '"' || *begin == '\'') && end[-1] == *begin) {
+        ++begin;
+        --end;
+    }
+    std::size_t length = static_cast<std::size_t>(end - begin);
+    if (length >= capacity) return false;
+    std::memcpy(buffer, begin, length);
+    buffer[length] = '\0';
+    text = cursor;
+    return true;
+}
+
+// ---- one-key arrays ---------------------------------------------------------
+
+#define QZ_ONE_KEY_LIFECYCLE(T, KIND)                                   \
+    T::T() : m_key(KIND) {}                                             \
+    T::T(const T& o) : QZ_Matrix(o), m_key(KIND) {}                     \
+    T::T(T&& o) : QZ_Matrix(o), m_key(KIND) {}                          \
+    T& T::operator=(const T& o) {                                       \
+        QZ_Matrix::operator=(o);                                        \
+        return *this;                                                   \
+    }                                                                   \
+    T& T::operator=(T&& o) { return *this = static_cast<const T&>(o); } \
+    T::~T() = default;                                                  \
+    void T::SetDim(QZ_Set& set) {                                       \
+        CancelDependenceOnDeclaredSets();                               \
+        DeclareSet(0, set);                                             \
+    }
+
+QZ_ONE_KEY_LIFECYCLE(QZ_BASE_I, QZ_SET_INTEGER)
+QZ_ONE_KEY_LIFECYCLE(QZ_BASE_S, QZ_SET_STRING)
+#undef QZ_ONE_KEY_LIFECYCLE
+
+QZ_Type* QZ_BASE_I::Find(int key) {
+    int pos = 0;
+    if (!m_key.SetContains(key, pos)) {
+        m_key.SetAddAtOffset(key, pos);
+        m_elements.InsertNull(pos);
+    }
+    m_offset = pos;
+    if (QZ_Type* e = m_elements.At(pos)) return e;
+    AddIndexToString(key, 0);
+    return AddElement();
+}
+
+QZ_Type* QZ_BASE_S::Find(const char* key) {
+    if (!key) return nullptr;
+    int pos = 0;
+    if (!m_key.SetContains(key, pos)) {
+        m_key.SetAddAtOffset(key, pos);
+        m_elements.InsertNull(pos);
+    }
+    m_offset = pos;
+    if (QZ_Type* e = m_elements.At(pos)) return e;
+    AddIndexToString(key, 0);
+    return AddElement();
+}
+
+int QZ_BASE_I::NewElements() {
+    int count = 0;
+    for (int i = 0; i < m_key.Size(); ++i) {
+        if (m_elements.At(i)) continue;
+        m_offset = i;
+        AddIndexToString(m_key.Integer(i), 0);
+        if (AddElement()) ++count;
+    }
+    return count;
+}
+
+int QZ_BASE_S::NewElements() {
+    int count = 0;
+    for (int i = 0; i < m_key.Size(); ++i) {
+        if (m_elements.At(i)) continue;
+        m_offset = i;
+        AddIndexToString(m_key.String(i), 0);
+        if (AddElement()) ++count;
+    }
+    return count;
+}
+
+void QZ_BASE_I::CreateMissingArrayElement(const char* text) {
+    int key = 0;
+    if (ReadIndex(text, key, ')')) Find(key);
+}
+
+void QZ_BASE_S::CreateMissingArrayElement(const char* text) {
+    char key[128];
+    if (ReadIndex(text, key, sizeof key, ')')) Find(key);
+}

@@ -1,0 +1,128 @@
+// Arrays of properties: the element vector, the array base QZ_Matrix and the
+// host's one-key arrays QZ_BASE_I (integer key) and QZ_BASE_S (text key).
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "host/qz_container.h"
+
+// Owning vector of element pointers: holds one reference to each element.
+class QZ_LongPtrVectorOwnsData {
+public:
+    QZ_LongPtrVectorOwnsData();
+    QZ_LongPtrVectorOwnsData(const QZ_LongPtrVectorOwnsData&) = delete;
+    QZ_LongPtrVectorOwnsData& operator=(const QZ_LongPtrVectorOwnsData&) = delete;
+    ~QZ_LongPtrVectorOwnsData();
+
+    int Elements() const { return static_cast<int>(m_slots.size()); }
+    QZ_Type* At(int i) const { return m_slots[static_cast<std::size_t>(i)]; }
+    void Put(int i, QZ_Type* element);  // takes a reference; the slot must be empty
+    // Grows the dimension whose present size is `size` by a new key at
+    // position `pos`: a block of `stride` null slots is inserted at that
+    // position in every block of the dimension, in place, so every element
+    // keeps its key combination. On an empty vector, `stride` null slots.
+    void AddNullEntries(int pos, int size, int stride);
+    void InsertNull(int pos) { AddNullEntries(pos, Elements(), 1); }
+    void Clear();  // gives every element back
+
+private:
+    std::vector<QZ_Type*> m_slots;
+};
+
+class QZ_Matrix : public QZ_Type {
+public:
+    QZ_Matrix();
+    QZ_Matrix(int keyCount, QZ_SetValue* keySets);
+    QZ_Matrix(const QZ_Matrix&);
+    QZ_Matrix& operator=(const QZ_Matrix&);  // declared sets and elements stay each array's own
+    ~QZ_Matrix() override;
+    static const char* QZ_ContainerId();
+
+    // The element factory of the typed array.
+    virtual QZ_Type* NewElement() = 0;
+    // Makes every missing element of the key grid; returns how many.
+    virtual int NewElements();
+    // Makes the element named by an index text such as "3,4)".
+    virtual void CreateMissingArrayElement(const char* text);
+    // Port arrays: the ports held as elements.
+    virtual int PortCount(bool all) const;
+    virtual QZ_Type* GetPort(int& index, bool all);
+
+    void CancelDependenceOnDeclaredSets();
+    QZ_Set* DeclaredSet(int k) const { return k < m_declaredCount ? m_declaredSets[k] : nullptr; }
+    int DeclaredSetCount() const { return m_declaredCount; }
+    int KeyCount() const { return m_keyCount; }
+    const QZ_SetValue& KeySet(int k) const { return m_keySets[k]; }
+    const QZ_LongPtrVectorOwnsData& ElementVector() const { return m_elements; }
+    int CurrentOffset() const { return m_offset; }
+
+    void DependencyGone(QZ_VarParamProp* source) override;
+    const char* KindName() const override;
+
+protected:
+    // Creates the element for the pending index string at m_offset.
+    QZ_Type* AddElement();
+    void AddIndexToString(int key, int position);
+    void AddIndexToString(const char* key, int position);
+    // Reads one key from the front of text up to the delimiter and moves text
+    // past it. Blanks around the key and quotes around a text key are dropped.
+    // Fails when there is no delimiter, the key is empty or not an integer, or
+    // a text key does not fit the buffer with its terminator.
+    static bool ReadIndex(const char*& text, int& key, char delimiter);
+    static bool ReadIndex(const char*& text, char* buffer, std::size_t capacity, char delimiter);
+    void DeclareSet(int k, QZ_Set& set);
+    // A keyed array's key sets live in the derived object: bind them after a copy.
+    void BindKeySets(int keyCount, QZ_SetValue* keySets) {
+        m_keyCount = keyCount;
+        m_keySets = keySets;
+    }
+
+    int m_offset = 0;
+    QZ_Set* m_declaredSets[4] = {nullptr, nullptr, nullptr, nullptr};
+    int m_declaredCount = 0;
+    QZ_LongPtrVectorOwnsData m_elements;
+
+private:
+    int m_keyCount = 0;
+    QZ_SetValue* m_keySets = nullptr;
+    std::string m_indexString;
+};
+
+// One-key array with an integer key.
+class QZ_BASE_I : public QZ_Matrix {
+public:
+    QZ_BASE_I();
+    QZ_BASE_I(const QZ_BASE_I&);
+    QZ_BASE_I(QZ_BASE_I&&);
+    QZ_BASE_I& operator=(const QZ_BASE_I&);
+    QZ_BASE_I& operator=(QZ_BASE_I&&);
+    ~QZ_BASE_I() override;
+
+    void SetDim(QZ_Set& set);
+    QZ_Type* Find(int key);
+    int NewElements() override;
+    void CreateMissingArrayElement(const char* text) override;
+
+private:
+    QZ_SetValue m_key;
+};
+
+// One-key array with a text key.
+class QZ_BASE_S : public QZ_Matrix {
+public:
+    QZ_BASE_S();
+    QZ_BASE_S(const QZ_BASE_S&);
+    QZ_BASE_S(QZ_BASE_S&&);
+    QZ_BASE_S& operator=(const QZ_BASE_S&);
+    QZ_BASE_S& operator=(QZ_BASE_S&&);
+    ~QZ_BASE_S() override;
+
+    void SetDim(QZ_Set& set);
+    QZ_Type* Find(const char* key);
+    int NewElements() override;
+    void CreateMissingArrayElement(const char* text) override;
+
+private:
+    QZ_SetValue m_key;
+};

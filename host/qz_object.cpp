@@ -1,0 +1,157 @@
+#include "host/qz_object.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "host/qz_container.h"
+
+namespace {
+std::atomic<std::uint64_t> g_valueChanges{0};
+}
+
+namespace qzhost {
+std::uint64_t ValueChangeCount() { return g_valueChanges.load(); }
+}  // namespace qzhost
+
+QZ_PtrVectorObject::QZ_PtrVectorObject() = default;
+QZ_PtrVectorObject::QZ_PtrVectorObject(const QZ_PtrVectorObject&) {}
+QZ_PtrVectorObject& QZ_PtrVectorObject::operator=(const QZ_PtrVectorObject&) { return *this; }
+QZ_PtrVectorObject::~QZ_PtrVectorObject() = default;
+long QZ_PtrVectorObject::AddRef() { return ++m_refs; }
+long QZ_PtrVectorObject::Release() {
+    long left = --m_refs;
+    if (left <= 0) delete this;
+    return left < 0 ? 0 : left;
+}
+
+QZ_Update::QZ_Update() = default;
+QZ_Update::QZ_Update(const QZ_Update&) = default;
+QZ_Update& QZ_Update::operator=(const QZ_Update&) = default;
+QZ_Update::~QZ_Update() = default;
+void QZ_Update::DependencyChanged(QZ_VarParamProp*) {}
+void QZ_Update::DependencyGone(QZ_VarParamProp*) {}
+
+QZ_Containable::QZ_Containable() = default;
+QZ_Containable::QZ_Containable(const QZ_Containable& o)
+    : QZ_Update(o),
+      m_name(o.m_name),
+      m_description(o.m_description),
+      m_unit(o.m_unit),
+      m_hasDescription(o.m_hasDescription),
+      m_direction(o.m_direction),
+      m_final(o.m_final),
+      m_exported(o.m_exported),
+      m_hostPortType(o.m_hostPortType) {}
+QZ_Containable& QZ_Containable::operator=(const QZ_Containable&) { return *this; }
+QZ_Containable::~QZ_Containable() = default;
+
+void QZ_Containable::SetName(const char* name) { m_name = name ? name : ""; }
+
+void QZ_Containable::Register(QZ_Container* owner, const char* name, const char* description, const char* unit,
+                              int direction, bool final) {
+    m_name = name ? name : "";
+    m_hasDescription = description != nullptr;
+    m_description = description ? description : "";
+    m_unit = unit ? unit : "";
+    m_direction = direction;
+    m_final = final;
+    m_registeredOn = owner;
+    if (!m_parent) m_parent = owner;
+    if (owner) owner->AppendProperty(this);
+}
+
+std::string QZ_Containable::FullName() const {
+    std::string parent = m_parent ? m_parent->FullName() : std::string();
+    if (parent.empty()) return m_name;
+    if (m_name.empty()) return parent;
+    if (m_name.front() == '(') return parent + m_name;  // an array element
+    return parent + "." + m_name;
+}
+
+const char* QZ_Containable::KindName() const { return "property"; }
+
+QZ_VarParamProp::QZ_VarParamProp() = default;
+QZ_VarParamProp::QZ_VarParamProp(const QZ_VarParamProp& o)
+    : QZ_Containable(o), m_value(o.m_value), m_hasValue(o.m_hasValue), m_userGiven(o.m_userGiven) {}
+QZ_VarParamProp& QZ_VarParamProp::operator=(const QZ_VarParamProp& o) {
+    if (this == &o) return *this;
+    QZ_Containable::operator=(o);
+    bool changed = o.m_hasValue != m_hasValue || !o.m_value.SameValue(m_value);
+    m_value = o.m_value;
+    m_hasValue = o.m_hasValue;
+    m_userGiven = o.m_userGiven;
+    if (changed) {
+        ValueStored();
+        NotifyDependents();
+    }
+    return *this;
+}
+QZ_VarParamProp::~QZ_VarParamProp() {
+    for (QZ_Update* d : m_dependents) d->DependencyGone(this);
+}
+
+bool QZ_VarParamProp::Accept(const QZ_Value& in, QZ_Value& out) const {
+    out = in;
+    return true;
+}
+
+int QZ_VarParamProp::Store(const QZ_Value& value) {
+    QZ_Value converted;
+    if (!Accept(value, converted)) return -1;
+    bool changed = !m_hasValue || !converted.SameValue(m_value);
+    m_value = converted;
+    m_hasValue = true;
+    if (changed) {
+        g_valueChanges.fetch_add(1, std::memory_order_relaxed);
+        ValueStored();
+        NotifyDependents();
+    }
+    return 0;
+}
+
+int QZ_VarParamProp::Assign(const QZ_Value& value) {
+    if (m_userGiven) return 1;
+    return Store(value);
+}
+
+int QZ_VarParamProp::SetUserValue(const QZ_Value& value) {
+    int status = Store(value);
+    if (status == 0) m_userGiven = true;
+    return status;
+}
+
+void QZ_VarParamProp::ClearUserValue() { m_userGiven = false; }
+
+void QZ_VarParamProp::AddDependent(QZ_Update* dependent) {
+    if (dependent && std::find(m_dependents.begin(), m_dependents.end(), dependent) == m_dependents.end())
+        m_dependents.push_back(dependent);
+}
+
+void QZ_VarParamProp::RemoveDependent(QZ_Update* dependent) {
+    m_dependents.erase(std::remove(m_dependents.begin(), m_dependents.end(), dependent), m_dependents.end());
+}
+
+void QZ_VarParamProp::NotifyDependents() {
+    for (QZ_Update* d : m_dependents) d->DependencyChanged(this);
+}
+
+QZ_Type::QZ_Type() = default;
+QZ_Type::QZ_Type(const QZ_Type&) = default;
+QZ_Type& QZ_Type::operator=(const QZ_Type&) = default;
+QZ_Type::~QZ_Type() = default;
+
+QZ_VarParamProp* QZ_Type::AddProperty(QZ_Container* owner, const char* name, const char* description, int direction,
+                                      bool final) {
+    Register(owner, name, description, nullptr, direction, final);
+    return this;
+}
+
+QZ_VarParamProp* QZ_Type::AddProperty(QZ_Container* owner, const char* name, const char* description,
+                                      const char* unitExpression, int direction, bool final) {
+    Register(owner, name, description, unitExpression, direction, final);
+    return this;
+}
+
+const char* QZ_Type::QZ_ContainerId() { return "Type\tHOST"; }
+const char* QZ_Type::QZ_DefaultDESCRIPTION() const { return nullptr; }
+bool QZ_Type::ContainerDerivesFrom(const char*) { return false; }

@@ -1,0 +1,221 @@
+#include "host/qz_value.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+int FoldCompare(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b); }
+}  // namespace
+
+SUValue::SUValue() = default;
+SUValue::SUValue(int setType) : m_type(setType) {}
+SUValue::SUValue(const SUValue&) = default;
+SUValue::SUValue(SUValue&&) noexcept = default;
+SUValue& SUValue::operator=(const SUValue&) = default;
+SUValue& SUValue::operator=(SUValue&&) noexcept = default;
+SUValue::~SUValue() = default;
+
+void SUValue::ResetType(int setType) {
+    m_type = setType;
+    m_ints.clear();
+    m_strs.clear();
+}
+
+int SUValue::Size() const {
+    return static_cast<int>(m_type == QZ_SET_STRING ? m_strs.size() : m_ints.size());
+}
+
+SUValue& SUValue::operator+=(int member) {
+    int pos = 0;
+    if (!SetContains(member, pos)) SetAddAtOffset(member, pos);
+    return *this;
+}
+
+SUValue& SUValue::operator+=(const char* member) {
+    int pos = 0;
+    if (!SetContains(member, pos)) SetAddAtOffset(member, pos);
+    return *this;
+}
+
+SUValue& SUValue::operator+=(const SUValue& other) {
+    if (other.m_type == QZ_SET_STRING) {
+        for (const auto& s : other.m_strs) *this += s.c_str();
+    } else {
+        std::vector<int> merged;
+        merged.reserve(m_ints.size() + other.m_ints.size());
+        std::set_union(m_ints.begin(), m_ints.end(), other.m_ints.begin(), other.m_ints.end(),
+                       std::back_inserter(merged));
+        m_ints.swap(merged);
+    }
+    return *this;
+}
+
+SUValue& SUValue::operator*=(const SUValue& other) {
+    if (m_type == QZ_SET_STRING) {
+        std::vector<std::string> kept;
+        for (const auto& s : m_strs)
+            if (other >= s.c_str()) kept.push_back(s);
+        m_strs.swap(kept);
+    } else {
+        std::vector<int> kept;
+        std::set_intersection(m_ints.begin(), m_ints.end(), other.m_ints.begin(), other.m_ints.end(),
+                              std::back_inserter(kept));
+        m_ints.swap(kept);
+    }
+    return *this;
+}
+
+int SUValue::operator>=(int member) const {
+    return std::binary_search(m_ints.begin(), m_ints.end(), member) ? 1 : 0;
+}
+
+int SUValue::operator>=(const char* member) const {
+    if (!member) return 0;
+    int pos = 0;
+    return SetContains(member, pos) ? 1 : 0;
+}
+
+bool SUValue::operator==(const SUValue& other) const {
+    if (m_type != other.m_type) return false;
+    if (m_type != QZ_SET_STRING) return m_ints == other.m_ints;
+    if (m_strs.size() != other.m_strs.size()) return false;
+    for (std::size_t i = 0; i < m_strs.size(); ++i)
+        if (FoldCompare(m_strs[i], other.m_strs[i].c_str()) != 0) return false;
+    return true;
+}
+
+bool SUValue::SetContains(int key, int& pos) const {
+    auto it = std::lower_bound(m_ints.begin(), m_ints.end(), key);
+    pos = static_cast<int>(it - m_ints.begin());
+    return it != m_ints.end() && *it == key;
+}
+
+bool SUValue::SetContains(const char* key, int& pos) const {
+    auto it = std::lower_bound(m_strs.begin(), m_strs.end(), key,
+                               [](const std::string& a, const char* b) { return FoldCompare(a, b) < 0; });
+    pos = static_cast<int>(it - m_strs.begin());
+    return it != m_strs.end() && FoldCompare(*it, key) == 0;
+}
+
+void SUValue::SetAddAtOffset(int key, int pos) {
+    m_ints.insert(m_ints.begin() + pos, key);
+}
+
+void SUValue::SetAddAtOffset(const char* key, int pos) {
+    m_strs.insert(m_strs.begin() + pos, std::string(key ? key : ""));
+}
+
+int SUValue::CompareCI(const char* a, const char* b) {
+    return strcasecmp(a ? a : "", b ? b : "");
+}
+
+std::string SUValue::ToText() const {
+    std::string out = "{";
+    if (m_type == QZ_SET_STRING) {
+        for (std::size_t i = 0; i < m_strs.size(); ++i) out += (i ? ", \"" : "\"") + m_strs[i] + "\"";
+    } else {
+        for (std::size_t i = 0; i < m_ints.size(); ++i) out += (i ? ", " : "") + std::to_string(m_ints[i]);
+    }
+    return out + "}";
+}
+
+QZ_SetValue::QZ_SetValue() = default;
+QZ_SetValue::QZ_SetValue(int setType) : SUValue(setType) {}
+QZ_SetValue::QZ_SetValue(const QZ_SetValue&) = default;
+QZ_SetValue& QZ_SetValue::operator=(const QZ_SetValue&) = default;
+QZ_SetValue& QZ_SetValue::operator=(const SUValue& other) {
+    SUValue::operator=(other);
+    return *this;
+}
+QZ_SetValue::~QZ_SetValue() = default;
+const char* QZ_SetValue::String(int index) const { return m_strs[static_cast<std::size_t>(index)].c_str(); }
+
+QZ_IntSetValue::QZ_IntSetValue(int lo, int hi) : QZ_SetValue(QZ_SET_INTEGER) {
+    if (hi == INT_MIN) {
+        m_ints.push_back(lo);
+        return;
+    }
+    if (lo > hi) return;
+    m_ints.reserve(static_cast<std::size_t>(static_cast<long long>(hi) - lo + 1));
+    for (long long i = lo; i <= hi; ++i) m_ints.push_back(static_cast<int>(i));
+}
+QZ_IntSetValue::QZ_IntSetValue(const char* text) : QZ_SetValue(QZ_SET_INTEGER) {
+    // The host's text form: integers separated by blanks or commas.
+    for (const char* p = text; p && *p;) {
+        char* end = nullptr;
+        long v = std::strtol(p, &end, 10);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        *this += static_cast<int>(v);
+        p = end;
+    }
+}
+QZ_IntSetValue::QZ_IntSetValue(const QZ_SetValue& other) : QZ_SetValue(other) {}
+QZ_IntSetValue::~QZ_IntSetValue() = default;
+
+QZ_StrSetValue::QZ_StrSetValue(const char* listText) : QZ_SetValue(QZ_SET_STRING) {
+    if (!listText) return;
+    const char* start = listText;
+    for (const char* p = listText; *p; ++p) {
+        if (*p != '"') continue;
+        std::string member(start, p);
+        if (!member.empty()) *this += member.c_str();
+        start = p + 1;
+    }
+}
+QZ_StrSetValue::QZ_StrSetValue(const QZ_SetValue& other) : QZ_SetValue(other) {}
+QZ_StrSetValue::~QZ_StrSetValue() = default;
+
+QZ_Value::QZ_Value() = default;
+QZ_Value::QZ_Value(int x, unsigned flag) : m_kind(QZ_ValueKind::Integer), m_int(x), m_flag(flag) {}
+QZ_Value::QZ_Value(double x, unsigned flag) : m_kind(QZ_ValueKind::Real), m_real(x), m_flag(flag) {}
+QZ_Value::QZ_Value(const char* x, unsigned flag) : m_kind(QZ_ValueKind::Text), m_text(x ? x : ""), m_flag(flag) {}
+QZ_Value::QZ_Value(const SUValue& x, unsigned flag) : m_kind(QZ_ValueKind::Set), m_flag(flag) { m_set = x; }
+QZ_Value::QZ_Value(int x, int b, int a, int statement)
+    : m_kind(QZ_ValueKind::Integer), m_int(x), m_b(b), m_a(a), m_statement(statement) {}
+QZ_Value::QZ_Value(double x, int b, int a, int statement)
+    : m_kind(QZ_ValueKind::Real), m_real(x), m_b(b), m_a(a), m_statement(statement) {}
+QZ_Value::QZ_Value(const char* x, int b, int a, int statement)
+    : m_kind(QZ_ValueKind::Text), m_text(x ? x : ""), m_b(b), m_a(a), m_statement(statement) {}
+QZ_Value::QZ_Value(const SUValue& x, int b, int a, int statement)
+    : m_kind(QZ_ValueKind::Set), m_b(b), m_a(a), m_statement(statement) {
+    m_set = x;
+}
+QZ_Value QZ_Value::Logical(bool x) {
+    QZ_Value v(x ? 1 : 0, 0u);
+    v.m_kind = QZ_ValueKind::Logical;
+    return v;
+}
+QZ_Value::QZ_Value(const QZ_Value&) = default;
+QZ_Value& QZ_Value::operator=(const QZ_Value&) = default;
+QZ_Value::~QZ_Value() = default;
+
+bool QZ_Value::SameValue(const QZ_Value& o) const {
+    if (m_kind != o.m_kind) return false;
+    switch (m_kind) {
+        case QZ_ValueKind::None: return true;
+        case QZ_ValueKind::Integer:
+        case QZ_ValueKind::Logical: return m_int == o.m_int;
+        case QZ_ValueKind::Real: return m_real == o.m_real;
+        case QZ_ValueKind::Text: return m_text == o.m_text;
+        case QZ_ValueKind::Set: return m_set == o.m_set;
+    }
+    return false;
+}
+
+std::string QZ_Value::ToText() const {
+    char buf[64];
+    switch (m_kind) {
+        case QZ_ValueKind::None: return "";
+        case QZ_ValueKind::Integer: return std::to_string(m_int);
+        case QZ_ValueKind::Logical: return m_int ? "True" : "False";
+        case QZ_ValueKind::Real: std::snprintf(buf, sizeof buf, "%.17g", m_real); return buf;
+        case QZ_ValueKind::Text: return m_text;
+        case QZ_ValueKind::Set: return m_set.ToText();
+    }
+    return "";
+}
