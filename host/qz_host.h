@@ -7,3 +7,4 @@
 #include "host/qz_matrix.h"
 #include "host/qz_params.h"
 #include "host/qz_value.h"
+#include "host/qz_driver.h"

@@ -1,0 +1,53 @@
+#include "host/qz_driver.h"
+
+#include "host/qz_links.h"
+#include "host/qz_object.h"
+
+namespace qzhost {
+
+bool MakeDefaults(QZ_Container& root) {
+    bool ok = true;
+    for (int i = 0; i < root.PropertyCount(); ++i) {
+        QZ_Containable* p = root.Property(i);
+        if (auto* placeholder = dynamic_cast<QZ_VirtualBase*>(p)) {
+            if (!placeholder->VirtualLink() && !placeholder->MakeDefaultCurrent()) ok = false;
+            if (QZ_Type* current = placeholder->VirtualLink())
+                if (QZ_Container* c = current->AsContainer()) ok = MakeDefaults(*c) && ok;
+            continue;
+        }
+        if (QZ_Container* c = p->AsContainer(); c && c != &root) ok = MakeDefaults(*c) && ok;
+    }
+    return ok;
+}
+
+long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs, bool* settled) {
+    long status = 0;
+    int done = 0;
+    bool still = false;
+    while (done < maxRuns && !still) {
+        std::uint64_t before = ValueChangeCount();
+        status = object.ExecuteAssignments(a, b);
+        ++done;
+        still = ValueChangeCount() == before;
+    }
+    if (runs) *runs = done;
+    if (settled) *settled = still;
+    return status;
+}
+
+EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system) {
+    EquationPassResult result;
+    QZ_EquationSystem* previous = QZ_EquationSystem::Current();
+    QZ_EquationSystem::SetCurrent(&system);
+    result.structure = model.SetUpEquations();
+    system.PrepareCursors();
+    std::int64_t* row = system.RowCursor();
+    std::int64_t* col = system.ColCursor();
+    std::int64_t* row0 = row;
+    result.expression = model.JacPattern(row, col, nullptr);
+    result.rowAdvance = row - row0;
+    QZ_EquationSystem::SetCurrent(previous);
+    return result;
+}
+
+}  // namespace qzhost

@@ -1,0 +1,31 @@
+// How the host drives an instance through its passes: default objects for
+// its placeholders, SetDims, the assignment pass until the values stand
+// still, and the two equation passes into an equation system.
+#pragma once
+#include "host/qz_container.h"
+#include "host/qz_equations.h"
+
+namespace qzhost {
+
+// Makes the current object of every placeholder in the object's tree that has
+// none (the type's default object), and of those objects in turn. False when a
+// type made no default object.
+bool MakeDefaults(QZ_Container& root);
+
+// Runs ExecuteAssignments(a, b) again until a run changes no value, at most
+// `maxRuns` times. `runs` receives the number of runs; `settled` whether the
+// last run changed nothing. Returns the last run's status.
+long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs = nullptr,
+                          bool* settled = nullptr);
+
+struct EquationPassResult {
+    int structure = 0;   // what SetUpEquations returned
+    int expression = 0;  // what JacPattern returned
+    std::int64_t rowAdvance = 0;  // entries by which the row cursor moved
+};
+
+// Runs the structure pass, sizes the cursor arrays from its non-zeros, then
+// runs the expression pass, recording both into `system`.
+EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system);
+
+}  // namespace qzhost

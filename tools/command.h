@@ -1,0 +1,30 @@
+// Commands of the host program. Each command lives in a file of its own and
+// registers itself with a static Registrar:
+//
+//   static qztool::Registrar reg{"domain", "lay out a domain and print it", &RunDomain};
+//
+// A command gets its arguments (after the command name) and the loaded model
+// library, and returns the process exit code.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qztool {
+
+class ModelLibrary;
+
+using CommandFn = int (*)(const std::vector<std::string>& args, ModelLibrary& library);
+
+struct Command {
+    const char* name;
+    const char* summary;
+    CommandFn run;
+};
+
+std::vector<Command>& Commands();
+
+struct Registrar {
+    Registrar(const char* name, const char* summary, CommandFn run) { Commands().push_back({name, summary, run}); }
+};
+
+}  // namespace qztool
