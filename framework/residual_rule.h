@@ -251,7 +251,7 @@ struct ArrayHandle {
     std::uint8_t id;
     template <class E>
         requires std::is_enum_v<E>
-    constexpr explicit ArrayHandle(E e) : id(static_cast<std::uint8_t>(e)) {}
+    constexpr explicit ArrayHandle(E array_id) : id(static_cast<std::uint8_t>(array_id)) {}
 
     constexpr TermExpr operator()(IndexArg a) const { return make({a.v}, 1); }
     constexpr TermExpr operator()(IndexArg a, IndexArg b2) const { return make({a.v, b2.v}, 2); }

@@ -1,0 +1,14 @@
+// QZ_GENERICSTRUCTURE: the plain structure, with notes and a component list.
+#pragma once
+#include "framework/generated.h"
+
+class QZ_EXPORT QZ_GENERICSTRUCTURE : public QZ_StructureTypeEx {
+    QZ_GENERATED_DECLARATIONS(QZ_GENERICSTRUCTURE)
+    QZ_COMPONENTLISTNAME* ComponentList() override;
+
+    QZ_STRINGPARAMETER USERNOTES{true};
+    QZ_COMPONENTLISTNAME COMPONENTLIST;
+    QZ_GENERATED_BOOKKEEPING
+};
+
+QZ_DECLARE_CREATABLE(GENERICSTRUCTURE, QZ_GENERICSTRUCTURE)
