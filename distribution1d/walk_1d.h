@@ -90,8 +90,17 @@ private:
     E& em_;
     Bindings bind_;
 
-    bool is_method(const char* name) const { return same_name_ci(name, v_.method()); }
-    bool is_ebc(const char* name) const { return same_name_ci(name, v_.ebc()); }
+    bool is_method(const char* name) const { return same(name, v_.method()); }
+    bool is_ebc(const char* name) const { return same(name, v_.ebc()); }
+
+    // A view may bring the host's own comparison (name literal first, the
+    // domain's value second); otherwise same_name_ci stands in for it.
+    bool same(const char* literal, const char* value) const {
+        if constexpr (requires { { v_.same_name(literal, value) } -> std::convertible_to<bool>; })
+            return v_.same_name(literal, value);
+        else
+            return same_name_ci(literal, value);
+    }
 
     void put(int n) { em_.equation(rule(n), bind_); }
 

@@ -1,6 +1,7 @@
 // QZ_External<T>: a reference property that the host links to a T held
 // elsewhere. It adds no data: the link is the host base's.
 #pragma once
+#include "framework/lib_new.h"
 #include "host/qz_links.h"
 
 template <class T>
@@ -11,6 +12,7 @@ public:
     // Moving copies: the source stays linked as it was.
     QZ_External(QZ_External&& o) : QZ_ExternalBase(static_cast<const QZ_ExternalBase&>(o)) {}
     ~QZ_External() override = default;
+    QZ_LIBRARY_ALLOCATION
     QZ_External& operator=(const QZ_External& o) {
         QZ_ExternalBase::operator=(o);
         return *this;

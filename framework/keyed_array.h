@@ -9,7 +9,10 @@
 #pragma once
 #include <cstddef>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "framework/lib_new.h"
 #include "host/qz_matrix.h"
 
 enum class QZ_KeyKind { I, S };
@@ -29,9 +32,17 @@ public:
     QZ_KeyedBase(const QZ_KeyedBase& o) : QZ_Matrix(o) { CopyKeys(o); }
     QZ_KeyedBase(QZ_KeyedBase&& o) : QZ_Matrix(o) { CopyKeys(o); }
     ~QZ_KeyedBase() override = default;
+    QZ_LIBRARY_ALLOCATION
+    // Takes the source's key sets. The elements stay this array's own: each
+    // one whose key combination the new key sets still hold moves to its
+    // place in the new grid, the others are given back.
     QZ_KeyedBase& operator=(const QZ_KeyedBase& o) {
+        if (this == &o) return *this;
         QZ_Matrix::operator=(o);
+        QZ_SetValue old[N];
+        for (int k = 0; k < N; ++k) old[k] = m_keys[k];
         for (int k = 0; k < N; ++k) m_keys[k] = o.m_keys[k];
+        KeepElementsAtTheirKeys(old);
         return *this;
     }
     QZ_KeyedBase& operator=(QZ_KeyedBase&& o) { return *this = static_cast<const QZ_KeyedBase&>(o); }
@@ -58,7 +69,14 @@ public:
 
     int NewElements() override {
         int sizes[N];
-        for (int k = 0; k < N; ++k) sizes[k] = m_keys[k].Size();
+        int total = 1;
+        for (int k = 0; k < N; ++k) {
+            sizes[k] = m_keys[k].Size();
+            total *= sizes[k];
+        }
+        // A copy starts with the source's keys and no slots: lay the grid out.
+        if (m_elements.Elements() == 0 && total > 0) m_elements.AddNullEntries(0, 0, total);
+        if (m_elements.Elements() != total) return 0;
         int count = 0;
         m_offset = m_elements.Elements();
         while (m_offset > 0) {
@@ -72,8 +90,7 @@ public:
                 tuple[k] = kKinds[k] == QZ_KeyKind::I ? Key(m_keys[k].Integer(pos)) : Key(m_keys[k].String(pos));
             }
             BuildIndex(tuple);
-            AddElement();
-            ++count;
+            if (AddElement()) ++count;
         }
         return count;
     }
@@ -130,6 +147,49 @@ private:
         for (int k = 0; k < N; ++k) {
             if (kKinds[k] == QZ_KeyKind::I) AddIndexToString(tuple[k].i, k);
             else AddIndexToString(tuple[k].s, k);
+        }
+    }
+
+    void KeepElementsAtTheirKeys(const QZ_SetValue* old) {
+        const int slots = m_elements.Elements();
+        if (slots == 0) return;
+        int oldSizes[N];
+        int oldTotal = 1;
+        for (int k = 0; k < N; ++k) {
+            oldSizes[k] = old[k].Size();
+            oldTotal *= oldSizes[k];
+        }
+        std::vector<std::pair<int, QZ_Type*>> kept;
+        if (oldTotal == slots) {
+            for (int offset = 0; offset < slots; ++offset) {
+                QZ_Type* element = m_elements.At(offset);
+                if (!element) continue;
+                int rest = offset;
+                int newOffset = 0;
+                int stride = 1;
+                bool found = true;
+                for (int k = N - 1; k >= 0 && found; --k) {
+                    const int p = rest % oldSizes[k];
+                    rest /= oldSizes[k];
+                    int pos = 0;
+                    found = kKinds[k] == QZ_KeyKind::I ? m_keys[k].SetContains(old[k].Integer(p), pos)
+                                                        : m_keys[k].SetContains(old[k].String(p), pos);
+                    newOffset += pos * stride;
+                    stride *= m_keys[k].Size();
+                }
+                if (!found) continue;
+                element->AddRef();
+                kept.emplace_back(newOffset, element);
+            }
+        }
+        m_elements.Clear();
+        if (kept.empty()) return;
+        int total = 1;
+        for (int k = 0; k < N; ++k) total *= m_keys[k].Size();
+        m_elements.AddNullEntries(0, 0, total);
+        for (auto& [offset, element] : kept) {
+            m_elements.Put(offset, element);
+            element->Release();
         }
     }
 

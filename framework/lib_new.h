@@ -1,10 +1,18 @@
 // Making an object of the library: storage from the host allocator (null when
 // it refuses, with nothing constructed), storage given back once when the
 // constructor throws, and no reference added.
+//
+// The templates of the library are instantiated wherever they are used, so a
+// copy of them may run in another module whose global operator new is not
+// the library's. They therefore take and give back their storage through the
+// host allocator by name, never through whichever global operator is in scope.
 #pragma once
+#include <cstddef>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "host/qz_alloc.h"
 
 class QZ_Container;
 
@@ -12,12 +20,12 @@ namespace qz {
 
 template <class T, class... Args>
 T* LibNew(Args&&... args) {
-    void* storage = ::operator new(sizeof(T), std::nothrow);
+    void* storage = MyAllocate(sizeof(T));
     if (!storage) return nullptr;
     try {
         return ::new (storage) T(std::forward<Args>(args)...);
     } catch (...) {
-        ::operator delete(storage);
+        MyFree(storage);
         throw;
     }
 }
@@ -27,3 +35,19 @@ template <class T>
 inline constexpr bool kIsGeneratedType = std::is_constructible_v<T, bool, QZ_Container*>;
 
 }  // namespace qz
+
+// The allocation operators of a class template of the library: its deleting
+// destructor gives the memory back to the host allocator in whatever module
+// the template was instantiated.
+#define QZ_LIBRARY_ALLOCATION                                                           \
+    static void* operator new(std::size_t size) {                                       \
+        if (void* p = MyAllocate(size)) return p;                                       \
+        throw std::bad_alloc();                                                         \
+    }                                                                                   \
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {       \
+        return MyAllocate(size);                                                        \
+    }                                                                                   \
+    static void* operator new(std::size_t, void* where) noexcept { return where; }      \
+    static void operator delete(void* p) noexcept { MyFree(p); }                        \
+    static void operator delete(void* p, const std::nothrow_t&) noexcept { MyFree(p); } \
+    static void operator delete(void*, void*) noexcept {}

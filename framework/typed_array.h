@@ -30,6 +30,7 @@ public:
     QZ_ARRAY_I(const QZ_ARRAY_I& o) : QZ_BASE_I(o) {}
     QZ_ARRAY_I(QZ_ARRAY_I&& o) : QZ_BASE_I(std::move(o)) {}
     ~QZ_ARRAY_I() override = default;
+    QZ_LIBRARY_ALLOCATION
     QZ_ARRAY_I& operator=(const QZ_ARRAY_I& o) {
         QZ_BASE_I::operator=(o);
         return *this;
@@ -51,6 +52,7 @@ public:
     QZ_ARRAY_II(const QZ_ARRAY_II& o) : QZ_BASE_II(o) {}
     QZ_ARRAY_II(QZ_ARRAY_II&& o) : QZ_BASE_II(std::move(o)) {}
     ~QZ_ARRAY_II() override = default;
+    QZ_LIBRARY_ALLOCATION
     QZ_ARRAY_II& operator=(const QZ_ARRAY_II& o) {
         QZ_BASE_II::operator=(o);
         return *this;
@@ -72,6 +74,7 @@ public:
     QZ_ARRAY_III(const QZ_ARRAY_III& o) : QZ_BASE_III(o) {}
     QZ_ARRAY_III(QZ_ARRAY_III&& o) : QZ_BASE_III(std::move(o)) {}
     ~QZ_ARRAY_III() override = default;
+    QZ_LIBRARY_ALLOCATION
     QZ_ARRAY_III& operator=(const QZ_ARRAY_III& o) {
         QZ_BASE_III::operator=(o);
         return *this;

@@ -3,6 +3,7 @@
 // through NewDefaultVirtual and owns.
 #pragma once
 #include "framework/lib_new.h"
+#include "framework/library_owned.h"
 #include "host/qz_links.h"
 
 template <class T>
@@ -11,6 +12,7 @@ public:
     QZ_Virtual() : QZ_VirtualBase(nullptr) { QZ_STRINGPARAMETER::InitializeSystemAttributes(); }
     QZ_Virtual(const QZ_Virtual&) = delete;
     ~QZ_Virtual() override = default;
+    QZ_LIBRARY_ALLOCATION
     QZ_Virtual& operator=(const QZ_Virtual& o) {
         QZ_VirtualBase::operator=(o);
         return *this;
@@ -29,7 +31,9 @@ public:
         if constexpr (qz::kIsGeneratedType<T>) {
             return qz::LibNew<T>(true, static_cast<QZ_Container*>(nullptr));
         } else if constexpr (std::is_constructible_v<T, bool>) {
-            return qz::LibNew<T>(true);
+            // A parameter type, perhaps the host's own class: it gets the
+            // library's deleting destructor, like an array element.
+            return qz::LibNew<qz::LibraryOwned<T>>(true);
         } else {
             return qz::LibNew<T>();
         }

@@ -8,6 +8,7 @@
 
 class QZ_EquationType;
 class QZ_PortType;
+class QZ_ProcedureType;
 
 class QZ_Container : public QZ_Type {
 public:
@@ -56,6 +57,9 @@ public:
     void SetGroupLimits(int group);
     void AddNonZero(QZ_VarParam& term);
     void AddEquation(const char* name, int& counter, int group);
+    // An equation with an object of its own (a procedure equation): the host
+    // takes a reference to it and keeps it. Defined in qz_procedure.cpp.
+    void AddEquation(QZ_EquationType* equation, int& counter, int group);
     int SetLocalEqnCount(int count);
 };
 
@@ -67,6 +71,10 @@ public:
     void AddTerm(double constant, int equation);
     void AddTerm(int constant, int equation);
     void AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor, int equation);
+    // A residual whose value comes from output `number` (from 1) of a
+    // procedure call; the terms that follow are its Jacobian columns.
+    // Defined in qz_procedure.cpp.
+    void AddProcExpression(QZ_ProcedureType* procedure, int number, int equation, const char* text);
 };
 class QZ_ModelDiscontinuity {};
 class QZ_ModelExtensions2 {};
@@ -77,6 +85,9 @@ public:
     QZ_ModelTypeEx(const QZ_ModelTypeEx&);
     QZ_ModelTypeEx& operator=(const QZ_ModelTypeEx&);
     ~QZ_ModelTypeEx() override;
+    // Ends a procedure call site's equations (null: a call without outputs).
+    // Defined in qz_procedure.cpp.
+    void AddProcCall(QZ_ProcedureType* procedure, int group);
 };
 
 class QZ_ModelTypeEx2 : public QZ_ModelTypeEx,
@@ -132,6 +143,7 @@ public:
     QZ_StructureTypeEx(const QZ_StructureTypeEx&);
     QZ_StructureTypeEx& operator=(const QZ_StructureTypeEx&);
     ~QZ_StructureTypeEx() override;
+    void AddProcCall(QZ_ProcedureType* procedure, int group);  // as QZ_ModelTypeEx's
 };
 
 // A port that takes any number of connections; it keeps their names.

@@ -24,11 +24,18 @@ long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* 
     long status = 0;
     int done = 0;
     bool still = false;
+    // A run stands still when every value ends as it began; a statement
+    // that replaces a value another one then puts back changes nothing.
     while (done < maxRuns && !still) {
-        std::uint64_t before = ValueChangeCount();
-        status = object.ExecuteAssignments(a, b);
+        BeginValueJournal();
+        try {
+            status = object.ExecuteAssignments(a, b);
+        } catch (...) {
+            EndValueJournal();
+            throw;
+        }
         ++done;
-        still = ValueChangeCount() == before;
+        still = EndValueJournal() == 0;
     }
     if (runs) *runs = done;
     if (settled) *settled = still;

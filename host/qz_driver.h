@@ -12,8 +12,8 @@ namespace qzhost {
 // type made no default object.
 bool MakeDefaults(QZ_Container& root);
 
-// Runs ExecuteAssignments(a, b) again until a run changes no value, at most
-// `maxRuns` times. `runs` receives the number of runs; `settled` whether the
+// Runs ExecuteAssignments(a, b) again until a run changes no value (every
+// value ends the run as it began it), at most `maxRuns` times. `runs` receives the number of runs; `settled` whether the
 // last run changed nothing. Returns the last run's status.
 long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs = nullptr,
                           bool* settled = nullptr);

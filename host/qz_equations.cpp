@@ -32,6 +32,7 @@ Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSy
             }
             return {term->NumericValue(), t.i == seed ? 1.0 : 0.0};
         }
+        case QZ_ExprToken::Proc: ok = false; return {std::numeric_limits<double>::quiet_NaN(), 0.0};
         case QZ_ExprToken::Op: break;
     }
     switch (t.i) {
@@ -59,6 +60,7 @@ Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSy
 QZ_EquationSystem::QZ_EquationSystem() = default;
 QZ_EquationSystem::~QZ_EquationSystem() {
     if (g_current == this) g_current = nullptr;
+    ReleaseProcedures();
     for (QZ_VarParam* t : m_terms)
         if (t && t->m_system == this) t->m_system = nullptr;
 }
@@ -193,6 +195,7 @@ std::size_t QZ_EquationSystem::BytesUsed() const {
 }
 
 double QZ_EquationSystem::Residual(std::size_t eq) const {
+    if (ProcedureOf(eq)) return ProcedureResidual(eq);
     auto [pos, end] = Tokens(eq);
     bool ok = true;
     Dual r = Eval(pos, end, *this, -1, ok);
@@ -202,6 +205,7 @@ double QZ_EquationSystem::Residual(std::size_t eq) const {
 
 void QZ_EquationSystem::JacobianRow(std::size_t eq, std::vector<std::pair<std::int64_t, double>>& out) const {
     out.clear();
+    if (ProcedureOf(eq)) return ProcedureJacobianRow(eq, out);
     auto [begin, end] = Tokens(eq);
     for (const QZ_ExprToken* t = begin; t != end; ++t) {
         if (t->kind != QZ_ExprToken::Term) continue;
@@ -216,6 +220,7 @@ void QZ_EquationSystem::JacobianRow(std::size_t eq, std::vector<std::pair<std::i
 }
 
 void QZ_EquationSystem::Clear() {
+    ReleaseProcedures();
     for (QZ_VarParam* t : m_terms)
         if (t && t->m_system == this) t->m_system = nullptr;
     m_terms.clear();

@@ -10,9 +10,13 @@
 #include <vector>
 
 class QZ_VarParam;
+class QZ_EquationType;
+class QZ_ProcedureType;
 
 struct QZ_ExprToken {
-    enum Kind : std::uint8_t { Op, Int, Real, Term };
+    // Proc: the value of a procedure output (i indexes the system's procedure
+    // terms); it stands first in a procedure equation, its columns follow.
+    enum Kind : std::uint8_t { Op, Int, Real, Term, Proc };
     Kind kind;
     union {
         std::int64_t i;  // operator code, integer constant or term index
@@ -41,6 +45,20 @@ public:
     void AddInt(int value, int equation);
     void AddReal(double value, int equation);
     void AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor, int equation);
+
+    // Procedure equations (defined in qz_procedure_system.cpp): an equation
+    // object that the system keeps, the procedure output that stands for a
+    // residual, and the call sites.
+    void AdoptEquation(QZ_EquationType* equation, int index, int group);
+    void AddProcExpression(QZ_ProcedureType* procedure, int number, int equation);
+    void AddProcCall(QZ_ProcedureType* procedure, int group);
+    std::size_t AdoptedEquationCount() const { return m_adopted.size(); }
+    QZ_EquationType* AdoptedEquation(std::size_t i) const { return m_adopted[i]; }
+    std::size_t ProcCallCount() const { return m_procCalls.size(); }
+    QZ_ProcedureType* ProcCall(std::size_t i) const { return m_procCalls[i].first; }
+    int ProcCallGroup(std::size_t i) const { return m_procCalls[i].second; }
+    // The procedure and output number of a procedure equation, or null.
+    QZ_ProcedureType* ProcedureOf(std::size_t eq, int* number = nullptr) const;
 
     // Row and column arrays for the expression pass, one entry per non-zero
     // registered so far (and `spare` more).
@@ -87,6 +105,17 @@ private:
     std::int32_t InternName(const char* name);
     bool TokenFor(int equation);
     void Problem(std::string text);
+    double ProcedureResidual(std::size_t eq) const;
+    void ProcedureJacobianRow(std::size_t eq, std::vector<std::pair<std::int64_t, double>>& out) const;
+    void ReleaseProcedures();
+
+    struct ProcTerm {
+        QZ_ProcedureType* procedure;
+        int number;
+    };
+    std::vector<ProcTerm> m_procTerms;
+    std::vector<QZ_EquationType*> m_adopted;
+    std::vector<std::pair<QZ_ProcedureType*, int>> m_procCalls;
 
     std::vector<QZ_VarParam*> m_terms;
     std::vector<int> m_structGroups;

@@ -6,5 +6,7 @@
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
 #include "host/qz_params.h"
+#include "host/qz_procedure.h"
+#include "host/qz_procedure_model.h"
 #include "host/qz_value.h"
 #include "host/qz_driver.h"

@@ -1,5 +1,7 @@
 #include "host/qz_matrix.h"
 
+#include "host/qz_driver.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -115,6 +117,9 @@ QZ_Type* QZ_Matrix::AddElement() {
     element->SetName(name.c_str());
     element->SetParent(this);
     m_elements.Put(m_offset, element);
+    // An element that is a model is complete only with the default objects of
+    // its placeholders, as every instance the host makes.
+    if (QZ_Container* model = element->AsContainer()) qzhost::MakeDefaults(*model);
     return element;
 }
 
@@ -133,14 +138,27 @@ void QZ_Matrix::AddIndexToString(const char* key, int position) {
 }
 
 namespace {
-// The key text between text and the delimiter, without surrounding blanks.
+// The key text between text and the delimiter, without surrounding blanks. A
+// key that starts with a quote runs to the matching quote, so a quoted text
+// key may hold the delimiters; only blanks may stand between its closing
+// quote and the delimiter.
 bool KeySpan(const char*& text, char delimiter, const char*& begin, const char*& end) {
     if (!text) return false;
-    const char* stop = std::strchr(text, delimiter);
-    if (!stop) return false;
-    begin = text;
+    const char* p = text;
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* stop = nullptr;
+    if (*p == '"' || *p == '\'') {
+        const char* close = std::strchr(p + 1, *p);
+        if (!close) return false;
+        stop = close + 1;
+        while (*stop && std::isspace(static_cast<unsigned char>(*stop))) ++stop;
+        if (*stop != delimiter) return false;
+    } else {
+        stop = std::strchr(p, delimiter);
+        if (!stop) return false;
+    }
+    begin = p;
     end = stop;
-    while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
     text = stop + 1;
     return begin < end;

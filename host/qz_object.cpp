@@ -2,15 +2,41 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 #include "host/qz_container.h"
 
 namespace {
 std::atomic<std::uint64_t> g_valueChanges{0};
-}
+
+// The value each property had before its first change since the journal began.
+struct ValueJournal {
+    struct Before {
+        QZ_Value value;
+        bool hadValue;
+    };
+    std::unordered_map<const QZ_VarParamProp*, Before> before;
+};
+thread_local ValueJournal* t_journal = nullptr;
+}  // namespace
 
 namespace qzhost {
 std::uint64_t ValueChangeCount() { return g_valueChanges.load(); }
+
+void BeginValueJournal() {
+    delete t_journal;
+    t_journal = new ValueJournal;
+}
+
+std::size_t EndValueJournal() {
+    if (!t_journal) return 0;
+    std::size_t changed = 0;
+    for (const auto& [property, before] : t_journal->before)
+        if (before.hadValue != property->HasValue() || !before.value.SameValue(property->AssignedValue())) ++changed;
+    delete t_journal;
+    t_journal = nullptr;
+    return changed;
+}
 }  // namespace qzhost
 
 QZ_PtrVectorObject::QZ_PtrVectorObject() = default;
@@ -87,6 +113,7 @@ QZ_VarParamProp& QZ_VarParamProp::operator=(const QZ_VarParamProp& o) {
     return *this;
 }
 QZ_VarParamProp::~QZ_VarParamProp() {
+    if (t_journal) t_journal->before.erase(this);
     for (QZ_Update* d : m_dependents) d->DependencyGone(this);
 }
 
@@ -99,6 +126,7 @@ int QZ_VarParamProp::Store(const QZ_Value& value) {
     QZ_Value converted;
     if (!Accept(value, converted)) return -1;
     bool changed = !m_hasValue || !converted.SameValue(m_value);
+    if (changed && t_journal) t_journal->before.try_emplace(this, ValueJournal::Before{m_value, m_hasValue});
     m_value = converted;
     m_hasValue = true;
     if (changed) {

@@ -1,6 +1,7 @@
 // The root of every host object: reference counting, dependency notices, the
 // identity of a property (name, description, direction, flags) and its value.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -147,4 +148,12 @@ namespace qzhost {
 // Counts every change of a stored value; the host repeats assignment passes
 // until it stands still.
 std::uint64_t ValueChangeCount();
+
+// Net changes of a stretch of work on this thread: between Begin and End, the
+// first change of each property notes the value it had; End returns how many
+// properties end with a value other than the one noted. A value that a pass
+// replaces and then puts back (a default later narrowed by another
+// statement) is no change. Journals do not nest: Begin restarts it.
+void BeginValueJournal();
+std::size_t EndValueJournal();
 }  // namespace qzhost

@@ -87,6 +87,20 @@ bool SUValue::operator==(const SUValue& other) const {
 }
 
 bool SUValue::SetContains(int key, int& pos) const {
+    // Index sets are mostly runs of consecutive integers, and arrays grow at
+    // the end: answer both without a search.
+    if (!m_ints.empty()) {
+        const long long offset = static_cast<long long>(key) - m_ints.front();
+        if (offset >= 0 && offset < static_cast<long long>(m_ints.size()) &&
+            m_ints[static_cast<std::size_t>(offset)] == key) {
+            pos = static_cast<int>(offset);
+            return true;
+        }
+        if (key > m_ints.back()) {
+            pos = static_cast<int>(m_ints.size());
+            return false;
+        }
+    }
     auto it = std::lower_bound(m_ints.begin(), m_ints.end(), key);
     pos = static_cast<int>(it - m_ints.begin());
     return it != m_ints.end() && *it == key;
@@ -155,6 +169,8 @@ QZ_IntSetValue::QZ_IntSetValue(const char* text) : QZ_SetValue(QZ_SET_INTEGER) {
     }
 }
 QZ_IntSetValue::QZ_IntSetValue(const QZ_SetValue& other) : QZ_SetValue(other) {}
+QZ_IntSetValue::QZ_IntSetValue(const QZ_IntSetValue& other) = default;
+QZ_IntSetValue& QZ_IntSetValue::operator=(const QZ_IntSetValue& other) = default;
 QZ_IntSetValue::~QZ_IntSetValue() = default;
 
 QZ_StrSetValue::QZ_StrSetValue(const char* listText) : QZ_SetValue(QZ_SET_STRING) {
@@ -168,6 +184,8 @@ QZ_StrSetValue::QZ_StrSetValue(const char* listText) : QZ_SetValue(QZ_SET_STRING
     }
 }
 QZ_StrSetValue::QZ_StrSetValue(const QZ_SetValue& other) : QZ_SetValue(other) {}
+QZ_StrSetValue::QZ_StrSetValue(const QZ_StrSetValue& other) = default;
+QZ_StrSetValue& QZ_StrSetValue::operator=(const QZ_StrSetValue& other) = default;
 QZ_StrSetValue::~QZ_StrSetValue() = default;
 
 QZ_Value::QZ_Value() = default;

@@ -73,6 +73,8 @@ public:
     QZ_IntSetValue(int lo, int hi);
     explicit QZ_IntSetValue(const char* text);  // nullptr: the empty integer set
     QZ_IntSetValue(const QZ_SetValue& other);
+    QZ_IntSetValue(const QZ_IntSetValue& other);
+    QZ_IntSetValue& operator=(const QZ_IntSetValue& other);
     ~QZ_IntSetValue() override;
 };
 
@@ -81,6 +83,8 @@ class QZ_StrSetValue : public QZ_SetValue {
 public:
     explicit QZ_StrSetValue(const char* listText);
     QZ_StrSetValue(const QZ_SetValue& other);
+    QZ_StrSetValue(const QZ_StrSetValue& other);
+    QZ_StrSetValue& operator=(const QZ_StrSetValue& other);
     ~QZ_StrSetValue() override;
 };
 

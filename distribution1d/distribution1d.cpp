@@ -1,0 +1,174 @@
+#include "distribution1d/distribution1d.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "distribution1d/host_sinks.h"
+#include "distribution1d/host_view.h"
+#include "distribution1d/rules_1d.h"
+#include "distribution1d/walk_1d.h"
+#include "domain/domain.h"
+#include "framework/string_set.h"
+
+namespace {
+
+// Maps a rule term to the property it names: an element of VALUE's current
+// array, of DDX, D2DX2 or IDX, or a section record's ELEMENTLENGTH. Element
+// accesses add a missing element, as the arrays' access does everywhere.
+struct TermMap {
+    QZ_DISTRIBUTION1D& d;
+    QZ_VarParam& operator()(const qz::rules::Term& t) const {
+        const int k = t.idx[0];
+        switch (static_cast<qz::d1::Array1D>(t.array)) {
+            case qz::d1::Array1D::VALUE: return (*d.VALUE)(k);
+            case qz::d1::Array1D::DDX: return d.DDX(k);
+            case qz::d1::Array1D::D2DX2: return d.D2DX2(k);
+            case qz::d1::Array1D::IDX: return d.IDX(k);
+            case qz::d1::Array1D::ELEMENTLENGTH: return (*(*d.XDOMAIN).SECTION)(k).ELEMENTLENGTH;
+        }
+        std::abort();  // the rule table names no other array
+    }
+};
+
+template <qz::d1::ReadMode Mode>
+using View = qz::d1::HostView<Mode, QZ_DOMAIN, QZ_DISTRIBUTION1D>;
+
+}  // namespace
+
+QZ_DISTRIBUTION1D::QZ_DISTRIBUTION1D(bool construct, QZ_Container* owner) {
+    m_owner = owner;
+    if (construct) Construct();
+}
+QZ_DISTRIBUTION1D::~QZ_DISTRIBUTION1D() = default;
+
+QZ_DISTRIBUTION1D& QZ_DISTRIBUTION1D::operator=(const QZ_DISTRIBUTION1D& o) {
+    QZ_ModelTypeEx2::operator=(o);
+    XDOMAIN = o.XDOMAIN;
+    VALUE = o.VALUE;
+    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
+    USERNOTES = o.USERNOTES;
+    INPUTSIGNAL = o.INPUTSIGNAL;
+    OUTPUTSIGNAL = o.OUTPUTSIGNAL;
+    HIGHESTORDERXDERIVATIVE = o.HIGHESTORDERXDERIVATIVE;
+    HIGHESTORDERXDERIVATIVEUSED = o.HIGHESTORDERXDERIVATIVEUSED;
+    INTEGRALS = o.INTEGRALS;
+    DDX = o.DDX;
+    QZ_DDX_SET1 = o.QZ_DDX_SET1;
+    D2DX2 = o.D2DX2;
+    QZ_D2DX2_SET1 = o.QZ_D2DX2_SET1;
+    IDX = o.IDX;
+    QZ_IDX_SET1 = o.QZ_IDX_SET1;
+    QZ_COPY_BOOKKEEPING(o)
+    return *this;
+}
+
+// The host base and the host-typed members offer copy assignment only.
+QZ_DISTRIBUTION1D& QZ_DISTRIBUTION1D::operator=(QZ_DISTRIBUTION1D&& o) {
+    QZ_ModelTypeEx2::operator=(o);
+    XDOMAIN = std::move(o.XDOMAIN);
+    VALUE = std::move(o.VALUE);
+    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
+    USERNOTES = o.USERNOTES;
+    INPUTSIGNAL = std::move(o.INPUTSIGNAL);
+    OUTPUTSIGNAL = std::move(o.OUTPUTSIGNAL);
+    HIGHESTORDERXDERIVATIVE = o.HIGHESTORDERXDERIVATIVE;
+    HIGHESTORDERXDERIVATIVEUSED = o.HIGHESTORDERXDERIVATIVEUSED;
+    INTEGRALS = o.INTEGRALS;
+    DDX = std::move(o.DDX);
+    QZ_DDX_SET1 = o.QZ_DDX_SET1;
+    D2DX2 = std::move(o.D2DX2);
+    QZ_D2DX2_SET1 = o.QZ_D2DX2_SET1;
+    IDX = std::move(o.IDX);
+    QZ_IDX_SET1 = o.QZ_IDX_SET1;
+    QZ_COPY_BOOKKEEPING(o)
+    return *this;
+}
+
+void QZ_DISTRIBUTION1D::Construct() {
+    QZ_Container* owner = qz::RegistrationOwner(m_owner, this);
+    XDOMAIN.AddProperty(owner, "XDOMAIN", nullptr, QZ_DIR_NONE, false);
+    QZ_VALUE_SET1.AddProperty(owner, "QZ_VALUE_SET1", nullptr, QZ_DIR_NONE, false);
+    VALUE.AddProperty(owner, "VALUE", "Variable value at a node point", QZ_DIR_NONE, false);
+    USERNOTES.AddProperty(owner, "USERNOTES", nullptr, QZ_DIR_NONE, false);
+    INPUTSIGNAL.AddProperty(owner, "INPUTSIGNAL", nullptr, QZ_DIR_INPUT, false)->UnsetIsToBeExported();
+    OUTPUTSIGNAL.AddProperty(owner, "OUTPUTSIGNAL", nullptr, QZ_DIR_OUTPUT, false)->UnsetIsToBeExported();
+    HIGHESTORDERXDERIVATIVE.AddProperty(owner, "HIGHESTORDERXDERIVATIVE", nullptr, QZ_DIR_NONE, false);
+    HIGHESTORDERXDERIVATIVEUSED.AddProperty(owner, "HIGHESTORDERXDERIVATIVEUSED", nullptr, QZ_DIR_NONE, false);
+    INTEGRALS.AddProperty(owner, "INTEGRALS", "Integrals to be calculated. Valid value: idx", QZ_DIR_NONE, false);
+    QZ_DDX_SET1.AddProperty(owner, "QZ_DDX_SET1", nullptr, QZ_DIR_NONE, false);
+    DDX.AddProperty(owner, "DDX", "1st-order partial deriv wrt x", "Value/XDomain.Length", QZ_DIR_NONE, false);
+    QZ_D2DX2_SET1.AddProperty(owner, "QZ_D2DX2_SET1", nullptr, QZ_DIR_NONE, false);
+    D2DX2.AddProperty(owner, "D2DX2", "2nd-order partial deriv wrt x", "Value/XDomain.Length/XDomain.Length",
+                      QZ_DIR_NONE, false);
+    QZ_IDX_SET1.AddProperty(owner, "QZ_IDX_SET1", nullptr, QZ_DIR_NONE, false);
+    IDX.AddProperty(owner, "IDX", "integral of distributed variable over X domain", QZ_DIR_NONE, false);
+}
+
+void QZ_DISTRIBUTION1D::SetDims() {
+    (*VALUE).SetDim(QZ_VALUE_SET1);
+    DDX.SetDim(QZ_DDX_SET1);
+    D2DX2.SetDim(QZ_D2DX2_SET1);
+    IDX.SetDim(QZ_IDX_SET1);
+    QZ_ModelTypeEx2::SetDims();
+}
+
+// Sizes the index sets from the domain (twice: sweep 0 before, sweep 1 after
+// the assignments) and takes the derivative order from the domain.
+long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) {
+    status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
+    QZ_DOMAIN& domain = *XDOMAIN;
+    for (int sweep = 0;; sweep = 1) {
+        {
+            const QZ_Value value(QZ_IntSetValue(0, domain.ENDNODE.v()), b, a, 1);
+            InitialiseInternalIndexSet(QZ_VALUE_SET1, &value, sweep);
+        }
+        {
+            const int hi = HIGHESTORDERXDERIVATIVEUSED.v() > 0 ? domain.ENDNODE.v() : 0;
+            const QZ_Value value(QZ_IntSetValue(0, hi), b, a, 2);
+            InitialiseInternalIndexSet(QZ_DDX_SET1, &value, sweep);
+        }
+        {
+            const int hi = HIGHESTORDERXDERIVATIVEUSED.v() > 1 ? domain.ENDNODE.v() : 0;
+            QZ_SetValue set = QZ_IntSetValue(1, hi);
+            set *= domain.INTERIOR.v();
+            const QZ_Value value(set, b, a, 3);
+            InitialiseInternalIndexSet(QZ_D2DX2_SET1, &value, sweep);
+        }
+        {
+            const int selected = IsInStringSet("idx", INTEGRALS.v()) ? 1 : 0;
+            const QZ_Value value(QZ_IntSetValue(0, (2 * selected - 1) * domain.ENDNODE.v()), b, a, 4);
+            InitialiseInternalIndexSet(QZ_IDX_SET1, &value, sweep);
+        }
+        if (sweep == 1) return status;
+        HIGHESTORDERXDERIVATIVE.Assign(QZ_Value(domain.HIGHESTORDERDERIVATIVE.v(), b, a, 5));
+        HIGHESTORDERXDERIVATIVEUSED.Assign(QZ_Value(HIGHESTORDERXDERIVATIVE.v(), b, a, 6));
+        INTEGRALS.Assign(QZ_Value("None", b, a, 7));
+    }
+}
+
+int QZ_DISTRIBUTION1D::SetUpEquations() {
+    const int n = QZ_ModelTypeEx2::SetUpEquations();
+    if (n < 0) return n;
+    m_firstGroup = QZ_ModelType::m_stLastGroup;
+    m_localEqnCount = 0;
+    int count = n;
+    TermMap terms{*this};
+    qz::dist::StructureEmitter emitter(*this, terms, m_firstGroup, count);
+    qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter);
+    m_localEqnCount = count - n;
+    return SetLocalEqnCount(count);
+}
+
+int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
+    ResetExpressions();
+    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
+    const std::int64_t* const start = rowCursor;
+    TermMap terms{*this};
+    qz::dist::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
+    qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter);
+    m_localJacCount = rowCursor - start;
+    return r;
+}
+
+QZ_GENERATED_COMMON(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, "Model DISTRIBUTION1D\tV12")
+QZ_DEFINE_CREATABLE(DISTRIBUTION1D, QZ_DISTRIBUTION1D)

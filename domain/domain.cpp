@@ -1,0 +1,115 @@
+#include "domain/domain.h"
+
+#include <utility>
+
+QZ_DOMAIN::QZ_DOMAIN(bool construct, QZ_Container* owner) {
+    m_owner = owner;
+    if (construct) Construct();
+}
+QZ_DOMAIN::~QZ_DOMAIN() = default;
+
+QZ_DOMAIN& QZ_DOMAIN::operator=(const QZ_DOMAIN& o) {
+    QZ_ModelTypeEx2::operator=(o);
+    SECTION = o.SECTION;
+    QZ_SECTION_SET1 = o.QZ_SECTION_SET1;
+    LENGTH = o.LENGTH;
+    SPACINGPREFERENCE = o.SPACINGPREFERENCE;
+    VALUE = o.VALUE;
+    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
+    USERNOTES = o.USERNOTES;
+    INPUTSIGNAL = o.INPUTSIGNAL;
+    OUTPUTSIGNAL = o.OUTPUTSIGNAL;
+    DISCRETIZATIONMETHOD = o.DISCRETIZATIONMETHOD;
+    NUMSECTIONS = o.NUMSECTIONS;
+    MINNODECOUNT = o.MINNODECOUNT;
+    NUMPOLYPOINTS = o.NUMPOLYPOINTS;
+    POLYPOINT = o.POLYPOINT;
+    QZ_POLYPOINT_SET1 = o.QZ_POLYPOINT_SET1;
+    HIGHESTORDERDERIVATIVE = o.HIGHESTORDERDERIVATIVE;
+    ELEMENTBOUNDARYCONDITION = o.ELEMENTBOUNDARYCONDITION;
+    INTERIOR = o.INTERIOR;
+    ENDNODE = o.ENDNODE;
+    QZ_COPY_BOOKKEEPING(o)
+    return *this;
+}
+
+// Moves where the member's class has a move assignment (the library's types,
+// the wrappers, the arrays); the host's string, integer and set classes copy.
+QZ_DOMAIN& QZ_DOMAIN::operator=(QZ_DOMAIN&& o) {
+    QZ_ModelTypeEx2::operator=(o);
+    SECTION = std::move(o.SECTION);
+    QZ_SECTION_SET1 = o.QZ_SECTION_SET1;
+    LENGTH = std::move(o.LENGTH);
+    SPACINGPREFERENCE = std::move(o.SPACINGPREFERENCE);
+    VALUE = std::move(o.VALUE);
+    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
+    USERNOTES = o.USERNOTES;
+    INPUTSIGNAL = std::move(o.INPUTSIGNAL);
+    OUTPUTSIGNAL = std::move(o.OUTPUTSIGNAL);
+    DISCRETIZATIONMETHOD = std::move(o.DISCRETIZATIONMETHOD);
+    NUMSECTIONS = std::move(o.NUMSECTIONS);
+    MINNODECOUNT = o.MINNODECOUNT;
+    NUMPOLYPOINTS = std::move(o.NUMPOLYPOINTS);
+    POLYPOINT = std::move(o.POLYPOINT);
+    QZ_POLYPOINT_SET1 = o.QZ_POLYPOINT_SET1;
+    HIGHESTORDERDERIVATIVE = o.HIGHESTORDERDERIVATIVE;
+    ELEMENTBOUNDARYCONDITION = std::move(o.ELEMENTBOUNDARYCONDITION);
+    INTERIOR = o.INTERIOR;
+    ENDNODE = o.ENDNODE;
+    QZ_COPY_BOOKKEEPING(o)
+    return *this;
+}
+
+// Each generated index set is registered right before the array it indexes.
+void QZ_DOMAIN::Construct() {
+    QZ_Container* owner = qz::RegistrationOwner(m_owner, this);
+    QZ_SECTION_SET1.AddProperty(owner, "QZ_SECTION_SET1", nullptr, QZ_DIR_NONE, false);
+    SECTION.AddProperty(owner, "SECTION", nullptr, QZ_DIR_NONE, false);
+    LENGTH.AddProperty(owner, "LENGTH", "Domain length", QZ_DIR_NONE, false);
+    SPACINGPREFERENCE.AddProperty(owner, "SPACINGPREFERENCE", "Preferred node spacing for domain", QZ_DIR_NONE, false);
+    QZ_VALUE_SET1.AddProperty(owner, "QZ_VALUE_SET1", nullptr, QZ_DIR_NONE, false);
+    VALUE.AddProperty(owner, "VALUE", "DO NOT EDIT - Location of each node in domain", QZ_DIR_NONE, false);
+    USERNOTES.AddProperty(owner, "USERNOTES", nullptr, QZ_DIR_NONE, false);
+    INPUTSIGNAL.AddProperty(owner, "INPUTSIGNAL", nullptr, QZ_DIR_INPUT, false)->UnsetIsToBeExported();
+    OUTPUTSIGNAL.AddProperty(owner, "OUTPUTSIGNAL", nullptr, QZ_DIR_OUTPUT, false)->UnsetIsToBeExported();
+    DISCRETIZATIONMETHOD.AddProperty(owner, "DISCRETIZATIONMETHOD", "Method used to calculate partial derivatives",
+                                     QZ_DIR_NONE, false);
+    NUMSECTIONS.AddProperty(owner, "NUMSECTIONS", "Number of sections in the domain", QZ_DIR_NONE, false);
+    MINNODECOUNT.AddProperty(owner, "MINNODECOUNT", nullptr, QZ_DIR_NONE, false);
+    NUMPOLYPOINTS.AddProperty(owner, "NUMPOLYPOINTS", nullptr, QZ_DIR_NONE, false);
+    QZ_POLYPOINT_SET1.AddProperty(owner, "QZ_POLYPOINT_SET1", nullptr, QZ_DIR_NONE, false);
+    POLYPOINT.AddProperty(owner, "POLYPOINT", nullptr, QZ_DIR_NONE, false);
+    HIGHESTORDERDERIVATIVE.AddProperty(owner, "HIGHESTORDERDERIVATIVE", nullptr, QZ_DIR_NONE, false);
+    ELEMENTBOUNDARYCONDITION.AddProperty(owner, "ELEMENTBOUNDARYCONDITION",
+                                         "Direction of derivative used as boundary condition for OCFE models",
+                                         QZ_DIR_NONE, false);
+    INTERIOR.AddProperty(owner, "INTERIOR", nullptr, QZ_DIR_NONE, false);
+    ENDNODE.AddProperty(owner, "ENDNODE", "DO NOT EDIT - Index of the rightmost element in domain", QZ_DIR_NONE, false);
+}
+
+// The section and node arrays are reached through their placeholders, whose
+// current objects the host has made by now.
+void QZ_DOMAIN::SetDims() {
+    (*SECTION).SetDim(QZ_SECTION_SET1);
+    (*VALUE).SetDim(QZ_VALUE_SET1);
+    POLYPOINT.SetDim(QZ_POLYPOINT_SET1);
+    QZ_ModelTypeEx2::SetDims();
+}
+
+int QZ_DOMAIN::SetUpEquations() {
+    int n = QZ_ModelTypeEx2::SetUpEquations();
+    if (n < 0) return n;
+    m_firstGroup = QZ_ModelType::m_stLastGroup;
+    m_localEqnCount = 0;
+    return SetLocalEqnCount(n);
+}
+
+int QZ_DOMAIN::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
+    ResetExpressions();
+    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
+    m_localJacCount = 0;
+    return r;
+}
+
+QZ_GENERATED_COMMON(QZ_DOMAIN, QZ_ModelTypeEx2, "Model DOMAIN\tV12")
+QZ_DEFINE_CREATABLE(DOMAIN, QZ_DOMAIN)

@@ -1,0 +1,130 @@
+#include "host/qz_procedure_library.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace qzhost {
+
+namespace {
+
+std::mutex g_libraryLock;
+std::map<std::string, void*>& Loaded() {
+    static std::map<std::string, void*> loaded;
+    return loaded;
+}
+
+// An absolute folder that exists, with a trailing '/'; "" otherwise.
+std::string CheckedFolder(const char* text) {
+    if (!text || text[0] != '/') return {};
+    std::size_t n = std::strlen(text);
+    if (n == 0 || n >= PATH_MAX - 80) return {};
+    struct stat st {};
+    if (stat(text, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::string folder(text, n);
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+bool IsPlainProcedureName(const char* name) {
+    if (!name || !*name) return false;
+    std::size_t n = 0;
+    for (const char* c = name; *c; ++c, ++n) {
+        bool ok = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_';
+        if (!ok || n >= 64) return false;
+    }
+    return true;
+}
+
+std::string ProcedureLibraryFileName(const char* name) {
+#ifdef _WIN32
+    return std::string(name ? name : "") + ".dll";
+#else
+    return std::string(name ? name : "") + ".so";
+#endif
+}
+
+std::string ModuleFolder(const void* address) {
+    Dl_info info{};
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname) return {};
+    std::string path = info.dli_fname;
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash + 1);
+}
+
+std::vector<std::string> ProcedureLibraryCandidates(const char* name, const void* typeAddress) {
+    std::vector<std::string> out;
+    if (!IsPlainProcedureName(name)) return out;
+    const std::string file = ProcedureLibraryFileName(name);
+    auto add = [&](const std::string& folder) {
+        if (folder.empty()) return;
+        std::string path = folder + file;
+        for (const std::string& p : out)
+            if (p == path) return;
+        out.push_back(path);
+    };
+    add(CheckedFolder(std::getenv("QZ_PROCEDURE_PATH")));
+    add(ModuleFolder(typeAddress));
+    add(ModuleFolder(reinterpret_cast<const void*>(&ProcedureLibraryCandidates)));
+    out.push_back(file);
+    return out;
+}
+
+void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::string& error) {
+    if (!IsPlainProcedureName(name)) {
+        error = "procedure library name \"" + std::string(name ? name : "") +
+                "\" is not a plain name (letters, digits, underscores)";
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(g_libraryLock);
+    auto found = Loaded().find(name);
+    if (found != Loaded().end()) return found->second;
+    std::string tried;
+    for (const std::string& path : ProcedureLibraryCandidates(name, typeAddress)) {
+        // A bare file name is searched by the loader; a path is tried only
+        // when the file is there, so that the loader's message stays useful.
+        if (path.find('/') != std::string::npos) {
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0) {
+                tried += (tried.empty() ? "" : ", ") + path;
+                continue;
+            }
+        }
+        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            Loaded()[name] = handle;
+            return handle;
+        }
+        const char* why = dlerror();
+        tried += (tried.empty() ? "" : ", ") + path + (why ? std::string(" (") + why + ")" : std::string());
+    }
+    error = "procedure library \"" + std::string(name) + "\" not found; tried " + tried;
+    return nullptr;
+}
+
+void* FindProcedureFunction(void* library, const char* name, std::string& error) {
+    if (!library) {
+        error = "no procedure library loaded";
+        return nullptr;
+    }
+    if (!IsPlainProcedureName(name)) {
+        error = "procedure name \"" + std::string(name ? name : "") + "\" is not a plain name";
+        return nullptr;
+    }
+    dlerror();
+    void* address = dlsym(library, name);
+    if (!address) {
+        error = "procedure library has no function \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    return address;
+}
+
+}  // namespace qzhost

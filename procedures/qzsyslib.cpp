@@ -1,0 +1,169 @@
+#include "procedures/qzsyslib.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace qzsyslib {
+namespace {
+
+constexpr std::int64_t kMaxTable = std::int64_t{1} << 28;
+
+std::int64_t ReadInteger(const double* word) {
+    std::int64_t v;
+    std::memcpy(&v, word, sizeof v);
+    return v;
+}
+
+struct Result {
+    double value = 0.0;
+    // Derivatives with respect to x, A(i) and B(i): only the entries of the
+    // segment used are not zero.
+    double dx = 0.0;
+    std::int64_t lo = 0;  // first point of the segment
+    double dA[2] = {0.0, 0.0};
+    double dB[2] = {0.0, 0.0};
+};
+
+// The segment that holds x: a[i] <= x < a[i + 1], the end segments outside.
+std::int64_t Segment(const double* a, std::int64_t n, double x) {
+    std::int64_t lo = 0, hi = n - 1;  // a[lo] <= x < a[hi] as far as it goes
+    if (x < a[1]) return 0;
+    if (x >= a[n - 2]) return n - 2;
+    while (hi - lo > 1) {
+        std::int64_t mid = lo + (hi - lo) / 2;
+        if (a[mid] <= x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::int64_t Interpolate(double x, const double* a, const double* b, std::int64_t n, std::int64_t mode, Result& r) {
+    if (mode != kExtrapolate && mode != kHoldEnds && mode != kRefuse) return kBadMode;
+    if (!std::isfinite(x)) return kNotANumber;
+    for (std::int64_t i = 0; i < n; ++i)
+        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return kNotANumber;
+    for (std::int64_t i = 0; i + 1 < n; ++i)
+        if (!(a[i] < a[i + 1])) return kNotIncreasing;
+    bool below = x < a[0], above = x > a[n - 1];
+    if ((below || above) && mode == kRefuse) return kOutsideTable;
+    if ((below || above) && mode == kHoldEnds) {
+        std::int64_t end = below ? 0 : n - 1;
+        r.value = b[end];
+        r.lo = below ? 0 : n - 2;
+        r.dB[below ? 0 : 1] = 1.0;
+        return kOk;
+    }
+    std::int64_t i = Segment(a, n, x);
+    double h = a[i + 1] - a[i];
+    double slope = (b[i + 1] - b[i]) / h;
+    double t = (x - a[i]) / h;
+    if (!std::isfinite(h) || !std::isfinite(slope) || !std::isfinite(t))
+        return kNotANumber;  // the table's numbers are too far apart to subtract
+    r.lo = i;
+    r.value = b[i] + (x - a[i]) * slope;
+    r.dx = slope;
+    r.dB[0] = 1.0 - t;
+    r.dB[1] = t;
+    r.dA[0] = slope * (t - 1.0);
+    r.dA[1] = -slope * t;
+    if (!std::isfinite(r.value) || !std::isfinite(r.dx) || !std::isfinite(r.dA[0]) || !std::isfinite(r.dA[1]))
+        return kNotANumber;
+    return kOk;
+}
+
+// The derivative of the value with respect to input value `column` (from 1).
+double DerivativeFor(std::int64_t column, std::int64_t n, const Result& r) {
+    std::int64_t c = column - 1;  // 0: x, 1..n: A, n+1..2n: B, 2n+1: mode
+    if (c == 0) return r.dx;
+    if (c >= 1 && c <= n) {
+        std::int64_t i = c - 1;
+        return i == r.lo ? r.dA[0] : i == r.lo + 1 ? r.dA[1] : 0.0;
+    }
+    if (c >= n + 1 && c <= 2 * n) {
+        std::int64_t i = c - n - 1;
+        return i == r.lo ? r.dB[0] : i == r.lo + 1 ? r.dB[1] : 0.0;
+    }
+    return 0.0;
+}
+
+}  // namespace
+}  // namespace qzsyslib
+
+extern "C" QZSYSLIB_EXPORT void INTERP(std::int64_t* callType, double* inputs, std::int64_t* inputDims,
+                                       double* outputs, std::int64_t* /*outputDims*/, std::int64_t* inputOffsets,
+                                       std::int64_t* outputOffsets, std::int64_t* /*callWord*/,
+                                       double* /*callReals*/, std::int64_t* /*callInteger*/,
+                                       std::int64_t* derivativeCount, std::int64_t* rows, std::int64_t* cols,
+                                       std::int64_t* /*spare*/, double* derivatives, std::int64_t* status) {
+    using namespace qzsyslib;
+    if (!status) return;
+    if (!callType) {
+        *status = kBadLayout;
+        return;
+    }
+    const std::int64_t type = *callType;
+    if (type == 2) {
+        *status = kOk;
+        return;
+    }
+    if (type != 0 && type != 1 && type != 3 && type != 4) {
+        *status = kBadCallType;
+        return;
+    }
+    if (!inputs || !inputDims || !outputs || !inputOffsets || !outputOffsets) {
+        *status = kBadLayout;
+        return;
+    }
+    const std::int64_t p = inputDims[0], q = inputDims[1];
+    if (p < 0 || q < 0 || p > kMaxTable || q > kMaxTable) {
+        *status = kBadLayout;
+        return;
+    }
+    // The host lays the arguments out one after the other: x, A, B, mode,
+    // then the output. Anything else is not a buffer this function knows.
+    const std::int64_t* off = inputOffsets;
+    if (off[0] < 0 || off[1] != off[0] + 1 || off[2] != off[1] + p || off[3] != off[2] + q ||
+        outputOffsets[0] != off[3] + 1 || (outputs != inputs)) {
+        *status = kBadLayout;
+        return;
+    }
+    if (p != q) {
+        *status = kSizeMismatch;
+        return;
+    }
+    if (p < 2) {
+        *status = kTableTooSmall;
+        return;
+    }
+    const bool wantDerivatives = type == 3 || type == 4;
+    const std::int64_t values = 2 * p + 2;
+    std::int64_t count = 0;
+    if (wantDerivatives) {
+        if (!derivativeCount || *derivativeCount < 0) {
+            *status = kBadLayout;
+            return;
+        }
+        count = *derivativeCount;
+        if (count > 0 && (!rows || !cols || !derivatives)) {
+            *status = kBadLayout;
+            return;
+        }
+        for (std::int64_t k = 0; k < count; ++k)
+            if (rows[k] != 1 || cols[k] < 1 || cols[k] > values) {
+                *status = kBadLayout;
+                return;
+            }
+    }
+    Result r;
+    std::int64_t s = Interpolate(inputs[off[0]], inputs + off[1], inputs + off[2], p, ReadInteger(inputs + off[3]), r);
+    if (s != kOk) {
+        *status = s;
+        return;
+    }
+    outputs[outputOffsets[0]] = r.value;
+    for (std::int64_t k = 0; k < count; ++k) derivatives[k] = DerivativeFor(cols[k], p, r);
+    *status = kOk;
+}

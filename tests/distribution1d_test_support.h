@@ -1,0 +1,174 @@
+// Test rig of the one-dimensional distribution: a real domain and a
+// distribution made by their factories, given their settings as a user
+// gives them (user values win over the types' assignments), linked and
+// driven through the host's passes in the simulator's order; and the
+// polynomial data with which the recorded residuals are evaluated.
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "distribution1d/distribution1d.h"
+#include "domain/domain.h"
+#include "host/qz_driver.h"
+#include "host/qz_equations.h"
+
+namespace d1test {
+
+struct DomainSettings {
+    std::string method = "BFD1";
+    int sections = 1;
+    double length = 1.0;
+    double spacing = 0.0;                 // the domain's SPACINGPREFERENCE; 0: its own
+    std::vector<double> locations;        // LOCATION of sections 2, 3, ...; NaN: its own
+    std::vector<double> sectionSpacing;   // SPACINGPREFERENCE of sections 1, 2, ...; 0: its own
+    int hod = 0;                          // HIGHESTORDERDERIVATIVE; 0: its own
+    std::string ebc;                      // ELEMENTBOUNDARYCONDITION; empty: its own
+    int nanSection = 0;                   // a section whose ELEMENTLENGTH the user sets to NaN
+};
+
+struct DistSettings {
+    std::optional<int> declared;  // HIGHESTORDERXDERIVATIVE
+    std::optional<int> used;      // HIGHESTORDERXDERIVATIVEUSED
+    std::optional<std::string> integrals;  // INTEGRALS, e.g. "idx"
+};
+
+inline void UserText(QZ_VarParamProp& p, const std::string& text) { p.SetUserValue(QZ_Value(text.c_str(), 0u)); }
+inline void UserInt(QZ_VarParamProp& p, int x) { p.SetUserValue(QZ_Value(x, 0u)); }
+inline void UserReal(QZ_VarParamProp& p, double x) { p.SetUserValue(QZ_Value(x, 0u)); }
+
+// A domain and a distribution over it, released when the rig goes.
+class Rig {
+public:
+    Rig(const DomainSettings& ds, const DistSettings& dd = {}) {
+        domain = DOMAINFactory();
+        dist = DISTRIBUTION1DFactory();
+        if (!domain || !dist) std::abort();
+        domain->SetName("X");
+        dist->SetName("D");
+
+        QZ_DOMAIN& d = *domain;
+        qzhost::MakeDefaults(d);
+        UserText(d.DISCRETIZATIONMETHOD, ds.method);
+        UserInt(d.NUMSECTIONS, ds.sections);
+        UserReal(*d.LENGTH, ds.length);
+        if (ds.spacing > 0) UserReal(*d.SPACINGPREFERENCE, ds.spacing);
+        if (ds.hod > 0) UserInt(d.HIGHESTORDERDERIVATIVE, ds.hod);
+        if (!ds.ebc.empty()) UserText(d.ELEMENTBOUNDARYCONDITION, ds.ebc);
+        for (int s = 1; s <= ds.sections; ++s) {
+            QZ_SECTIONDATAMODEL& sec = (*d.SECTION)(s);
+            qzhost::MakeDefaults(sec);
+            const std::size_t k = static_cast<std::size_t>(s);
+            if (s >= 2 && k - 2 < ds.locations.size() && !std::isnan(ds.locations[k - 2]))
+                UserReal(*sec.LOCATION, ds.locations[k - 2]);
+            if (k - 1 < ds.sectionSpacing.size() && ds.sectionSpacing[k - 1] > 0)
+                UserReal(*sec.SPACINGPREFERENCE, ds.sectionSpacing[k - 1]);
+            if (s == ds.nanSection) UserReal(sec.ELEMENTLENGTH, std::nan(""));
+        }
+        d.SetDims();
+        qzhost::RunAssignmentsToRest(d, 3, 7, 10);
+
+        QZ_DISTRIBUTION1D& x = *dist;
+        if (!x.XDOMAIN.Link(domain)) std::abort();
+        qzhost::MakeDefaults(x);
+        if (dd.declared) UserInt(x.HIGHESTORDERXDERIVATIVE, *dd.declared);
+        if (dd.used) UserInt(x.HIGHESTORDERXDERIVATIVEUSED, *dd.used);
+        if (dd.integrals) UserText(x.INTEGRALS, *dd.integrals);
+        x.SetDims();
+        qzhost::RunAssignmentsToRest(x, 3, 7, 10);
+    }
+    ~Rig() {
+        system.Clear();
+        if (dist) dist->Release();
+        if (domain) domain->Release();
+    }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+
+    qzhost::EquationPassResult Run() { return qzhost::RunEquationPasses(*dist, system); }
+
+    int EndNode() { return domain->ENDNODE.v(); }
+    double Location(int i) { return (*domain->VALUE)(i).v(); }
+    QZ_SECTIONDATAMODEL& Section(int s) { return (*domain->SECTION)(s); }
+
+    QZ_DOMAIN* domain = nullptr;
+    QZ_DISTRIBUTION1D* dist = nullptr;
+    QZ_EquationSystem system;
+};
+
+// ---------------------------------------------------------------------------
+// Polynomial data.
+
+struct Polynomial {
+    std::vector<double> a;  // a[k] x^k
+    double operator()(double x) const {
+        double r = 0;
+        for (std::size_t k = a.size(); k-- > 0;) r = r * x + a[k];
+        return r;
+    }
+    Polynomial Derivative() const {
+        Polynomial d;
+        for (std::size_t k = 1; k < a.size(); ++k) d.a.push_back(a[k] * static_cast<double>(k));
+        return d;
+    }
+    Polynomial Primitive() const {
+        Polynomial p{{0.0}};
+        for (std::size_t k = 0; k < a.size(); ++k) p.a.push_back(a[k] / static_cast<double>(k + 1));
+        return p;
+    }
+};
+
+// A polynomial of the given degree that stays well away from zero on [0, 1].
+inline Polynomial TestPolynomial(int degree) {
+    static const double c[] = {2.0, -0.75, 1.25, 0.6, -0.8, 0.45, 0.3, -0.2};
+    Polynomial p;
+    for (int k = 0; k <= degree; ++k) p.a.push_back(c[k]);
+    return p;
+}
+
+// VALUE gets p at the node locations, DDX and D2DX2 its derivatives, IDX(i)
+// its integral from node i - 1 to node i (IDX(0) = 0).
+inline void GiveValues(Rig& rig, const Polynomial& p) {
+    const Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    QZ_DISTRIBUTION1D& x = *rig.dist;
+    const int n = rig.EndNode();
+    for (int i = 0; i <= n; ++i) {
+        const double xi = rig.Location(i);
+        (*x.VALUE)(i).SetNumericValue(p(xi));
+        x.DDX(i).SetNumericValue(d1(xi));
+        x.D2DX2(i).SetNumericValue(d2(xi));
+        x.IDX(i).SetNumericValue(i == 0 ? 0.0 : in(xi) - in(rig.Location(i - 1)));
+    }
+}
+
+// Rule number of a recorded equation ("QZ_Eqn12" -> 12).
+inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) {
+    const std::string name = sys.Name(eq);
+    return name.rfind("QZ_Eqn", 0) == 0 ? std::atoi(name.c_str() + 6) : 0;
+}
+
+// The node of the element that an equation defines: its first term's key.
+inline int DefinedNode(const QZ_EquationSystem& sys, std::size_t eq) {
+    auto [pos, end] = sys.Tokens(eq);
+    for (; pos != end; ++pos)
+        if (pos->kind == QZ_ExprToken::Term) {
+            const char* name = sys.Term(pos->i)->Name();  // "(3)"
+            return name[0] == '(' ? std::atoi(name + 1) : -1;
+        }
+    return -1;
+}
+
+// "rule@node ..." of the recorded system, in equation order.
+inline std::string OrderText(const QZ_EquationSystem& sys) {
+    std::string out;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(RuleOf(sys, eq)) + "@" + std::to_string(DefinedNode(sys, eq));
+    }
+    return out;
+}
+
+}  // namespace d1test

@@ -1,0 +1,178 @@
+// The host program run as the user runs it: a separate process that loads the
+// model library by file name.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string BinDir() {
+    const char* env = std::getenv("QZ_BIN_DIR");
+    return env && *env ? env : QZ_BIN_DIR;
+}
+
+struct RunResult {
+    int exitCode = -1;  // -1 when the program did not exit normally
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs bin/qzhostprog with `args`; stdout and stderr are caught in files.
+RunResult RunProgram(const std::vector<std::string>& args) {
+    RunResult result;
+    const std::string program = BinDir() + "/qzhostprog";
+    char outName[] = "/tmp/qzhostprog-out-XXXXXX";
+    char errName[] = "/tmp/qzhostprog-err-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    if (outFd < 0 || errFd < 0) {
+        ADD_FAILURE() << "cannot make temporary files";
+        return result;
+    }
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outFd);
+    close(errFd);
+    if (spawned == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.out = ReadFile(outName);
+        result.err = ReadFile(errName);
+    } else {
+        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+    }
+    unlink(outName);
+    unlink(errName);
+    return result;
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Splits a property line at runs of two or more blanks (single blanks belong
+// to values such as "string parameter" or "not exported").
+std::vector<std::string> Columns(const std::string& line) {
+    std::vector<std::string> cols;
+    std::size_t i = line.find_first_not_of(' ');
+    while (i != std::string::npos && i < line.size()) {
+        std::size_t end = line.find("  ", i);
+        cols.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        if (end == std::string::npos) break;
+        i = line.find_first_not_of(' ', end);
+    }
+    return cols;
+}
+
+std::size_t Indent(const std::string& line) {
+    const std::size_t i = line.find_first_not_of(' ');
+    return i == std::string::npos ? line.size() : i;
+}
+
+TEST(HostProgram, TypesShowsTheGenericModelWithItsFourPropertiesInOrder) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"types"}, std::vector<std::string>{}}) {
+        SCOPED_TRACE(args.empty() ? "default run" : "types");
+        const RunResult r = RunProgram(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("libqzmodels.so"), std::string::npos) << r.out;
+
+        const std::vector<std::string> lines = Lines(r.out);
+        std::size_t at = 0;
+        while (at < lines.size() && lines[at] != "GENERICMODEL") ++at;
+        ASSERT_LT(at, lines.size()) << "no GENERICMODEL section in:\n" << r.out;
+
+        // The section: type id, compatibility record, property count, then
+        // the properties at four blanks (a port's own lines go deeper).
+        std::vector<std::vector<std::string>> properties;
+        bool sawTypeId = false, sawCompatibility = false;
+        for (std::size_t i = at + 1; i < lines.size() && !lines[i].empty(); ++i) {
+            const std::string& line = lines[i];
+            if (line == "  type id        Model GENERICMODEL\\tV12") sawTypeId = true;
+            if (line == "  compatibility  6 0 0 0") sawCompatibility = true;
+            if (Indent(line) == 4) properties.push_back(Columns(line));
+        }
+        EXPECT_TRUE(sawTypeId) << r.out;
+        EXPECT_TRUE(sawCompatibility) << r.out;
+
+        // name, kind, direction, description, flags
+        const std::vector<std::vector<std::string>> expected = {
+            {"USERNOTES", "string parameter", "none", "-", "-"},
+            {"COMPONENTLIST", "component list", "none", "-", "-"},
+            {"INPUTSIGNAL", "port", "input", "-", "not exported"},
+            {"OUTPUTSIGNAL", "port", "output", "-", "not exported"},
+        };
+        EXPECT_EQ(properties, expected) << r.out;
+    }
+}
+
+TEST(HostProgram, HelpListsTheCommands) {
+    const RunResult r = RunProgram({"help"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("  types "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  help "), std::string::npos) << r.out;
+}
+
+// Runs that must fail with a message on stderr that names the cause.
+TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> inMessage;
+    };
+    const std::string missing = BinDir() + "/no-such-library.so";
+    const std::string notModels = BinDir() + "/libqzhost.so";
+    const Case cases[] = {
+        {"missing file", {"--library", missing, "types"}, {"cannot load the model library", missing, "No such file"}},
+        {"missing file, default command", {"--library=" + missing}, {"cannot load the model library"}},
+        {"library without the entry points", {"--library", notModels, "types"},
+         {"not a model library", "exports none of the 14 creatable types", "Factory"}},
+        {"unknown command", {"no-such-command"}, {"unknown command 'no-such-command'"}},
+        {"--library without a path", {"--library"}, {"--library needs a file path"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = RunProgram(c.args);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.exitCode, -1) << "the program did not exit normally:\n" << r.err;
+        for (const std::string& part : c.inMessage) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The procedure library's INTERP called directly, with argument blocks laid
+// out the way the host lays them out.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/qz_procedure.h"
+#include "procedures/qzsyslib.h"
+
+namespace {
+
+QZ_ProcedureFunction LoadInterp() {
+    static QZ_ProcedureFunction fn = [] {
+        const char* dir = std::getenv("QZ_BIN_DIR");
+        std::string path = std::string(dir && *dir ? dir : QZ_BIN_DIR) + "/QZSysLib.so";
+        void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return lib ? reinterpret_cast<QZ_ProcedureFunction>(dlsym(lib, "INTERP")) : nullptr;
+    }();
+    return fn;
+}
+
+constexpr double kSentinel = -12345.5;
+
+// One call's argument block: x, A (p), B (q), mode, then the output, one word
+// each, and dense derivative indices over the 2 + p + q input values.
+struct Block {
+    std::vector<double> words;
+    std::int64_t dims[3] = {0, 0, 0};
+    std::int64_t offsets[5] = {0, 0, 0, 0, 0};
+    std::vector<std::int64_t> rows, cols;
+    std::vector<double> derivatives;
+    std::int64_t derivativeCount = 0;
+    std::int64_t status = 1;
+
+    Block(double x, const std::vector<double>& a, const std::vector<double>& b, std::int64_t mode) {
+        std::int64_t p = static_cast<std::int64_t>(a.size()), q = static_cast<std::int64_t>(b.size());
+        dims[0] = p;
+        dims[1] = q;
+        offsets[0] = 0;
+        offsets[1] = 1;
+        offsets[2] = 1 + p;
+        offsets[3] = 1 + p + q;
+        offsets[4] = 2 + p + q;
+        words.assign(static_cast<std::size_t>(3 + p + q), 0.0);
+        words[0] = x;
+        for (std::int64_t i = 0; i < p; ++i) words[static_cast<std::size_t>(1 + i)] = a[static_cast<std::size_t>(i)];
+        for (std::int64_t i = 0; i < q; ++i) words[static_cast<std::size_t>(1 + p + i)] = b[static_cast<std::size_t>(i)];
+        std::memcpy(&words[static_cast<std::size_t>(1 + p + q)], &mode, sizeof mode);
+        words.back() = kSentinel;
+        derivativeCount = 2 + p + q;
+        for (std::int64_t k = 0; k < derivativeCount; ++k) {
+            rows.push_back(1);
+            cols.push_back(k + 1);
+        }
+        derivatives.assign(static_cast<std::size_t>(derivativeCount), kSentinel);
+    }
+
+    std::int64_t Call(std::int64_t type) {
+        std::int64_t callWord = 0, callInteger = 0, spare = 0;
+        double callReals[4] = {};
+        status = 1;
+        LoadInterp()(&type, words.data(), dims, words.data(), &dims[2], offsets, &offsets[4], &callWord, callReals,
+                     &callInteger, &derivativeCount, rows.data(), cols.data(), &spare, derivatives.data(), &status);
+        return status;
+    }
+    double Output() const { return words.back(); }
+};
+
+// Piecewise-linear interpolation by a plain walk over the segments.
+double Reference(double x, const std::vector<double>& a, const std::vector<double>& b, int mode) {
+    std::size_t n = a.size();
+    if (mode == qzsyslib::kHoldEnds) {
+        if (x < a.front()) return b.front();
+        if (x > a.back()) return b.back();
+    }
+    std::size_t i = 0;
+    while (i + 2 < n && x >= a[i + 1]) ++i;
+    return b[i] + (x - a[i]) * (b[i + 1] - b[i]) / (a[i + 1] - a[i]);
+}
+
+class InterpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(LoadInterp(), nullptr) << "QZSysLib.so or its INTERP not found"; }
+};
+
+TEST_F(InterpTest, ValuesInsideAndOutsideTheTableByMode) {
+    const std::vector<double> a = {0.0, 1.0, 3.0, 4.0}, b = {2.0, 4.0, 0.0, 1.0};
+    struct Case {
+        double x;
+        int mode;
+        double want;
+    } cases[] = {
+        {0.5, 0, 3.0},   {1.0, 0, 4.0},  {2.0, 0, 2.0},  {3.5, 0, 0.5}, {4.0, 0, 1.0}, {0.0, 0, 2.0},
+        {-1.0, 0, 0.0},  {6.0, 0, 3.0},  // extrapolated along the end segments
+        {-1.0, 1, 2.0},  {6.0, 1, 1.0},  // end values held
+        {2.5, 2, 1.0},   {0.0, 2, 2.0},  {4.0, 2, 1.0},  // inside (ends included) with refusal outside
+    };
+    for (const Case& c : cases) {
+        Block blk(c.x, a, b, c.mode);
+        ASSERT_EQ(blk.Call(0), qzsyslib::kOk) << "x=" << c.x << " mode=" << c.mode;
+        EXPECT_DOUBLE_EQ(blk.Output(), c.want) << "x=" << c.x << " mode=" << c.mode;
+        EXPECT_EQ(blk.derivatives[0], kSentinel) << "a value call writes no derivative";
+    }
+}
+
+TEST_F(InterpTest, LongTableAgreesWithAPlainWalk) {
+    std::vector<double> a, b;
+    double t = -3.0;
+    for (int i = 0; i < 500; ++i) {
+        t += 0.01 + 0.003 * ((i * 37) % 11);
+        a.push_back(t);
+        b.push_back(std::sin(0.7 * i));
+    }
+    for (double x = a.front() - 0.5; x < a.back() + 0.5; x += 0.0731) {
+        Block blk(x, a, b, qzsyslib::kExtrapolate);
+        ASSERT_EQ(blk.Call(0), qzsyslib::kOk);
+        EXPECT_NEAR(blk.Output(), Reference(x, a, b, 0), 1e-9) << "x=" << x;
+    }
+}
+
+// Every derivative against a central difference of the value, inside the
+// table (off the knots) and outside it in both modes that allow it.
+TEST_F(InterpTest, DerivativesMatchFiniteDifferences) {
+    const std::vector<double> a = {0.0, 1.0, 3.0, 4.5, 5.0}, b = {1.0, -2.0, 0.5, 3.0, 2.0};
+    struct Case {
+        double x;
+        int mode;
+    } cases[] = {{0.3, 0}, {2.2, 0}, {4.9, 0}, {-0.7, 0}, {6.1, 0}, {-0.7, 1}, {6.1, 1}, {3.7, 1}};
+    for (const Case& c : cases) {
+        Block blk(c.x, a, b, c.mode);
+        ASSERT_EQ(blk.Call(4), qzsyslib::kOk);
+        std::vector<double> inputs = {c.x};
+        inputs.insert(inputs.end(), a.begin(), a.end());
+        inputs.insert(inputs.end(), b.begin(), b.end());
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            const double h = 1e-6;
+            auto valueWith = [&](double delta) {
+                std::vector<double> v = inputs;
+                v[k] += delta;
+                std::vector<double> aa(v.begin() + 1, v.begin() + 1 + static_cast<long>(a.size()));
+                std::vector<double> bb(v.begin() + 1 + static_cast<long>(a.size()), v.end());
+                Block probe(v[0], aa, bb, c.mode);
+                EXPECT_EQ(probe.Call(0), qzsyslib::kOk);
+                return probe.Output();
+            };
+            double fd = (valueWith(h) - valueWith(-h)) / (2 * h);
+            EXPECT_NEAR(blk.derivatives[k], fd, 1e-6) << "x=" << c.x << " mode=" << c.mode << " input " << k;
+        }
+        EXPECT_EQ(blk.derivatives.back(), 0.0) << "the integer mode has no derivative";
+    }
+}
+
+TEST_F(InterpTest, DerivativesFollowTheIndexArraysNotTheirOrder) {
+    const std::vector<double> a = {0.0, 2.0}, b = {1.0, 5.0};
+    Block blk(0.5, a, b, 0);
+    // Columns in reverse: entry k holds the derivative for column cols[k].
+    std::reverse(blk.cols.begin(), blk.cols.end());
+    ASSERT_EQ(blk.Call(3), qzsyslib::kOk);
+    EXPECT_DOUBLE_EQ(blk.derivatives[5], 2.0);   // column 1: d/dx = slope
+    EXPECT_DOUBLE_EQ(blk.derivatives[2], 0.75);  // column 4: d/dB(1) = 1 - t
+    EXPECT_DOUBLE_EQ(blk.derivatives[1], 0.25);  // column 5: d/dB(2) = t
+    EXPECT_DOUBLE_EQ(blk.derivatives[0], 0.0);   // column 6: the mode
+}
+
+// Bad input fails with its status and writes neither output nor derivative.
+TEST_F(InterpTest, BadInputFailsWithoutWritingAnything) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double x;
+        std::vector<double> a, b;
+        int mode;
+        std::int64_t want;
+    } cases[] = {
+        {"sizes differ", 0.5, {0, 1, 2}, {0, 1, 2, 3}, 0, qzsyslib::kSizeMismatch},
+        {"one point", 0.0, {0}, {1}, 0, qzsyslib::kTableTooSmall},
+        {"no points", 0.0, {}, {}, 0, qzsyslib::kTableTooSmall},
+        {"equal abscissae", 0.5, {0, 1, 1, 2}, {0, 1, 2, 3}, 0, qzsyslib::kNotIncreasing},
+        {"decreasing", 0.5, {2, 1, 0}, {0, 1, 2}, 0, qzsyslib::kNotIncreasing},
+        {"x not a number", nan, {0, 1}, {0, 1}, 0, qzsyslib::kNotANumber},
+        {"x infinite", inf, {0, 1}, {0, 1}, 1, qzsyslib::kNotANumber},
+        {"A not a number", 0.5, {0, nan, 2}, {0, 1, 2}, 0, qzsyslib::kNotANumber},
+        {"B infinite", 0.5, {0, 1, 2}, {0, -inf, 2}, 0, qzsyslib::kNotANumber},
+        {"below, refused", -0.1, {0, 1}, {0, 1}, 2, qzsyslib::kOutsideTable},
+        {"above, refused", 1.1, {0, 1}, {0, 1}, 2, qzsyslib::kOutsideTable},
+        {"unknown mode", 0.5, {0, 1}, {0, 1}, 7, qzsyslib::kBadMode},
+        {"negative mode", 0.5, {0, 1}, {0, 1}, -1, qzsyslib::kBadMode},
+        {"too far apart", 0.0, {-1e308, 1e308}, {0, 1}, 0, qzsyslib::kNotANumber},
+    };
+    for (const Case& c : cases) {
+        for (std::int64_t type : {0, 4}) {
+            Block blk(c.x, c.a, c.b, c.mode);
+            EXPECT_EQ(blk.Call(type), c.want) << c.what << " type " << type;
+            EXPECT_EQ(blk.Output(), kSentinel) << c.what;
+            for (double d : blk.derivatives) EXPECT_EQ(d, kSentinel) << c.what;
+        }
+    }
+}
+
+TEST_F(InterpTest, ArgumentBlocksThatDoNotFitAreRefused) {
+    const std::vector<double> a = {0, 1, 2}, b = {0, 1, 4};
+    auto expectRefused = [](Block& blk, std::int64_t type, std::int64_t want, const char* what) {
+        EXPECT_EQ(blk.Call(type), want) << what;
+        EXPECT_EQ(blk.Output(), kSentinel) << what;
+    };
+    {
+        Block blk(0.5, a, b, 0);
+        blk.offsets[2] += 1;  // B would reach past its place
+        expectRefused(blk, 0, qzsyslib::kBadLayout, "offsets out of step");
+    }
+    {
+        Block blk(0.5, a, b, 0);
+        blk.dims[0] = -3;
+        expectRefused(blk, 0, qzsyslib::kBadLayout, "negative size");
+    }
+    {
+        Block blk(0.5, a, b, 0);
+        blk.cols[3] = 99;  // a column past the 8 input values
+        expectRefused(blk, 4, qzsyslib::kBadLayout, "column out of range");
+    }
+    {
+        Block blk(0.5, a, b, 0);
+        blk.rows[0] = 2;  // INTERP has one output
+        expectRefused(blk, 4, qzsyslib::kBadLayout, "row out of range");
+    }
+    {
+        Block blk(0.5, a, b, 0);
+        expectRefused(blk, 9, qzsyslib::kBadCallType, "unknown call type");
+    }
+    {
+        Block blk(0.5, a, b, 0);
+        EXPECT_EQ(blk.Call(2), qzsyslib::kOk);  // the closing call does nothing
+        EXPECT_EQ(blk.Output(), kSentinel);
+    }
+    {
+        Block blk(0.5, a, b, 0);
+        EXPECT_EQ(blk.Call(1), qzsyslib::kOk);  // the pre-call checks and gives the value
+        EXPECT_DOUBLE_EQ(blk.Output(), 0.5);
+        EXPECT_EQ(blk.derivatives[0], kSentinel);
+    }
+}
+
+}  // namespace

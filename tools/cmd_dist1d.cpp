@@ -1,0 +1,457 @@
+// `dist1d`: a one-dimensional distribution over a domain, both made by the
+// model library's factories, linked and run through the passes in the
+// simulator's order; prints the equations per group and per rule, writes the
+// whole equation system as JSON lines on request, and checks every residual
+// on a polynomial.
+//
+//   qzhostprog dist1d --method OCFE3 --sections 2 --hod 2 --integrals idx --check 3
+//
+// Without arguments it runs a small default model (CFD4, two sections of
+// different spacing, second derivatives and integrals) with the check on a
+// polynomial of degree 4.
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "distribution1d/rule_check_1d.h"
+#include "distribution1d/rules_1d.h"
+#include "host/qz_container.h"
+#include "host/qz_driver.h"
+#include "host/qz_equations.h"
+#include "host/qz_links.h"
+#include "host/qz_matrix.h"
+#include "tools/command.h"
+#include "tools/domain_view.h"
+#include "tools/model_library.h"
+
+namespace {
+
+const char kCommand[] = "dist1d";
+constexpr int kMaxDegree = 7;
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: qzhostprog dist1d [OPTIONS]\n"
+                 "\n"
+                 "Builds a one-dimensional distribution over a domain, runs the assignment and\n"
+                 "equation passes and prints the equations per group and per rule.\n"
+                 "Without arguments: CFD4 over two sections (section 2 at 0.3), HOD 2, \"idx\",\n"
+                 "checked on a polynomial of degree 4.\n"
+                 "\n"
+                 "domain options:\n%s"
+                 "distribution options:\n"
+                 "  --order N                    HIGHESTORDERXDERIVATIVE (default: the domain's HOD)\n"
+                 "  --used-order N               HIGHESTORDERXDERIVATIVEUSED (default: --order)\n"
+                 "  --integrals NAME             INTEGRALS, e.g. idx (default: None)\n"
+                 "output:\n"
+                 "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
+                 "  --check DEGREE               evaluate every residual on a polynomial of that degree (0..%d)\n"
+                 "  -h, --help                   show this help\n",
+                 qztool::DomainOptionsHelp(), kMaxDegree);
+}
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, message.c_str());
+    return code;
+}
+
+bool ParseInt(const std::string& text, int lo, int hi, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+struct Options {
+    qztool::DomainSettings domain;
+    bool domainGiven = false;
+    std::optional<int> order, usedOrder;
+    std::optional<std::string> integrals;
+    std::optional<std::string> equationsFile;
+    std::optional<int> checkDegree;
+};
+
+// A factory's object as a model of the host, or null.
+QZ_ModelType* Make(qztool::ModelLibrary& library, const char* factoryName, std::string& error) {
+    void* factory = library.Symbol(factoryName);
+    if (!factory) {
+        error = std::string("the model library exports no ") + factoryName;
+        return nullptr;
+    }
+    using Factory = QZ_Type* (*)();
+    QZ_Type* object = reinterpret_cast<Factory>(factory)();
+    if (!object) {
+        error = std::string(factoryName) + " returned nothing";
+        return nullptr;
+    }
+    auto* model = dynamic_cast<QZ_ModelType*>(object);
+    if (!model) {
+        object->Release();
+        error = std::string(factoryName) + " returned an object that is not a model";
+    }
+    return model;
+}
+
+// The distribution's arrays, found by their property names.
+struct Arrays {
+    QZ_BASE_I* value = nullptr;  // VALUE's current array
+    QZ_BASE_I* ddx = nullptr;
+    QZ_BASE_I* d2dx2 = nullptr;
+    QZ_BASE_I* idx = nullptr;
+};
+
+bool FindArrays(QZ_Container& dist, Arrays& a, std::string& error) {
+    auto* placeholder = dynamic_cast<QZ_VirtualBase*>(dist.FindProperty("VALUE"));
+    a.value = placeholder ? dynamic_cast<QZ_BASE_I*>(placeholder->VirtualLink()) : nullptr;
+    a.ddx = dynamic_cast<QZ_BASE_I*>(dist.FindProperty("DDX"));
+    a.d2dx2 = dynamic_cast<QZ_BASE_I*>(dist.FindProperty("D2DX2"));
+    a.idx = dynamic_cast<QZ_BASE_I*>(dist.FindProperty("IDX"));
+    if (a.value && a.ddx && a.d2dx2 && a.idx) return true;
+    error = "the distribution lacks one of VALUE, DDX, D2DX2, IDX";
+    return false;
+}
+
+void Give(QZ_BASE_I& array, int key, double x) {
+    if (auto* element = dynamic_cast<QZ_VarParam*>(array.Find(key))) element->SetNumericValue(x);
+}
+
+// The polynomial of the check: fixed coefficients, kept away from zero on
+// the default axis [0, 1].
+struct Polynomial {
+    std::vector<double> a;
+    double At(double x) const {
+        double r = 0;
+        for (std::size_t k = a.size(); k-- > 0;) r = r * x + a[k];
+        return r;
+    }
+    Polynomial Derivative() const {
+        Polynomial d;
+        for (std::size_t k = 1; k < a.size(); ++k) d.a.push_back(a[k] * static_cast<double>(k));
+        return d;
+    }
+    Polynomial Primitive() const {
+        Polynomial p{{0.0}};
+        for (std::size_t k = 0; k < a.size(); ++k) p.a.push_back(a[k] / static_cast<double>(k + 1));
+        return p;
+    }
+};
+
+Polynomial CheckPolynomial(int degree) {
+    static const double c[kMaxDegree + 1] = {2.0, -0.75, 1.25, 0.6, -0.8, 0.45, 0.3, -0.2};
+    Polynomial p;
+    for (int k = 0; k <= degree; ++k) p.a.push_back(c[k]);
+    return p;
+}
+
+std::string Json(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonReal(double x) { return std::isfinite(x) ? qztool::FormatReal(x) : "null"; }
+
+std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
+    const QZ_VarParam* term = sys.Term(index);
+    return term ? term->FullName() : std::string("?");
+}
+
+// One JSON object per line: a header, each equation, the parameter terms'
+// values and the node locations.
+bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const qztool::DomainLayout& layout,
+                    int groupBase, std::string& error) {
+    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    std::fprintf(out,
+                 "{\"kind\":\"system\",\"method\":%s,\"sections\":%d,\"endNode\":%d,\"groupBase\":%d,"
+                 "\"equations\":%zu,\"nonZeros\":%zu,\"tokens\":%zu}\n",
+                 Json(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
+                 sys.NonZeroCount(), sys.TokenCount());
+    std::map<std::int64_t, bool> parameters;  // term index -> seen
+    std::string line;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + Json(sys.Name(eq)) +
+               ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
+        if (eq < sys.StructureCount()) {
+            auto [nz, nzend] = sys.NonZeros(eq);
+            for (const std::int64_t* p = nz; p != nzend; ++p)
+                line += (p == nz ? "" : ",") + Json(TermName(sys, *p));
+        }
+        line += "],\"tokens\":[";
+        auto [t, tend] = sys.Tokens(eq);
+        for (const QZ_ExprToken* p = t; p != tend; ++p) {
+            if (p != t) line += ',';
+            switch (p->kind) {
+                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
+                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
+                case QZ_ExprToken::Real: line += "{\"real\":" + JsonReal(p->d) + "}"; break;
+                case QZ_ExprToken::Term: {
+                    line += "{\"term\":" + Json(TermName(sys, p->i)) + "}";
+                    const QZ_VarParam* term = sys.Term(p->i);
+                    if (term && !term->IsVariable()) parameters[p->i] = true;
+                    break;
+                }
+                default: line += "{\"other\":" + std::to_string(p->i) + "}"; break;
+            }
+        }
+        line += "]}\n";
+        std::fputs(line.c_str(), out);
+    }
+    line = "{\"kind\":\"parameters\",\"values\":{";
+    bool first = true;
+    for (const auto& [index, seen] : parameters) {
+        line += (first ? "" : ",") + Json(TermName(sys, index)) + ":" + JsonReal(sys.Term(index)->NumericValue());
+        first = false;
+    }
+    line += "}}\n";
+    std::fputs(line.c_str(), out);
+    line = "{\"kind\":\"nodes\",\"locations\":[";
+    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + JsonReal(layout.nodes[i]);
+    line += "]}\n";
+    std::fputs(line.c_str(), out);
+    const bool ok = std::ferror(out) == 0;
+    if (out != stdout) std::fclose(out);
+    if (!ok) error = "writing " + path + " failed";
+    return ok;
+}
+
+void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
+    std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
+    std::printf("expression pass: %d equations, %zu tokens, row cursor advanced %lld\n", r.expression,
+                sys.TokenCount(), static_cast<long long>(r.rowAdvance));
+    struct Count {
+        int equations = 0;
+        std::size_t nonZeros = 0;
+        int group = 0;
+    };
+    std::map<int, Count> byGroup, byRule;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        std::size_t n = 0;
+        if (eq < sys.StructureCount()) {
+            auto [nz, nzend] = sys.NonZeros(eq);
+            n = static_cast<std::size_t>(nzend - nz);
+        }
+        Count& g = byGroup[sys.Group(eq)];
+        ++g.equations;
+        g.nonZeros += n;
+        Count& c = byRule[qz::d1::RuleNumber(sys, eq)];
+        ++c.equations;
+        c.nonZeros += n;
+        c.group = sys.Group(eq);
+    }
+    std::printf("\ngroup       equations  non-zeros\n");
+    for (const auto& [group, c] : byGroup)
+        std::printf("base + %-3d  %9d  %9zu\n", group - groupBase, c.equations, c.nonZeros);
+    std::printf("\nrule        group     equations  non-zeros\n");
+    for (const auto& [rule, c] : byRule)
+        std::printf("QZ_Eqn%-4d  base + %-2d  %9d  %9zu\n", rule, c.group - groupBase, c.equations, c.nonZeros);
+}
+
+// Gives the polynomial's values, derivatives and node-interval integrals and
+// reports the largest residual per rule. False when a rule is not exact on a
+// degree it is built for.
+bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
+    const Polynomial p = CheckPolynomial(degree);
+    const Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
+        const int k = static_cast<int>(i);
+        const double x = layout.nodes[i];
+        Give(*arrays.value, k, p.At(x));
+        Give(*arrays.ddx, k, d1.At(x));
+        Give(*arrays.d2dx2, k, d2.At(x));
+        Give(*arrays.idx, k, i == 0 ? 0.0 : in.At(x) - in.At(layout.nodes[i - 1]));
+    }
+    struct Worst {
+        int instances = 0, degree = 99, lowered = 0;
+        double residual = 0, relative = 0;
+    };
+    std::map<int, Worst> byRule;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        Worst& w = byRule[qz::d1::RuleNumber(sys, eq)];
+        const double r = sys.Residual(eq);
+        const double size = qz::d1::ResidualSize(sys, eq);
+        const int built = qz::d1::InstanceDegree(sys, eq);
+        ++w.instances;
+        if (built < qz::d1::DesignDegree(qz::d1::RuleNumber(sys, eq))) ++w.lowered;
+        w.degree = std::min(w.degree, built);
+        const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
+        if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
+        if (!(rel <= w.relative)) w.relative = rel;
+    }
+    std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
+    std::printf("       IDX(i) = integral of p from node i-1 to node i\n");
+    std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
+    bool ok = true;
+    int judged = 0;
+    for (const auto& [rule, w] : byRule) {
+        const double tol = qz::d1::RelativeTolerance(rule);
+        std::string verdict;
+        if (degree > w.degree) verdict = "not built for this degree";
+        else if (++judged, w.relative <= tol) verdict = "exact";
+        else {
+            verdict = "NOT EXACT";
+            ok = false;
+        }
+        if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
+        std::printf("QZ_Eqn%-4d  %9d  %8d  %18.3e  %8.1e  %s\n", rule, w.instances, w.degree, w.residual, w.relative,
+                    verdict.c_str());
+    }
+    if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
+    else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
+    else std::printf("\nevery rule built for degree %d is exact\n", degree);
+    return ok;
+}
+
+bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error) {
+    auto* p = dynamic_cast<QZ_VarParamProp*>(c.FindProperty(name));
+    if (!p || p->SetUserValue(value) != 0) {
+        error = std::string("cannot set ") + name;
+        return false;
+    }
+    return true;
+}
+
+int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
+    Options o;
+    std::string error;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (a == "--order" || a == "--used-order" || a == "--check" || a == "--integrals" || a == "--equations") {
+            if (i + 1 >= args.size()) return Fail(a + " needs a value", 2);
+            const std::string& v = args[i + 1];
+            int n = 0;
+            if (a == "--integrals") o.integrals = v;
+            else if (a == "--equations") o.equationsFile = v;
+            else if (a == "--check") {
+                if (!ParseInt(v, 0, kMaxDegree, n)) return Fail("--check takes a degree from 0 to 7", 2);
+                o.checkDegree = n;
+            } else {
+                if (!ParseInt(v, -1, 100, n)) return Fail(a + " takes an integer from -1 to 100", 2);
+                (a == "--order" ? o.order : o.usedOrder) = n;
+            }
+            i += 2;
+            continue;
+        }
+        switch (qztool::ParseDomainOption(args, i, o.domain, error)) {
+            case qztool::OptionResult::Taken: o.domainGiven = true; break;
+            case qztool::OptionResult::Bad: return Fail(error, 2);
+            case qztool::OptionResult::NotMine:
+                return Fail("unknown option '" + a + "' (see 'qzhostprog dist1d --help')", 2);
+        }
+    }
+    if (args.empty()) {
+        o.domain.method = "CFD4";
+        o.domain.sections = 2;
+        o.domain.highestOrder = 2;
+        o.domain.sectionLocation[2] = 0.3;
+        o.domainGiven = true;
+        o.integrals = "idx";
+        o.checkDegree = 4;
+    }
+
+    QZ_ModelType* domain = Make(library, qztool::DomainFactoryName(o.domain.kind), error);
+    if (!domain) return Fail(error, 1);
+    QZ_ModelType* dist = Make(library, "DISTRIBUTION1DFactory", error);
+    if (!dist) {
+        domain->Release();
+        return Fail(error, 1);
+    }
+    domain->SetName("X");
+    dist->SetName("D");
+    int code = 0;
+    QZ_EquationSystem sys;
+    [&] {
+        qztool::DomainLayout layout;
+        if (!qztool::LayOutDomain(*domain, o.domain, layout, error)) {
+            code = Fail(error, 2);
+            return;
+        }
+        auto* xdomain = dynamic_cast<QZ_ExternalBase*>(dist->FindProperty("XDOMAIN"));
+        if (!xdomain || !xdomain->Link(domain)) {
+            code = Fail("cannot link XDOMAIN to the domain", 1);
+            return;
+        }
+        if (!qzhost::MakeDefaults(*dist)) {
+            code = Fail("the distribution made no default objects", 1);
+            return;
+        }
+        if ((o.order && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
+            (o.usedOrder && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u), error)) ||
+            (o.integrals && !GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), error))) {
+            code = Fail(error, 2);
+            return;
+        }
+        dist->SetDims();
+        int runs = 0;
+        bool settled = false;
+        qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+
+        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
+        auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
+        auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
+        auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
+        std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
+                    layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());
+        std::printf("HIGHESTORDERXDERIVATIVE %d, HIGHESTORDERXDERIVATIVEUSED %d, INTEGRALS %s\n",
+                    order ? order->v() : 0, used ? used->v() : 0, integrals ? integrals->v().ToText().c_str() : "?");
+        std::printf("section  first node  node intervals  elements  ELEMENTLENGTH\n");
+        for (const qztool::SectionLayout& s : layout.section)
+            std::printf("%7d  %10d  %14d  %8d  %s\n", s.number, s.base, s.nodeCount, s.elements,
+                        qztool::FormatReal(s.elementLength).c_str());
+        std::printf("assignment runs of the distribution: %d%s\n\n", runs, settled ? "" : " (not settled)");
+        // The group base, from the first equation and its rule's group offset.
+        int groupBase = 0;
+        if (sys.ExpressionCount()) {
+            const int n = qz::d1::RuleNumber(sys, 0);
+            if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::rule(n).group;
+        }
+        for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
+        PrintSummary(sys, r, groupBase);
+
+        if (o.equationsFile && !WriteEquations(*o.equationsFile, sys, layout, groupBase, error)) {
+            code = Fail(error, 1);
+            return;
+        }
+        if (o.checkDegree) {
+            Arrays arrays;
+            if (!FindArrays(*dist, arrays, error)) {
+                code = Fail(error, 1);
+                return;
+            }
+            if (!Check(sys, arrays, layout, *o.checkDegree)) code = 3;
+        }
+    }();
+    sys.Clear();
+    dist->Release();
+    domain->Release();
+    return code;
+}
+
+const qztool::Registrar kRegistrar{kCommand, "build a 1D distribution over a domain, summarise and check its equations",
+                                   &RunDist1D};
+
+}  // namespace

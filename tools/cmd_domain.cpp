@@ -1,0 +1,80 @@
+// `domain`: creates a domain through the model library's factory, gives it the
+// settings of the command line as user values, lays it out as the simulator
+// does and prints the layout of its sections and nodes, as text or as JSON.
+//
+//   qzhostprog domain --method OCFE3 --sections 2 --section-location 2=0.4 --json
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/qz_container.h"
+#include "tools/command.h"
+#include "tools/domain_view.h"
+#include "tools/model_library.h"
+
+namespace {
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: qzhostprog domain [OPTIONS]\n"
+                 "\n"
+                 "Lays out a domain made by the model library and prints its sections and nodes.\n"
+                 "\n"
+                 "options:\n%s"
+                 "  --json                       print the layout as JSON\n"
+                 "  -h, --help                   show this help\n",
+                 qztool::DomainOptionsHelp());
+}
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "qzhostprog domain: %s\n", message.c_str());
+    return code;
+}
+
+int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
+    qztool::DomainSettings settings;
+    bool json = false;
+    std::string error;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "--json") {
+            json = true;
+            ++i;
+            continue;
+        }
+        if (args[i] == "-h" || args[i] == "--help") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        switch (qztool::ParseDomainOption(args, i, settings, error)) {
+            case qztool::OptionResult::Taken: break;
+            case qztool::OptionResult::Bad: return Fail(error, 2);
+            case qztool::OptionResult::NotMine:
+                return Fail("unknown option '" + args[i] + "' (see 'qzhostprog domain --help')", 2);
+        }
+    }
+
+    const char* factoryName = qztool::DomainFactoryName(settings.kind);
+    void* factory = library.Symbol(factoryName);
+    if (!factory) return Fail(std::string("the model library exports no ") + factoryName, 1);
+    using Factory = QZ_Type* (*)();
+    QZ_Type* object = reinterpret_cast<Factory>(factory)();
+    if (!object) return Fail(std::string(factoryName) + " returned no domain", 1);
+    QZ_Container* domain = object->AsContainer();
+    if (!domain) {
+        object->Release();
+        return Fail(std::string(factoryName) + " returned an object that is not a model", 1);
+    }
+
+    qztool::DomainLayout layout;
+    const bool ok = qztool::LayOutDomain(*domain, settings, layout, error);
+    object->Release();  // the factory's reference; the domain goes with it
+    if (!ok) return Fail(error, 2);
+
+    const std::string text = json ? qztool::FormatDomainJson(layout) : qztool::FormatDomainText(layout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+const qztool::Registrar kRegistrar{"domain", "lay out a domain and print its sections and nodes", &RunDomain};
+
+}  // namespace

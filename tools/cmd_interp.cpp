@@ -1,0 +1,228 @@
+// `interp`: puts one interpolation call site, Y = INTERPOLATE(X, A, B, MODE),
+// into a host model with the given inputs, runs its argument and equation
+// passes as the simulator does, and prints INTERP's value, the residual of
+// the equation and its Jacobian row.
+//
+//   qzhostprog interp --x 2.5 --a 0,1,3,4 --b 2,4,0,1 --mode hold --y 1
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/qz_equations.h"
+#include "host/qz_params.h"
+#include "host/qz_procedure.h"
+#include "host/qz_procedure_model.h"
+#include "procedures/qzsyslib.h"
+#include "tools/command.h"
+#include "tools/model_library.h"
+
+namespace {
+
+constexpr std::size_t kMaxTable = 1000000;
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: qzhostprog interp --x X --a A1,A2,... --b B1,B2,... [OPTIONS]\n"
+                 "\n"
+                 "Evaluates the equation Y = INTERPOLATE(X, A, B, MODE) through the model\n"
+                 "library's interpolation procedure and the procedure library QZSysLib:\n"
+                 "INTERP interpolates table B over table A at X, piecewise linearly.\n"
+                 "\n"
+                 "options:\n"
+                 "  --x X         the point (a solver variable)\n"
+                 "  --a LIST      the first table, strictly increasing, comma-separated\n"
+                 "  --b LIST      the second table, as many numbers as the first\n"
+                 "  --mode M      outside the table: extrapolate (0, the default), hold (1)\n"
+                 "                the end values, or refuse (2)\n"
+                 "  --y Y         the output variable's value for the residual (default 0)\n"
+                 "  --x-fixed     take X as a parameter rather than a solver variable\n"
+                 "  -h, --help    show this help\n"
+                 "\n"
+                 "Prints INTERP's value, the residual Y - value and the Jacobian row of the\n"
+                 "equation (one entry per solver variable). Exits 1 when the call fails.\n");
+}
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "qzhostprog interp: %s\n", message.c_str());
+    return code;
+}
+
+bool ParseReal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && errno != ERANGE;
+}
+
+bool ParseList(const std::string& text, std::vector<double>& out, std::string& error) {
+    out.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        double v;
+        if (!ParseReal(item, v)) {
+            error = "'" + item + "' is not a number";
+            return false;
+        }
+        if (out.size() >= kMaxTable) {
+            error = "a table may hold at most " + std::to_string(kMaxTable) + " numbers";
+            return false;
+        }
+        out.push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool ParseMode(const std::string& text, int& mode) {
+    if (text == "extrapolate" || text == "0") mode = 0;
+    else if (text == "hold" || text == "1") mode = 1;
+    else if (text == "refuse" || text == "2") mode = 2;
+    else return false;
+    return true;
+}
+
+const char* StatusText(int status) {
+    switch (status) {
+        case QZ_PROC_NO_LIBRARY: return "the procedure library cannot be loaded";
+        case QZ_PROC_NO_FUNCTION: return "the procedure library has no such function";
+        case QZ_PROC_NO_MEMORY: return "out of memory";
+        case QZ_PROC_CALL_FAILED: return "the procedure refused its inputs";
+        case QZ_PROC_BAD_RESULT: return "the procedure returned a value that is not a number";
+        case QZ_PROC_BAD_CALL_SITE: return "the call does not fit the procedure";
+        default: return "failure";
+    }
+}
+
+// What INTERP's status word says.
+const char* InterpStatusText(std::int64_t word) {
+    switch (word) {
+        case qzsyslib::kBadCallType: return "unknown call type";
+        case qzsyslib::kBadLayout: return "arguments laid out wrongly";
+        case qzsyslib::kSizeMismatch: return "the two tables differ in size";
+        case qzsyslib::kTableTooSmall: return "a table needs at least two points";
+        case qzsyslib::kNotIncreasing: return "the first table is not strictly increasing";
+        case qzsyslib::kNotANumber: return "an input is not a finite number";
+        case qzsyslib::kOutsideTable: return "X lies outside the table and the mode refuses it";
+        case qzsyslib::kBadMode: return "unknown mode";
+        default: return nullptr;
+    }
+}
+
+int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
+    double x = 0.0, y = 0.0;
+    std::vector<double> a, b;
+    int mode = 0;
+    bool haveX = false, haveA = false, haveB = false, xFixed = false;
+    std::string error;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        if (opt == "-h" || opt == "--help") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (opt == "--x-fixed") {
+            xFixed = true;
+            continue;
+        }
+        if (opt != "--x" && opt != "--y" && opt != "--a" && opt != "--b" && opt != "--mode")
+            return Fail("unknown option '" + opt + "' (see 'qzhostprog interp --help')", 2);
+        if (i + 1 >= args.size()) return Fail(opt + " needs a value", 2);
+        const std::string& value = args[++i];
+        if (opt == "--x") {
+            if (!ParseReal(value, x)) return Fail("--x: '" + value + "' is not a number", 2);
+            haveX = true;
+        } else if (opt == "--y") {
+            if (!ParseReal(value, y)) return Fail("--y: '" + value + "' is not a number", 2);
+        } else if (opt == "--a") {
+            if (!ParseList(value, a, error)) return Fail("--a: " + error, 2);
+            haveA = true;
+        } else if (opt == "--b") {
+            if (!ParseList(value, b, error)) return Fail("--b: " + error, 2);
+            haveB = true;
+        } else if (!ParseMode(value, mode)) {
+            return Fail("--mode: '" + value + "' is none of extrapolate, hold, refuse (0, 1, 2)", 2);
+        }
+    }
+    if (!haveX || !haveA || !haveB) return Fail("--x, --a and --b are needed (see 'qzhostprog interp --help')", 2);
+
+    void* factory = library.Symbol("QZProc_INTERPOLATEFactory");
+    if (!factory) return Fail("the model library exports no QZProc_INTERPOLATEFactory", 1);
+    using Factory = QZ_ProcedureType* (*)(bool, int);
+    QZ_ProcedureType* proc = reinterpret_cast<Factory>(factory)(false, 0);
+    if (!proc) return Fail("the model library could not make an interpolation procedure", 1);
+
+    // The call site's variables, named as the output prints them.
+    std::deque<QZ_REALVARIABLE> vars;
+    QZ_REALPARAMETER fixedX(true);
+    auto newVar = [&](const std::string& name, double v) -> QZ_VarParam* {
+        vars.emplace_back(true);
+        vars.back().SetName(name.c_str());
+        vars.back().SetNumericValue(v);
+        return &vars.back();
+    };
+    QZ_VarParam* xArg;
+    if (xFixed) {
+        fixedX.SetName("X");
+        fixedX.SetUserValue(QZ_Value(x, 0u));
+        xArg = &fixedX;
+    } else {
+        xArg = newVar("X", x);
+    }
+    std::vector<QZ_VarParam*> aArgs, bArgs;
+    for (std::size_t i = 0; i < a.size(); ++i) aArgs.push_back(newVar("A(" + std::to_string(i + 1) + ")", a[i]));
+    for (std::size_t i = 0; i < b.size(); ++i) bArgs.push_back(newVar("B(" + std::to_string(i + 1) + ")", b[i]));
+    QZ_VarParam* yArg = newVar("Y", y);
+
+    int status = 0;
+    {
+        QZ_ProcedureModel model;
+        bool added = model.AddCall(proc, {qzhost::ProcArg::Of(*xArg), qzhost::ProcArg::ArrayOf(aArgs),
+                                          qzhost::ProcArg::ArrayOf(bArgs), qzhost::ProcArg::Constant(mode),
+                                          qzhost::ProcArg::Of(*yArg)});
+        if (!added) {
+            proc->Release();
+            return Fail("the procedure has no argument interface", 1);
+        }
+        QZ_EquationSystem sys;
+        qzhost::RunProcedureEquationPasses(model, sys);
+        if (sys.ExpressionCount() != 1) {
+            proc->Release();
+            return Fail("the call gave " + std::to_string(sys.ExpressionCount()) + " equations, not 1", 1);
+        }
+        double residual = sys.Residual(0);
+        std::vector<std::pair<std::int64_t, double>> row;
+        sys.JacobianRow(0, row);
+        // Residuals and the Jacobian went through the procedure; ask it once
+        // more for the status of a call on these inputs.
+        double r[1];
+        int count = 0;
+        status = proc->Residuals(r, count);
+        if (status < 0) {
+            const char* why = status == QZ_PROC_CALL_FAILED ? InterpStatusText(proc->LastStatusWord()) : nullptr;
+            std::fprintf(stderr, "qzhostprog interp: %s (status %d): %s\n", StatusText(status), status,
+                         why ? why : proc->LastError());
+        } else {
+            std::printf("INTERP(X=%.17g, A[%zu], B[%zu], MODE=%d) = %.17g\n", x, a.size(), b.size(), mode,
+                        proc->ValueReal(proc->OutputOffset()));
+            std::printf("equation %s: Y - INTERPOLATE(X, A, B, MODE)\n", sys.Name(0));
+            std::printf("residual: %.17g\n", residual);
+            std::printf("jacobian row:\n");
+            for (auto& [term, value] : row) std::printf("  %-8s %.17g\n", sys.Term(term)->Name(), value);
+        }
+    }
+    proc->Release();
+    return status < 0 ? 1 : 0;
+}
+
+qztool::Registrar reg{"interp", "evaluate an interpolation call through the procedure library", &RunInterp};
+
+}  // namespace

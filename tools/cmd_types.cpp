@@ -1,0 +1,192 @@
+// `types`: the creatable types that the model library exports. Each one is
+// created through its factory, shown with its type id, compatibility record
+// and registered properties, and released again.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/qz_container.h"
+#include "tools/command.h"
+#include "tools/model_library.h"
+
+namespace {
+
+// Control characters made visible: the tab of a type id shows as \t.
+std::string Visible(const char* text) {
+    std::string out;
+    if (!text) return out;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
+
+const char* DirectionName(int direction) {
+    switch (direction) {
+        case QZ_DIR_NONE: return "none";
+        case QZ_DIR_INPUT: return "input";
+        case QZ_DIR_OUTPUT: return "output";
+        default: return nullptr;
+    }
+}
+
+struct Row {
+    std::string name, kind, direction, description, flags;
+    QZ_Container* nested = nullptr;
+};
+
+Row Describe(QZ_Containable& p) {
+    Row r;
+    r.name = Visible(p.Name());
+    r.kind = Visible(p.KindName());
+    const char* direction = DirectionName(p.Direction());
+    r.direction = direction ? direction : "code " + std::to_string(p.Direction());
+    r.description = p.HasDescription() ? "\"" + Visible(p.Description()) + "\"" : "-";
+    std::vector<std::string> flags;
+    if (!p.IsToBeExported()) flags.push_back("not exported");
+    if (p.HostPortType() != 0) flags.push_back("host port type " + std::to_string(p.HostPortType()));
+    if (p.IsFinal()) flags.push_back("final");
+    if (p.UnitExpression() && *p.UnitExpression()) flags.push_back("unit " + Visible(p.UnitExpression()));
+    for (std::size_t i = 0; i < flags.size(); ++i) r.flags += (i ? ", " : "") + flags[i];
+    if (r.flags.empty()) r.flags = "-";
+    r.nested = p.AsContainer();
+    return r;
+}
+
+void Pad(std::string& s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+}
+
+// The registered properties of a container, in order; a nested container
+// (a port) follows its own line with its type id and properties, indented.
+void PrintProperties(QZ_Container& container, int indent, int depth) {
+    std::vector<Row> rows;
+    for (int i = 0; i < container.PropertyCount(); ++i) {
+        QZ_Containable* p = container.Property(i);
+        if (p) rows.push_back(Describe(*p));
+    }
+    std::size_t wName = 0, wKind = 0, wDir = 0, wDesc = 0;
+    for (const Row& r : rows) {
+        wName = std::max(wName, r.name.size());
+        wKind = std::max(wKind, r.kind.size());
+        wDir = std::max(wDir, r.direction.size());
+        wDesc = std::max(wDesc, r.description.size());
+    }
+    const std::string margin(static_cast<std::size_t>(indent), ' ');
+    for (Row& r : rows) {
+        Pad(r.name, wName);
+        Pad(r.kind, wKind);
+        Pad(r.direction, wDir);
+        Pad(r.description, wDesc);
+        std::printf("%s%s  %s  %s  %s  %s\n", margin.c_str(), r.name.c_str(), r.kind.c_str(), r.direction.c_str(),
+                    r.description.c_str(), r.flags.c_str());
+        if (!r.nested || r.nested == &container) continue;
+        const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
+        std::printf("%stype id        %s\n", inner.c_str(), Visible(r.nested->QZ_DefaultDESCRIPTION()).c_str());
+        std::printf("%sproperties     %d\n", inner.c_str(), r.nested->PropertyCount());
+        if (depth >= 8) {
+            std::printf("%s(nested too deep; not shown)\n", inner.c_str());
+            continue;
+        }
+        PrintProperties(*r.nested, indent + 4, depth + 1);
+    }
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+    return out;
+}
+
+void PrintCompatibility(const qztool::ExportedType& t) {
+    if (t.compatibility) {
+        std::printf("  compatibility  %d %d %d %d\n", static_cast<int>(t.compatibility[0]),
+                    static_cast<int>(t.compatibility[1]), static_cast<int>(t.compatibility[2]),
+                    static_cast<int>(t.compatibility[3]));
+    }
+}
+
+// Creates one instance, prints it and releases it. False when the type is
+// incomplete or its factory gives no usable instance.
+bool ShowType(const qztool::ExportedType& t) {
+    bool ok = true;
+    std::printf("\n%s\n", t.name.c_str());
+    if (!t.Complete()) {
+        std::fprintf(stderr, "qzhostprog: type %s lacks the entry points: %s\n", t.name.c_str(),
+                     Join(t.missing).c_str());
+        std::printf("  missing        %s\n", Join(t.missing).c_str());
+        ok = false;
+    }
+    if (!t.factory) {
+        PrintCompatibility(t);
+        return false;
+    }
+
+    // A factory hands out the type itself; every creatable type is a container
+    // whose first base chain is the host's, so the pointer serves as both.
+    using Factory = QZ_Type* (*)();
+    QZ_Type* object = reinterpret_cast<Factory>(t.factory)();
+    if (!object) {
+        std::fprintf(stderr, "qzhostprog: %sFactory returned no instance\n", t.name.c_str());
+        return false;
+    }
+    QZ_Container* container = object->AsContainer();
+    std::printf("  type id        %s\n", Visible(object->QZ_DefaultDESCRIPTION()).c_str());
+    PrintCompatibility(t);
+    if (!container) {
+        std::fprintf(stderr, "qzhostprog: %sFactory returned an instance that is not a container\n", t.name.c_str());
+        object->Release();
+        return false;
+    }
+    std::printf("  properties     %d\n", container->PropertyCount());
+    PrintProperties(*container, 4, 1);
+    object->Release();
+    return ok;
+}
+
+int RunTypes(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
+    if (!args.empty()) {
+        std::fprintf(stderr, "qzhostprog: types takes no arguments (got '%s')\n", args.front().c_str());
+        return 2;
+    }
+    const std::vector<qztool::ExportedType> types = library.Types();
+    std::printf("model library  %s\n", library.Path().c_str());
+    if (types.empty()) {
+        std::fprintf(stderr,
+                     "qzhostprog: '%s' is not a model library: it exports none of the %zu creatable types "
+                     "(no <TYPE>Factory, <TYPE>PropertyInfo, _Compatibility<TYPE> or _JacData<TYPE> entry points)\n",
+                     library.Path().c_str(), qztool::kCreatableTypes.size());
+        return 1;
+    }
+    std::vector<std::string> present, absent;
+    for (const auto& t : types) present.push_back(t.name);
+    for (const char* name : qztool::kCreatableTypes)
+        if (std::find(present.begin(), present.end(), name) == present.end()) absent.push_back(name);
+    std::printf("types          %zu of %zu: %s\n", present.size(), qztool::kCreatableTypes.size(), Join(present).c_str());
+    if (!absent.empty()) std::printf("not exported   %s\n", Join(absent).c_str());
+    std::printf("\ncolumns: name, kind, direction, description, flags\n");
+
+    bool ok = true;
+    for (const auto& t : types) ok = ShowType(t) && ok;
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
+qztool::Registrar reg{"types", "list the creatable types of the model library and their properties", &RunTypes};
+
+}  // namespace

@@ -1,0 +1,495 @@
+#include "tools/domain_view.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "host/qz_driver.h"
+#include "host/qz_links.h"
+#include "host/qz_matrix.h"
+
+namespace qztool {
+
+namespace {
+
+// Raised by the readers below; the public functions turn it into their message.
+struct ViewError {
+    std::string message;
+};
+
+// The assignment pass of a domain settles on its second run; the bound leaves room.
+constexpr int kMaxRuns = 8;
+
+// ---- reading the command line ----------------------------------------------
+
+bool ReadInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ReadReal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0';
+}
+
+// "S=X": a section number and a real.
+bool ReadSectionValue(const std::string& text, int& section, double& value) {
+    const auto eq = text.find('=');
+    return eq != std::string::npos && ReadInt(text.substr(0, eq), section) && ReadReal(text.substr(eq + 1), value);
+}
+
+bool PositiveFinite(double x) { return std::isfinite(x) && x > 0.0; }
+
+// ---- reaching the domain's properties by name --------------------------------
+
+QZ_Containable& Property(QZ_Container& c, const char* name) {
+    QZ_Containable* p = c.FindProperty(name);
+    if (!p) throw ViewError{"the domain has no property " + std::string(name)};
+    return *p;
+}
+
+// A parameter or set, or the parameter a placeholder stands for.
+QZ_VarParam& Param(QZ_Container& c, const char* name) {
+    QZ_Containable& p = Property(c, name);
+    QZ_VarParam* param = nullptr;
+    if (auto* placeholder = dynamic_cast<QZ_VirtualBase*>(&p))
+        param = dynamic_cast<QZ_VarParam*>(placeholder->VirtualLink());
+    else
+        param = dynamic_cast<QZ_VarParam*>(&p);
+    if (!param) throw ViewError{std::string(name) + " of the domain is not a parameter with a value"};
+    return *param;
+}
+
+// An array member, or the array a placeholder stands for.
+QZ_BASE_I& Array(QZ_Container& c, const char* name) {
+    QZ_Containable& p = Property(c, name);
+    QZ_BASE_I* array = nullptr;
+    if (auto* placeholder = dynamic_cast<QZ_VirtualBase*>(&p))
+        array = dynamic_cast<QZ_BASE_I*>(placeholder->VirtualLink());
+    else
+        array = dynamic_cast<QZ_BASE_I*>(&p);
+    if (!array) throw ViewError{std::string(name) + " of the domain is not an array"};
+    return *array;
+}
+
+QZ_Container& Section(QZ_Container& domain, int s) {
+    QZ_Type* element = Array(domain, "SECTION").Find(s);
+    QZ_Container* record = element ? element->AsContainer() : nullptr;
+    if (!record) throw ViewError{"the domain holds no record for section " + std::to_string(s)};
+    return *record;
+}
+
+QZ_VarParam& Element(QZ_BASE_I& array, int key, const char* what) {
+    auto* param = dynamic_cast<QZ_VarParam*>(array.Find(key));
+    if (!param) throw ViewError{std::string("the domain holds no ") + what + " " + std::to_string(key)};
+    return *param;
+}
+
+int IntOf(QZ_VarParam& p) { return p.CurrentValue().IntValue(); }
+double RealOf(QZ_VarParam& p) { return p.CurrentValue().RealValue(); }
+std::string TextOf(QZ_VarParam& p) { return p.CurrentValue().TextValue(); }
+std::vector<int> SetOf(QZ_VarParam& p) {
+    const QZ_Value& v = p.CurrentValue();
+    return v.Kind() == QZ_ValueKind::Set ? v.SetValue().Ints() : std::vector<int>();
+}
+
+void GiveUserValue(QZ_VarParam& p, const QZ_Value& v, const std::string& what) {
+    if (p.SetUserValue(v) < 0) throw ViewError{"the domain refused the " + what};
+}
+
+// "BFD1, BFD2, ..." from a parameter's valid list.
+std::string ValidNames(const QZ_VarParam& p) {
+    std::string out;
+    const QZ_SetValue& valid = p.ValidAttribute().SetValue();
+    for (int k = 0; k < valid.Size(); ++k) out += (k ? ", " : "") + std::string(valid.String(k));
+    return out;
+}
+
+void CheckAgainstValidList(const QZ_VarParam& p, const std::string& text, const char* what) {
+    if (!p.IsValidText(text.c_str()))
+        throw ViewError{"unknown " + std::string(what) + " \"" + text + "\" (valid: " + ValidNames(p) + ")"};
+}
+
+// A rough count of the nodes the settings ask for, as the pass will place
+// them once it has settled: each section's length over its spacing, plus the
+// largest minimum node count.
+double EstimatedNodes(const DomainSettings& s, int sections) {
+    const double length = s.length.value_or(1.0);
+    const double spacing = s.spacing.value_or(0.125 * length / sections);
+    auto located = [&](int i, double first) {
+        auto it = s.sectionLocation.find(i);
+        return it != s.sectionLocation.end() ? it->second : first + (i - 1) * length / sections;
+    };
+    const double first = located(1, 0.0);
+    double total = 0.0;
+    for (int i = 1; i <= sections; ++i) {
+        const double end = i == sections ? first + length : located(i + 1, first);
+        auto sp = s.sectionSpacing.find(i);
+        const double n = (end - located(i, first)) / (sp != s.sectionSpacing.end() ? sp->second : spacing);
+        total += std::max(n, 0.0) + 4.0;
+    }
+    return total;
+}
+
+void Apply(QZ_Container& domain, const DomainSettings& s) {
+    QZ_VarParam& method = Param(domain, "DISCRETIZATIONMETHOD");
+    QZ_VarParam& boundary = Param(domain, "ELEMENTBOUNDARYCONDITION");
+    QZ_VarParam& numSections = Param(domain, "NUMSECTIONS");
+    QZ_VarParam& highestOrder = Param(domain, "HIGHESTORDERDERIVATIVE");
+    QZ_VarParam& length = Param(domain, "LENGTH");
+    QZ_VarParam& spacing = Param(domain, "SPACINGPREFERENCE");
+
+    // Every check comes before the first value is given.
+    if (s.method) CheckAgainstValidList(method, *s.method, "discretization method");
+    if (s.boundary) CheckAgainstValidList(boundary, *s.boundary, "element boundary condition");
+    if (s.sections) {
+        const QZ_Value& lower = numSections.LowerAttribute();
+        if (lower.Kind() == QZ_ValueKind::Integer && *s.sections < lower.IntValue())
+            throw ViewError{"the number of sections must be at least " + std::to_string(lower.IntValue()) + ", got " +
+                            std::to_string(*s.sections)};
+        if (*s.sections > kMaxSections)
+            throw ViewError{"the number of sections must be at most " + std::to_string(kMaxSections) + ", got " +
+                            std::to_string(*s.sections)};
+    }
+    const int sections = s.sections.value_or(IntOf(numSections));
+    if (sections < 1 || sections > kMaxSections)
+        throw ViewError{"the domain's number of sections (" + std::to_string(sections) + ") cannot be laid out"};
+    for (const auto* perSection : {&s.sectionLocation, &s.sectionSpacing})
+        for (const auto& [number, value] : *perSection)
+            if (number < 1 || number > sections)
+                throw ViewError{"section " + std::to_string(number) + " is out of range: the domain has " +
+                                std::to_string(sections) + (sections == 1 ? " section" : " sections")};
+    if (EstimatedNodes(s, sections) > static_cast<double>(kMaxNodes))
+        throw ViewError{"the settings ask for more than " + std::to_string(kMaxNodes) +
+                        " nodes; give a larger spacing or a shorter length"};
+
+    if (s.method) GiveUserValue(method, QZ_Value(s.method->c_str(), 0u), "discretization method");
+    if (s.boundary) GiveUserValue(boundary, QZ_Value(s.boundary->c_str(), 0u), "element boundary condition");
+    if (s.sections) GiveUserValue(numSections, QZ_Value(*s.sections, 0u), "number of sections");
+    if (s.highestOrder) GiveUserValue(highestOrder, QZ_Value(*s.highestOrder, 0u), "highest derivative order");
+    if (s.length) GiveUserValue(length, QZ_Value(*s.length, 0u), "length");
+    if (s.spacing) GiveUserValue(spacing, QZ_Value(*s.spacing, 0u), "spacing");
+    for (const auto& [number, value] : s.sectionLocation)
+        GiveUserValue(Param(Section(domain, number), "LOCATION"), QZ_Value(value, 0u),
+                      "location of section " + std::to_string(number));
+    for (const auto& [number, value] : s.sectionSpacing)
+        GiveUserValue(Param(Section(domain, number), "SPACINGPREFERENCE"), QZ_Value(value, 0u),
+                      "spacing of section " + std::to_string(number));
+}
+
+void Read(QZ_Container& domain, DomainLayout& out) {
+    DomainLayout l;
+    l.typeId = domain.QZ_DefaultDESCRIPTION() ? domain.QZ_DefaultDESCRIPTION() : "";
+    l.method = TextOf(Param(domain, "DISCRETIZATIONMETHOD"));
+    l.boundary = TextOf(Param(domain, "ELEMENTBOUNDARYCONDITION"));
+    l.sections = IntOf(Param(domain, "NUMSECTIONS"));
+    l.highestOrder = IntOf(Param(domain, "HIGHESTORDERDERIVATIVE"));
+    l.minNodeCount = IntOf(Param(domain, "MINNODECOUNT"));
+    l.polyPoints = IntOf(Param(domain, "NUMPOLYPOINTS"));
+    l.endNode = IntOf(Param(domain, "ENDNODE"));
+    l.length = RealOf(Param(domain, "LENGTH"));
+    l.spacing = RealOf(Param(domain, "SPACINGPREFERENCE"));
+    l.interior = SetOf(Param(domain, "INTERIOR"));
+    if (l.sections > kMaxSections || l.endNode > kMaxNodes || l.polyPoints > kMaxNodes)
+        throw ViewError{"the domain's layout is larger than the view shows"};
+
+    QZ_BASE_I& polyPoint = Array(domain, "POLYPOINT");
+    for (int k = 1; k <= l.polyPoints; ++k) l.polyPoint.push_back(RealOf(Element(polyPoint, k, "element point")));
+    for (int i = 1; i <= l.sections; ++i) {
+        QZ_Container& record = Section(domain, i);
+        SectionLayout s;
+        s.number = i;
+        s.location = RealOf(Param(record, "LOCATION"));
+        s.length = RealOf(Param(record, "LENGTH"));
+        s.spacingPreference = RealOf(Param(record, "SPACINGPREFERENCE"));
+        s.spacingUsed = RealOf(Param(record, "SPACINGUSED"));
+        s.elementLength = RealOf(Param(record, "ELEMENTLENGTH"));
+        s.nodeCount = IntOf(Param(record, "NODECOUNT"));
+        s.base = IntOf(Param(record, "BASE"));
+        s.elements = IntOf(Param(record, "NUMELEMENTS"));
+        s.interior = SetOf(Param(record, "INTERIOR"));
+        l.section.push_back(std::move(s));
+    }
+    QZ_BASE_I& nodes = Array(domain, "VALUE");
+    for (int m = 0; m <= l.endNode; ++m) l.nodes.push_back(RealOf(Element(nodes, m, "node")));
+    l.runs = out.runs;
+    out = std::move(l);
+}
+
+// ---- printing ------------------------------------------------------------------
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\u%04x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// JSON has no infinities and no NaN.
+std::string JsonReal(double x) { return std::isfinite(x) ? FormatReal(x) : "null"; }
+
+template <class T, class F>
+std::string JsonArray(const std::vector<T>& items, F format) {
+    std::string out = "[";
+    for (std::size_t k = 0; k < items.size(); ++k) out += (k ? ", " : "") + format(items[k]);
+    return out + "]";
+}
+
+std::string JsonInts(const std::vector<int>& v) {
+    return JsonArray(v, [](int x) { return std::to_string(x); });
+}
+
+// Columns padded to their widest cell; the first column left-aligned, the
+// others right-aligned, the last one left as it is.
+std::string Table(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> width;
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (width.size() <= c) width.push_back(0);
+            width[c] = std::max(width[c], row[c].size());
+        }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::string pad(width[c] - row[c].size(), ' ');
+            if (c > 0) line += "  ";
+            if (c == 0) line += row[c] + pad;
+            else if (c + 1 == row.size()) line += row[c];
+            else line += pad + row[c];
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* DomainFactoryName(DomainKind kind) {
+    switch (kind) {
+        case DomainKind::Length: return "LENGTHDOMAINFactory";
+        case DomainKind::Angle: return "ANGLEDOMAINFactory";
+        case DomainKind::Plain: break;
+    }
+    return "DOMAINFactory";
+}
+
+const char* DomainOptionsHelp() {
+    return "  --kind plain|length|angle    the domain type (default plain)\n"
+           "  --method NAME                DISCRETIZATIONMETHOD, one of the valid names (default BFD1)\n"
+           "  --sections N                 NUMSECTIONS (default 1)\n"
+           "  --length X                   LENGTH, a positive number (default 1)\n"
+           "  --spacing X                  SPACINGPREFERENCE, a positive number (default LENGTH/8/NUMSECTIONS)\n"
+           "  --boundary NAME              ELEMENTBOUNDARYCONDITION, Backward or Forward\n"
+           "  --hod N                      HIGHESTORDERDERIVATIVE (default 1)\n"
+           "  --section-location S=X       LOCATION of section S (repeatable)\n"
+           "  --section-spacing S=X        SPACINGPREFERENCE of section S, positive (repeatable)\n";
+}
+
+OptionResult ParseDomainOption(const std::vector<std::string>& args, std::size_t& i, DomainSettings& s,
+                               std::string& error) {
+    static const char* const kOptions[] = {"--kind", "--method", "--sections", "--length", "--spacing",
+                                           "--boundary", "--hod", "--highest-order", "--section-location",
+                                           "--section-spacing"};
+    std::string option = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+        inlineValue = option.substr(eq + 1);
+        option = option.substr(0, eq);
+    }
+    if (std::find(std::begin(kOptions), std::end(kOptions), option) == std::end(kOptions)) return OptionResult::NotMine;
+    std::string value;
+    if (inlineValue) {
+        value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = option + " needs a value";
+        return OptionResult::Bad;
+    }
+    ++i;
+
+    auto bad = [&](const std::string& what) {
+        error = option + ": " + what + ", got '" + value + "'";
+        return OptionResult::Bad;
+    };
+    int n = 0;
+    double x = 0.0;
+    if (option == "--kind") {
+        if (strcasecmp(value.c_str(), "plain") == 0 || strcasecmp(value.c_str(), "domain") == 0) s.kind = DomainKind::Plain;
+        else if (strcasecmp(value.c_str(), "length") == 0) s.kind = DomainKind::Length;
+        else if (strcasecmp(value.c_str(), "angle") == 0) s.kind = DomainKind::Angle;
+        else return bad("the kind is plain, length or angle");
+    } else if (option == "--method") {
+        s.method = value;  // checked against the domain's valid list later
+    } else if (option == "--boundary") {
+        s.boundary = value;
+    } else if (option == "--sections") {
+        if (!ReadInt(value, n)) return bad("the number of sections is a whole number");
+        s.sections = n;
+    } else if (option == "--hod" || option == "--highest-order") {
+        if (!ReadInt(value, n)) return bad("the highest derivative order is a whole number");
+        s.highestOrder = n;
+    } else if (option == "--length" || option == "--spacing") {
+        if (!ReadReal(value, x) || !PositiveFinite(x))
+            return bad(std::string(option == "--length" ? "the length" : "the spacing") +
+                       " must be a positive finite number");
+        (option == "--length" ? s.length : s.spacing) = x;
+    } else {
+        const bool location = option == "--section-location";
+        if (!ReadSectionValue(value, n, x)) return bad("expected SECTION=NUMBER, as in 2=0.5");
+        if (location && !std::isfinite(x)) return bad("a section location must be a finite number");
+        if (!location && !PositiveFinite(x)) return bad("a section spacing must be a positive finite number");
+        (location ? s.sectionLocation : s.sectionSpacing)[n] = x;
+    }
+    return OptionResult::Taken;
+}
+
+bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error) {
+    try {
+        Apply(domain, settings);
+        return true;
+    } catch (const ViewError& e) {
+        error = e.message;
+        return false;
+    }
+}
+
+bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error) {
+    try {
+        Read(domain, layout);
+        return true;
+    } catch (const ViewError& e) {
+        error = e.message;
+        return false;
+    }
+}
+
+bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error) {
+    if (!qzhost::MakeDefaults(domain)) {
+        error = "the domain made no default object for one of its placeholders";
+        return false;
+    }
+    domain.SetDims();
+    if (!ApplyDomainSettings(domain, settings, error)) return false;
+    bool settled = false;
+    qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+    if (!settled) {
+        error = "the domain's assignments did not settle within " + std::to_string(kMaxRuns) + " runs";
+        return false;
+    }
+    return ReadDomainLayout(domain, layout, error);
+}
+
+std::string FormatReal(double x) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+std::string FormatNodeSet(const std::vector<int>& nodes) {
+    std::string out = "{";
+    for (std::size_t k = 0; k < nodes.size();) {
+        std::size_t run = k;
+        while (run + 1 < nodes.size() && static_cast<long long>(nodes[run + 1]) == nodes[run] + 1LL) ++run;
+        if (k) out += ", ";
+        if (run - k >= 2) {
+            out += std::to_string(nodes[k]) + ".." + std::to_string(nodes[run]);
+            k = run + 1;
+        } else {
+            out += std::to_string(nodes[k]);
+            ++k;
+        }
+    }
+    return out + "}";
+}
+
+std::string FormatDomainText(const DomainLayout& l) {
+    std::string typeId = l.typeId;
+    std::replace(typeId.begin(), typeId.end(), '\t', ' ');
+    std::string out = typeId + ": method " + l.method + ", " + std::to_string(l.sections) +
+                      (l.sections == 1 ? " section" : " sections") + ", length " + FormatReal(l.length) +
+                      ", spacing " + FormatReal(l.spacing) + ", highest derivative order " +
+                      std::to_string(l.highestOrder) + ", boundary " + l.boundary + "\n";
+    out += "minimum node count " + std::to_string(l.minNodeCount) + ", points per element " +
+           std::to_string(l.polyPoints);
+    if (!l.polyPoint.empty()) {
+        out += " at";
+        for (double p : l.polyPoint) out += " " + FormatReal(p);
+    }
+    out += "; assignment pass run " + std::to_string(l.runs) + " times, the last changing nothing\n\n";
+
+    std::vector<std::vector<std::string>> rows = {{"section", "location", "length", "nodes", "first node", "spacing",
+                                                   "elements", "element length", "interior nodes"}};
+    for (const SectionLayout& s : l.section)
+        rows.push_back({std::to_string(s.number), FormatReal(s.location), FormatReal(s.length),
+                        std::to_string(s.nodeCount), std::to_string(s.base), FormatReal(s.spacingUsed),
+                        std::to_string(s.elements), FormatReal(s.elementLength), FormatNodeSet(s.interior)});
+    out += Table(rows);
+    out += "\nENDNODE " + std::to_string(l.endNode) + "\nINTERIOR " + FormatNodeSet(l.interior) + "\n\n";
+
+    std::vector<std::vector<std::string>> nodes = {{"node", "location"}};
+    for (std::size_t m = 0; m < l.nodes.size(); ++m) nodes.push_back({std::to_string(m), FormatReal(l.nodes[m])});
+    out += Table(nodes);
+    return out;
+}
+
+std::string FormatDomainJson(const DomainLayout& l) {
+    std::string out = "{\n";
+    out += "  \"typeId\": " + JsonString(l.typeId) + ",\n";
+    out += "  \"DISCRETIZATIONMETHOD\": " + JsonString(l.method) + ",\n";
+    out += "  \"NUMSECTIONS\": " + std::to_string(l.sections) + ",\n";
+    out += "  \"LENGTH\": " + JsonReal(l.length) + ",\n";
+    out += "  \"SPACINGPREFERENCE\": " + JsonReal(l.spacing) + ",\n";
+    out += "  \"HIGHESTORDERDERIVATIVE\": " + std::to_string(l.highestOrder) + ",\n";
+    out += "  \"ELEMENTBOUNDARYCONDITION\": " + JsonString(l.boundary) + ",\n";
+    out += "  \"MINNODECOUNT\": " + std::to_string(l.minNodeCount) + ",\n";
+    out += "  \"NUMPOLYPOINTS\": " + std::to_string(l.polyPoints) + ",\n";
+    out += "  \"POLYPOINT\": " + JsonArray(l.polyPoint, JsonReal) + ",\n";
+    out += "  \"runs\": " + std::to_string(l.runs) + ",\n";
+    out += "  \"SECTION\": [";
+    for (std::size_t k = 0; k < l.section.size(); ++k) {
+        const SectionLayout& s = l.section[k];
+        out += std::string(k ? "," : "") + "\n    {\"section\": " + std::to_string(s.number) +
+               ", \"LOCATION\": " + JsonReal(s.location) + ", \"LENGTH\": " + JsonReal(s.length) +
+               ", \"NODECOUNT\": " + std::to_string(s.nodeCount) + ", \"BASE\": " + std::to_string(s.base) +
+               ", \"SPACINGPREFERENCE\": " + JsonReal(s.spacingPreference) +
+               ", \"SPACINGUSED\": " + JsonReal(s.spacingUsed) + ", \"NUMELEMENTS\": " + std::to_string(s.elements) +
+               ", \"ELEMENTLENGTH\": " + JsonReal(s.elementLength) + ", \"INTERIOR\": " + JsonInts(s.interior) + "}";
+    }
+    out += l.section.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"ENDNODE\": " + std::to_string(l.endNode) + ",\n";
+    out += "  \"INTERIOR\": " + JsonInts(l.interior) + ",\n";
+    out += "  \"VALUE\": " + JsonArray(l.nodes, JsonReal) + "\n";
+    out += "}\n";
+    return out;
+}
+
+}  // namespace qztool

@@ -1,0 +1,91 @@
+// The host program's view of a domain: settings taken from the command line,
+// checked and given to a domain as user values, the domain laid out the way
+// the simulator lays it out (default objects, SetDims, the assignment pass
+// until it settles), and the layout read back and printed as text or JSON.
+//
+// Everything goes through the host runtime: the domain is reached only as a
+// container whose properties are found by name, so the program needs nothing
+// of the model library but its factories.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QZ_Container;
+
+namespace qztool {
+
+enum class DomainKind { Plain, Length, Angle };
+
+// The exported factory of each kind: "DOMAINFactory", "LENGTHDOMAINFactory",
+// "ANGLEDOMAINFactory".
+const char* DomainFactoryName(DomainKind kind);
+
+// What the user asked for; what is not given keeps the domain's default.
+struct DomainSettings {
+    DomainKind kind = DomainKind::Plain;
+    std::optional<std::string> method;    // DISCRETIZATIONMETHOD
+    std::optional<std::string> boundary;  // ELEMENTBOUNDARYCONDITION
+    std::optional<int> sections;          // NUMSECTIONS
+    std::optional<int> highestOrder;      // HIGHESTORDERDERIVATIVE
+    std::optional<double> length;         // LENGTH
+    std::optional<double> spacing;        // SPACINGPREFERENCE
+    std::map<int, double> sectionLocation;  // section -> its LOCATION
+    std::map<int, double> sectionSpacing;   // section -> its SPACINGPREFERENCE
+};
+
+// Limits of the view, so that a mistyped setting cannot ask for more memory
+// than a layout on a screen can use.
+inline constexpr int kMaxSections = 10000;
+inline constexpr long long kMaxNodes = 1000000;
+
+enum class OptionResult { NotMine, Taken, Bad };
+
+// Reads the domain option at args[i] (and its value, advancing i past it).
+// The form "--option=value" is read as well as "--option value".
+OptionResult ParseDomainOption(const std::vector<std::string>& args, std::size_t& i, DomainSettings& settings,
+                               std::string& error);
+// Usage lines of the domain options, for a command's help.
+const char* DomainOptionsHelp();
+
+struct SectionLayout {
+    int number = 0;
+    double location = 0, length = 0, spacingPreference = 0, spacingUsed = 0, elementLength = 0;
+    int nodeCount = 0, base = 0, elements = 0;
+    std::vector<int> interior;
+};
+
+struct DomainLayout {
+    std::string typeId, method, boundary;
+    int sections = 0, highestOrder = 0, minNodeCount = 0, polyPoints = 0, endNode = 0;
+    double length = 0, spacing = 0;
+    std::vector<double> polyPoint;  // fractions 1 .. polyPoints
+    std::vector<SectionLayout> section;
+    std::vector<int> interior;
+    std::vector<double> nodes;  // locations of nodes 0 .. endNode
+    int runs = 0;               // assignment runs until nothing changed
+};
+
+// Checks the settings against the domain's own parameters (valid lists and
+// lower bounds) and the view's limits, then gives them to the domain as user
+// values. The domain must have its default objects. False, with a message,
+// on the first setting refused; nothing is given then.
+bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error);
+
+// The whole road on a new domain: default objects, SetDims, the settings,
+// the assignment pass run until no value changes, then the layout read back.
+bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error);
+
+// Reads the layout of a domain whose assignment pass has run.
+bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error);
+
+std::string FormatDomainText(const DomainLayout& layout);
+std::string FormatDomainJson(const DomainLayout& layout);
+
+// Shortest text that reads back as the same double ("0.125", "1e-05").
+std::string FormatReal(double x);
+// An integer set as "{1..7, 9, 11..15}": runs of three or more shortened.
+std::string FormatNodeSet(const std::vector<int>& nodes);
+
+}  // namespace qztool

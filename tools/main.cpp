@@ -1,0 +1,126 @@
+// qzhostprog: loads the model library by file name, as the simulator does, and
+// runs one command against it.
+//
+//   qzhostprog [--library PATH] [COMMAND [ARGS...]]
+//
+// Without a command it runs `types`.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/command.h"
+#include "tools/model_library.h"
+
+namespace qztool {
+
+std::vector<Command>& Commands() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+}  // namespace qztool
+
+namespace {
+
+const char kProgram[] = "qzhostprog";
+const char kDefaultCommand[] = "types";
+
+void PrintHelp(std::FILE* out) {
+    std::vector<qztool::Command> commands = qztool::Commands();
+    commands.push_back({"help", "show this help", nullptr});
+    std::sort(commands.begin(), commands.end(),
+              [](const qztool::Command& a, const qztool::Command& b) { return std::strcmp(a.name, b.name) < 0; });
+    std::size_t width = 0;
+    for (const auto& c : commands) width = std::max(width, std::strlen(c.name));
+
+    std::fprintf(out,
+                 "usage: %s [--library PATH] [COMMAND [ARGS...]]\n"
+                 "\n"
+                 "Loads the model library and runs COMMAND on it (default: %s).\n"
+                 "\n"
+                 "options:\n"
+                 "  --library PATH  the model library to load (default: %s in the\n"
+                 "                  program's own folder)\n"
+                 "  -h, --help      show this help\n"
+                 "\n"
+                 "commands:\n",
+                 kProgram, kDefaultCommand, "libqzmodels.so");
+    for (const auto& c : commands)
+        std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), c.name, c.summary ? c.summary : "");
+}
+
+const qztool::Command* FindCommand(const std::string& name) {
+    for (const auto& c : qztool::Commands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string libraryPath;
+    std::string command;
+    std::vector<std::string> args;
+
+    // Options come before the command; everything after the command is its own.
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--library") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s: --library needs a file path\n", kProgram);
+                return 2;
+            }
+            libraryPath = argv[++i];
+        } else if (arg.rfind("--library=", 0) == 0) {
+            libraryPath = arg.substr(std::strlen("--library="));
+            if (libraryPath.empty()) {
+                std::fprintf(stderr, "%s: --library needs a file path\n", kProgram);
+                return 2;
+            }
+        } else if (arg == "-h" || arg == "--help") {
+            PrintHelp(stdout);
+            return 0;
+        } else if (arg == "--") {
+            ++i;
+            break;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "%s: unknown option '%s' (see '%s help')\n", kProgram, arg.c_str(), kProgram);
+            return 2;
+        } else {
+            break;
+        }
+    }
+    command = i < argc ? argv[i++] : kDefaultCommand;
+    for (; i < argc; ++i) args.emplace_back(argv[i]);
+
+    if (command == "help") {
+        PrintHelp(stdout);
+        return 0;
+    }
+    const qztool::Command* run = FindCommand(command);
+    if (!run) {
+        std::fprintf(stderr, "%s: unknown command '%s'\n\n", kProgram, command.c_str());
+        PrintHelp(stderr);
+        return 2;
+    }
+
+    if (libraryPath.empty()) {
+        libraryPath = qztool::ModelLibrary::DefaultPath();
+        if (libraryPath.empty()) {
+            std::fprintf(stderr, "%s: cannot find the program's own folder; name the model library with --library\n",
+                         kProgram);
+            return 1;
+        }
+    }
+    qztool::ModelLibrary library;
+    std::string error;
+    if (!library.Open(libraryPath, error)) {
+        std::fprintf(stderr, "%s: cannot load the model library '%s': %s\n", kProgram, libraryPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    return run->run(args, library);
+}
