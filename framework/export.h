@@ -5,8 +5,14 @@
 
 #include "framework/lib_new.h"
 
+// Windows: exported while the library itself is built (QZ_MODELS_BUILD),
+// imported by the programs that link to it.
 #ifdef _WIN32
+#ifdef QZ_MODELS_BUILD
 #define QZ_EXPORT __declspec(dllexport)
+#else
+#define QZ_EXPORT __declspec(dllimport)
+#endif
 #else
 #define QZ_EXPORT __attribute__((visibility("default")))
 #endif

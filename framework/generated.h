@@ -31,6 +31,7 @@ bool DerivesFrom(Self& self, const char* ownId, const char* id) {
 // Declarations common to every generated type T.
 #define QZ_GENERATED_DECLARATIONS(T)                                                            \
 public:                                                                                         \
+    QZ_LIBRARY_ALLOCATION                                                                       \
     explicit T(bool construct = true, QZ_Container* owner = nullptr);                           \
     ~T() override;                                                                              \
     T& operator=(const T& other);                                                               \

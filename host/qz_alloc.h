@@ -2,11 +2,12 @@
 // here. The counters let tests prove that nothing the library allocates leaks
 // or is released twice, and a failure budget lets them exhaust memory on purpose.
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstddef>
 #include <cstdint>
 
-void* MyAllocate(std::size_t size);
-void MyFree(void* p);
+QZ_HOST_API void* MyAllocate(std::size_t size);
+QZ_HOST_API void MyFree(void* p);
 
 namespace qzhost {
 
@@ -17,14 +18,14 @@ struct AllocStats {
     std::int64_t live() const { return static_cast<std::int64_t>(allocations - releases); }
 };
 
-AllocStats GetAllocStats();
+QZ_HOST_API AllocStats GetAllocStats();
 
 // Lets the next `succeed` allocations through, then refuses every one until
 // the budget is reset with a negative value (the default: never refuse).
-void SetAllocationBudget(long succeed);
+QZ_HOST_API void SetAllocationBudget(long succeed);
 
 // Scoped form for tests: refuses allocations while alive.
-class AllocationFailure {
+class QZ_HOST_API AllocationFailure {
 public:
     explicit AllocationFailure(long succeed = 0) { SetAllocationBudget(succeed); }
     ~AllocationFailure() { SetAllocationBudget(-1); }

@@ -1,9 +1,10 @@
 // A constant argument of a procedure call site: an integer, a real or a text
 // given in the call itself rather than through a variable or parameter.
 #pragma once
+#include "host/qz_host_api.h"
 #include <string>
 
-class ConstProcValue {
+class QZ_HOST_API ConstProcValue {
 public:
     enum Kind : int { None = 0, IntegerKind = 1, RealKind = 2, TextKind = 3 };
 

@@ -1,6 +1,7 @@
 // Containers of the host: models, ports and structures keep their registered
 // properties in order and take part in the host's passes.
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,7 @@ class QZ_EquationType;
 class QZ_PortType;
 class QZ_ProcedureType;
 
-class QZ_Container : public QZ_Type {
+class QZ_HOST_API QZ_Container : public QZ_Type {
 public:
     QZ_Container();
     QZ_Container(const QZ_Container&);
@@ -39,7 +40,7 @@ private:
 // Operator codes of the expressions handed to the host.
 enum EOp : int { EOp_One = 1, EOp_Add = 19, EOp_Sub = 20, EOp_Mul = 21, EOp_Div = 22, EOp_Sqr = 40 };
 
-class QZ_ModelType : public QZ_Container {
+class QZ_HOST_API QZ_ModelType : public QZ_Container {
 public:
     QZ_ModelType();
     QZ_ModelType(const QZ_ModelType&);
@@ -64,7 +65,7 @@ public:
 };
 
 // Expression interface of a model: the prefix form of each residual.
-class QZ_ModelExtensions {
+class QZ_HOST_API QZ_ModelExtensions {
 public:
     void ResetExpressions();
     void AddOp(EOp op, int equation);
@@ -76,10 +77,10 @@ public:
     // Defined in qz_procedure.cpp.
     void AddProcExpression(QZ_ProcedureType* procedure, int number, int equation, const char* text);
 };
-class QZ_ModelDiscontinuity {};
-class QZ_ModelExtensions2 {};
+class QZ_HOST_API QZ_ModelDiscontinuity {};
+class QZ_HOST_API QZ_ModelExtensions2 {};
 
-class QZ_ModelTypeEx : public QZ_ModelType {
+class QZ_HOST_API QZ_ModelTypeEx : public QZ_ModelType {
 public:
     QZ_ModelTypeEx();
     QZ_ModelTypeEx(const QZ_ModelTypeEx&);
@@ -90,7 +91,7 @@ public:
     void AddProcCall(QZ_ProcedureType* procedure, int group);
 };
 
-class QZ_ModelTypeEx2 : public QZ_ModelTypeEx,
+class QZ_HOST_API QZ_ModelTypeEx2 : public QZ_ModelTypeEx,
                         public QZ_ModelExtensions,
                         public QZ_ModelDiscontinuity,
                         public QZ_ModelExtensions2 {
@@ -103,7 +104,7 @@ public:
     const char* KindName() const override;
 };
 
-class QZ_PortType : public QZ_ModelType {
+class QZ_HOST_API QZ_PortType : public QZ_ModelType {
 public:
     QZ_PortType();
     QZ_PortType(const QZ_PortType&);
@@ -120,7 +121,7 @@ public:
     const char* KindName() const override;
 };
 
-class QZ_PortTypeEx : public QZ_PortType, public QZ_ModelExtensions {
+class QZ_HOST_API QZ_PortTypeEx : public QZ_PortType, public QZ_ModelExtensions {
 public:
     QZ_PortTypeEx();
     QZ_PortTypeEx(const QZ_PortTypeEx&);
@@ -128,7 +129,7 @@ public:
     ~QZ_PortTypeEx() override;
 };
 
-class QZ_StructureType : public QZ_ModelType {
+class QZ_HOST_API QZ_StructureType : public QZ_ModelType {
 public:
     QZ_StructureType();
     QZ_StructureType(const QZ_StructureType&);
@@ -137,7 +138,7 @@ public:
     const char* KindName() const override;
 };
 
-class QZ_StructureTypeEx : public QZ_StructureType, public QZ_ModelExtensions, public QZ_ModelDiscontinuity {
+class QZ_HOST_API QZ_StructureTypeEx : public QZ_StructureType, public QZ_ModelExtensions, public QZ_ModelDiscontinuity {
 public:
     QZ_StructureTypeEx();
     QZ_StructureTypeEx(const QZ_StructureTypeEx&);
@@ -147,7 +148,7 @@ public:
 };
 
 // A port that takes any number of connections; it keeps their names.
-class QZ_MULTIPORT_BaseType : public QZ_PortType {
+class QZ_HOST_API QZ_MULTIPORT_BaseType : public QZ_PortType {
 public:
     QZ_MULTIPORT_BaseType();
     QZ_MULTIPORT_BaseType(const QZ_MULTIPORT_BaseType&);
@@ -173,8 +174,8 @@ struct BasePassLog {
     int setLocalEqnCountCalls = 0;
     int lastLocalEqnCount = 0;
 };
-BasePassLog& GetBasePassLog();
+QZ_HOST_API BasePassLog& GetBasePassLog();
 // When set, the base structure pass returns this instead of its own count.
-void ForceBaseSetUpEquationsResult(bool enable, int result = 0);
-void ForceBaseJacPatternResult(bool enable, int result = 0);
+QZ_HOST_API void ForceBaseSetUpEquationsResult(bool enable, int result = 0);
+QZ_HOST_API void ForceBaseJacPatternResult(bool enable, int result = 0);
 }  // namespace qzhost

@@ -2,6 +2,7 @@
 // its placeholders, SetDims, the assignment pass until the values stand
 // still, and the two equation passes into an equation system.
 #pragma once
+#include "host/qz_host_api.h"
 #include "host/qz_container.h"
 #include "host/qz_equations.h"
 
@@ -10,12 +11,12 @@ namespace qzhost {
 // Makes the current object of every placeholder in the object's tree that has
 // none (the type's default object), and of those objects in turn. False when a
 // type made no default object.
-bool MakeDefaults(QZ_Container& root);
+QZ_HOST_API bool MakeDefaults(QZ_Container& root);
 
 // Runs ExecuteAssignments(a, b) again until a run changes no value (every
 // value ends the run as it began it), at most `maxRuns` times. `runs` receives the number of runs; `settled` whether the
 // last run changed nothing. Returns the last run's status.
-long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs = nullptr,
+QZ_HOST_API long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs = nullptr,
                           bool* settled = nullptr);
 
 struct EquationPassResult {
@@ -26,6 +27,6 @@ struct EquationPassResult {
 
 // Runs the structure pass, sizes the cursor arrays from its non-zeros, then
 // runs the expression pass, recording both into `system`.
-EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system);
+QZ_HOST_API EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system);
 
 }  // namespace qzhost

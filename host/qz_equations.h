@@ -2,6 +2,7 @@
 // non-zeros) and what the expression pass hands over (named equations with
 // their residuals in prefix form), and the evaluation of those residuals.
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ struct QZ_ExprToken {
     };
 };
 
-class QZ_EquationSystem {
+class QZ_HOST_API QZ_EquationSystem {
 public:
     QZ_EquationSystem();
     ~QZ_EquationSystem();

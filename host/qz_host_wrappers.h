@@ -8,5 +8,5 @@
 #include "framework/virtual.h"
 #include "host/qz_params.h"
 
-extern template class QZ_Virtual<QZ_REALPARAMETER>;
-extern template class QZ_External<QZ_INTEGERPARAMETER>;
+extern template class QZ_HOST_API QZ_Virtual<QZ_REALPARAMETER>;
+extern template class QZ_HOST_API QZ_External<QZ_INTEGERPARAMETER>;

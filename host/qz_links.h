@@ -2,11 +2,12 @@
 // an instance held elsewhere; a placeholder stands for a separate object, its
 // current object, which the host makes (on the type's request) and owns.
 #pragma once
+#include "host/qz_host_api.h"
 #include <string>
 
 #include "host/qz_container.h"
 
-class QZ_ExternalBase : public QZ_Containable {
+class QZ_HOST_API QZ_ExternalBase : public QZ_Containable {
 public:
     explicit QZ_ExternalBase(QZ_Containable* linked = nullptr);
     QZ_ExternalBase(const QZ_ExternalBase&);
@@ -28,7 +29,7 @@ private:
     QZ_Type* m_link = nullptr;
 };
 
-class QZ_VirtualBase : public QZ_STRINGPARAMETER {
+class QZ_HOST_API QZ_VirtualBase : public QZ_STRINGPARAMETER {
 public:
     explicit QZ_VirtualBase(QZ_Type* current = nullptr);
     QZ_VirtualBase(const QZ_VirtualBase&) = delete;
@@ -53,7 +54,7 @@ private:
 };
 
 // A string parameter naming a global structure instance.
-class QZ_GlobalStructureRefBase : public QZ_STRINGPARAMETER {
+class QZ_HOST_API QZ_GlobalStructureRefBase : public QZ_STRINGPARAMETER {
 public:
     explicit QZ_GlobalStructureRefBase(QZ_ModelType* structure = nullptr);
     QZ_GlobalStructureRefBase(const QZ_GlobalStructureRefBase&) = delete;
@@ -74,7 +75,7 @@ private:
 
 namespace qzhost {
 // Global structure instances, by name (ignoring case). Registering holds a reference.
-void RegisterGlobalStructure(const char* name, QZ_ModelType* structure);
-void ClearGlobalStructures();
-QZ_ModelType* FindGlobalStructure(const char* name);
+QZ_HOST_API void RegisterGlobalStructure(const char* name, QZ_ModelType* structure);
+QZ_HOST_API void ClearGlobalStructures();
+QZ_HOST_API QZ_ModelType* FindGlobalStructure(const char* name);
 }  // namespace qzhost

@@ -1,6 +1,7 @@
 // Arrays of properties: the element vector, the array base QZ_Matrix and the
 // host's one-key arrays QZ_BASE_I (integer key) and QZ_BASE_S (text key).
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "host/qz_container.h"
 
 // Owning vector of element pointers: holds one reference to each element.
-class QZ_LongPtrVectorOwnsData {
+class QZ_HOST_API QZ_LongPtrVectorOwnsData {
 public:
     QZ_LongPtrVectorOwnsData();
     QZ_LongPtrVectorOwnsData(const QZ_LongPtrVectorOwnsData&) = delete;
@@ -30,7 +31,7 @@ private:
     std::vector<QZ_Type*> m_slots;
 };
 
-class QZ_Matrix : public QZ_Type {
+class QZ_HOST_API QZ_Matrix : public QZ_Type {
 public:
     QZ_Matrix();
     QZ_Matrix(int keyCount, QZ_SetValue* keySets);
@@ -91,7 +92,7 @@ private:
 };
 
 // One-key array with an integer key.
-class QZ_BASE_I : public QZ_Matrix {
+class QZ_HOST_API QZ_BASE_I : public QZ_Matrix {
 public:
     QZ_BASE_I();
     QZ_BASE_I(const QZ_BASE_I&);
@@ -110,7 +111,7 @@ private:
 };
 
 // One-key array with a text key.
-class QZ_BASE_S : public QZ_Matrix {
+class QZ_HOST_API QZ_BASE_S : public QZ_Matrix {
 public:
     QZ_BASE_S();
     QZ_BASE_S(const QZ_BASE_S&);

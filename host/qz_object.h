@@ -1,6 +1,7 @@
 // The root of every host object: reference counting, dependency notices, the
 // identity of a property (name, description, direction, flags) and its value.
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ class QZ_VarParamProp;
 // Property directions of the host.
 enum QZ_Direction : int { QZ_DIR_NONE = 0, QZ_DIR_INPUT = 4, QZ_DIR_OUTPUT = 8 };
 
-class QZ_PtrVectorObject {
+class QZ_HOST_API QZ_PtrVectorObject {
 public:
     QZ_PtrVectorObject();
     QZ_PtrVectorObject(const QZ_PtrVectorObject&);
@@ -30,7 +31,7 @@ private:
 };
 
 // Something that can be told that a property it depends on changed or went away.
-class QZ_Update : public QZ_PtrVectorObject {
+class QZ_HOST_API QZ_Update : public QZ_PtrVectorObject {
 public:
     QZ_Update();
     QZ_Update(const QZ_Update&);
@@ -41,7 +42,7 @@ public:
 };
 
 // Anything that can be registered as a property of a container.
-class QZ_Containable : public QZ_Update {
+class QZ_HOST_API QZ_Containable : public QZ_Update {
 public:
     QZ_Containable();
     QZ_Containable(const QZ_Containable&);
@@ -90,7 +91,7 @@ private:
 };
 
 // A property that carries a value: a parameter, a variable, a set, an array.
-class QZ_VarParamProp : public QZ_Containable {
+class QZ_HOST_API QZ_VarParamProp : public QZ_Containable {
 public:
     QZ_VarParamProp();
     QZ_VarParamProp(const QZ_VarParamProp&);
@@ -127,7 +128,7 @@ private:
 };
 
 // A property type of the host: registers itself on a container.
-class QZ_Type : public QZ_VarParamProp {
+class QZ_HOST_API QZ_Type : public QZ_VarParamProp {
 public:
     QZ_Type();
     QZ_Type(const QZ_Type&);
@@ -147,13 +148,13 @@ public:
 namespace qzhost {
 // Counts every change of a stored value; the host repeats assignment passes
 // until it stands still.
-std::uint64_t ValueChangeCount();
+QZ_HOST_API std::uint64_t ValueChangeCount();
 
 // Net changes of a stretch of work on this thread: between Begin and End, the
 // first change of each property notes the value it had; End returns how many
 // properties end with a value other than the one noted. A value that a pass
 // replaces and then puts back (a default later narrowed by another
 // statement) is no change. Journals do not nest: Begin restarts it.
-void BeginValueJournal();
-std::size_t EndValueJournal();
+QZ_HOST_API void BeginValueJournal();
+QZ_HOST_API std::size_t EndValueJournal();
 }  // namespace qzhost

@@ -1,12 +1,13 @@
 // Parameters, variables and sets of the host: the scalar and set properties,
 // with their attribute defaults.
 #pragma once
+#include "host/qz_host_api.h"
 #include "host/qz_object.h"
 
 // A scalar or set property with attributes. The attribute defaults come from
 // the virtual QZ_Default... operations, which derived types may override;
 // InitializeSystemAttributes reads them into the attributes.
-class QZ_VarParam : public QZ_Type {
+class QZ_HOST_API QZ_VarParam : public QZ_Type {
 public:
     QZ_VarParam();
     QZ_VarParam(const QZ_VarParam&);
@@ -59,7 +60,7 @@ protected:
     double m_numeric = 0.0;
 };
 
-class QZ_REALPARAMETER : public QZ_VarParam {
+class QZ_HOST_API QZ_REALPARAMETER : public QZ_VarParam {
 public:
     explicit QZ_REALPARAMETER(bool init = true);
     QZ_REALPARAMETER(const QZ_REALPARAMETER&);
@@ -76,7 +77,7 @@ protected:
     bool Accept(const QZ_Value& in, QZ_Value& out) const override;
 };
 
-class QZ_INTEGERPARAMETER : public QZ_VarParam {
+class QZ_HOST_API QZ_INTEGERPARAMETER : public QZ_VarParam {
 public:
     explicit QZ_INTEGERPARAMETER(bool init = true);
     QZ_INTEGERPARAMETER(const QZ_INTEGERPARAMETER&);
@@ -92,7 +93,7 @@ protected:
     bool Accept(const QZ_Value& in, QZ_Value& out) const override;
 };
 
-class QZ_STRINGPARAMETER : public QZ_VarParam {
+class QZ_HOST_API QZ_STRINGPARAMETER : public QZ_VarParam {
 public:
     explicit QZ_STRINGPARAMETER(bool init = true);
     QZ_STRINGPARAMETER(const QZ_STRINGPARAMETER&);
@@ -108,7 +109,7 @@ protected:
     bool Accept(const QZ_Value& in, QZ_Value& out) const override;
 };
 
-class QZ_LOGICALPARAMETER : public QZ_VarParam {
+class QZ_HOST_API QZ_LOGICALPARAMETER : public QZ_VarParam {
 public:
     explicit QZ_LOGICALPARAMETER(bool init = true);
     QZ_LOGICALPARAMETER(const QZ_LOGICALPARAMETER&);
@@ -123,7 +124,7 @@ protected:
 };
 
 // Logical parameter whose default is false.
-class QZ_FalseLOGICALPARAMETER : public QZ_LOGICALPARAMETER {
+class QZ_HOST_API QZ_FalseLOGICALPARAMETER : public QZ_LOGICALPARAMETER {
 public:
     explicit QZ_FalseLOGICALPARAMETER(bool init = true);
     QZ_FalseLOGICALPARAMETER(const QZ_FalseLOGICALPARAMETER&);
@@ -133,7 +134,7 @@ public:
 };
 
 // Variables: their values come from the solver, or from whoever evaluates.
-class QZ_REALVARIABLE : public QZ_VarParam {
+class QZ_HOST_API QZ_REALVARIABLE : public QZ_VarParam {
 public:
     explicit QZ_REALVARIABLE(bool init = true);
     QZ_REALVARIABLE(const QZ_REALVARIABLE&);
@@ -150,7 +151,7 @@ protected:
     bool Accept(const QZ_Value& in, QZ_Value& out) const override;
 };
 
-class QZ_PARTIALDERIVATIVE : public QZ_REALVARIABLE {
+class QZ_HOST_API QZ_PARTIALDERIVATIVE : public QZ_REALVARIABLE {
 public:
     explicit QZ_PARTIALDERIVATIVE(bool init = true);
     QZ_PARTIALDERIVATIVE(const QZ_PARTIALDERIVATIVE&);
@@ -162,7 +163,7 @@ public:
 };
 
 // Set properties: their value is a set value of one kind.
-class QZ_Set : public QZ_VarParam {
+class QZ_HOST_API QZ_Set : public QZ_VarParam {
 public:
     explicit QZ_Set(int setType);
     QZ_Set(const QZ_Set&);
@@ -178,7 +179,7 @@ protected:
     QZ_SetValue m_empty;
 };
 
-class QZ_INTEGERSET : public QZ_Set {
+class QZ_HOST_API QZ_INTEGERSET : public QZ_Set {
 public:
     QZ_INTEGERSET();
     QZ_INTEGERSET(const QZ_INTEGERSET&);
@@ -188,7 +189,7 @@ public:
     const char* KindName() const override;
 };
 
-class QZ_STRINGSET : public QZ_Set {
+class QZ_HOST_API QZ_STRINGSET : public QZ_Set {
 public:
     explicit QZ_STRINGSET(bool init = true);
     QZ_STRINGSET(const QZ_STRINGSET&);
@@ -199,7 +200,7 @@ public:
 };
 
 // The name of a component list.
-class QZ_COMPONENTLISTNAME : public QZ_STRINGPARAMETER {
+class QZ_HOST_API QZ_COMPONENTLISTNAME : public QZ_STRINGPARAMETER {
 public:
     QZ_COMPONENTLISTNAME();
     QZ_COMPONENTLISTNAME(const QZ_COMPONENTLISTNAME&);

@@ -10,6 +10,7 @@
 //                                        a constant;
 // then LastArgument().
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstdint>
 
 class QZ_VarParam;
@@ -18,7 +19,7 @@ class QZ_StringSetIter;
 class QZ_ModelTypeEx;
 class QZ_StructureTypeEx;
 
-class QZ_DynamicProcExtensions {
+class QZ_HOST_API QZ_DynamicProcExtensions {
 public:
     QZ_DynamicProcExtensions();
     QZ_DynamicProcExtensions(const QZ_DynamicProcExtensions&);

@@ -11,6 +11,7 @@
 // derivative of output m_rows[k] with respect to input value m_cols[k] (both
 // from 1), laid out densely: k = output * input values + input value.
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstdint>
 #include <string>
 
@@ -59,7 +60,7 @@ struct DLLFunction {
 };
 
 // A component list that takes part in procedure calls.
-class QZ_ProcComponentList {
+class QZ_HOST_API QZ_ProcComponentList {
 public:
     virtual ~QZ_ProcComponentList();
     virtual void BeginPropertiesCall();
@@ -67,16 +68,16 @@ public:
 };
 
 // Told when a procedure writes a value back into a variable.
-class QZ_UpdateController {
+class QZ_HOST_API QZ_UpdateController {
 public:
     virtual ~QZ_UpdateController();
     virtual void ValueChanged(QZ_VarParam& element);
 };
 
 // Whether an argument element is one of the solver's unknowns.
-bool IsSolverVariable(const QZ_VarParam& element);
+QZ_HOST_API bool IsSolverVariable(const QZ_VarParam& element);
 
-class QZ_ProcedureType : public QZ_PtrVectorObject {
+class QZ_HOST_API QZ_ProcedureType : public QZ_PtrVectorObject {
 public:
     QZ_ProcedureType();
     QZ_ProcedureType(const QZ_ProcedureType&);
@@ -220,7 +221,7 @@ private:
 
 // A procedure whose external function follows the C conventions: word
 // offsets from 0 and text arrays passed as tables of pointers.
-class QZ_ProcedureType_C : public QZ_ProcedureType {
+class QZ_HOST_API QZ_ProcedureType_C : public QZ_ProcedureType {
 public:
     QZ_ProcedureType_C();
     QZ_ProcedureType_C(const QZ_ProcedureType_C&);
@@ -248,4 +249,4 @@ public:
 };
 
 // The argument interface of a procedure object, or null.
-QZ_DynamicProcExtensions* ArgumentInterface(QZ_ProcedureType* procedure);
+QZ_HOST_API QZ_DynamicProcExtensions* ArgumentInterface(QZ_ProcedureType* procedure);

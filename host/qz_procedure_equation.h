@@ -3,6 +3,7 @@
 // equation stands for one output element of a procedure call site: the output
 // minus the value that the procedure's external function returns.
 #pragma once
+#include "host/qz_host_api.h"
 #include <string>
 
 #include "host/qz_object.h"
@@ -10,7 +11,7 @@
 class QZ_ModelType;
 class QZ_ProcedureType;
 
-class QZ_EquationType : public QZ_PtrVectorObject {
+class QZ_HOST_API QZ_EquationType : public QZ_PtrVectorObject {
 public:
     explicit QZ_EquationType(const char* name = nullptr);
     QZ_EquationType(const QZ_EquationType&);
@@ -23,7 +24,7 @@ private:
     std::string m_name;
 };
 
-class QZ_ProcedureEquationType : public QZ_EquationType {
+class QZ_HOST_API QZ_ProcedureEquationType : public QZ_EquationType {
 public:
     // The procedure (held by a reference while the equation lives), the
     // equation's number within the call (from 1), the host's tag, the model,

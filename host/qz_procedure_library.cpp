@@ -1,9 +1,5 @@
 #include "host/qz_procedure_library.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -19,15 +15,14 @@ std::map<std::string, void*>& Loaded() {
     return loaded;
 }
 
-// An absolute folder that exists, with a trailing '/'; "" otherwise.
+// An absolute folder that exists, with a trailing separator; "" otherwise.
 std::string CheckedFolder(const char* text) {
-    if (!text || text[0] != '/') return {};
+    if (!text || !IsAbsolutePath(text)) return {};
     std::size_t n = std::strlen(text);
-    if (n == 0 || n >= PATH_MAX - 80) return {};
-    struct stat st {};
-    if (stat(text, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    if (n == 0 || n >= 4096 - 80) return {};
     std::string folder(text, n);
-    if (folder.back() != '/') folder += '/';
+    if (!IsDirectory(folder)) return {};
+    if (!IsPathSeparator(folder.back())) folder += '/';
     return folder;
 }
 
@@ -49,15 +44,6 @@ std::string ProcedureLibraryFileName(const char* name) {
 #else
     return std::string(name ? name : "") + ".so";
 #endif
-}
-
-std::string ModuleFolder(const void* address) {
-    Dl_info info{};
-    if (!address || dladdr(address, &info) == 0 || !info.dli_fname) return {};
-    std::string path = info.dli_fname;
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return path.substr(0, slash + 1);
 }
 
 std::vector<std::string> ProcedureLibraryCandidates(const char* name, const void* typeAddress) {
@@ -91,19 +77,16 @@ void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::strin
     for (const std::string& path : ProcedureLibraryCandidates(name, typeAddress)) {
         // A bare file name is searched by the loader; a path is tried only
         // when the file is there, so that the loader's message stays useful.
-        if (path.find('/') != std::string::npos) {
-            struct stat st {};
-            if (stat(path.c_str(), &st) != 0) {
-                tried += (tried.empty() ? "" : ", ") + path;
-                continue;
-            }
+        if (HasFolder(path) && !IsFile(path)) {
+            tried += (tried.empty() ? "" : ", ") + path;
+            continue;
         }
-        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        std::string why;
+        if (void* handle = OpenLibrary(path, why)) {
             Loaded()[name] = handle;
             return handle;
         }
-        const char* why = dlerror();
-        tried += (tried.empty() ? "" : ", ") + path + (why ? std::string(" (") + why + ")" : std::string());
+        tried += (tried.empty() ? "" : ", ") + path + (why.empty() ? std::string() : " (" + why + ")");
     }
     error = "procedure library \"" + std::string(name) + "\" not found; tried " + tried;
     return nullptr;
@@ -118,8 +101,7 @@ void* FindProcedureFunction(void* library, const char* name, std::string& error)
         error = "procedure name \"" + std::string(name ? name : "") + "\" is not a plain name";
         return nullptr;
     }
-    dlerror();
-    void* address = dlsym(library, name);
+    void* address = FindSymbol(library, name);
     if (!address) {
         error = "procedure library has no function \"" + std::string(name) + "\"";
         return nullptr;

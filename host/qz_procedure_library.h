@@ -5,29 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "host/qz_platform.h"
+
 namespace qzhost {
 
 // A name of letters, digits and underscores, 1 to 64 characters.
-bool IsPlainProcedureName(const char* name);
+QZ_HOST_API bool IsPlainProcedureName(const char* name);
 
 // "QZSysLib" -> "QZSysLib.so" (on Windows "QZSysLib.dll").
-std::string ProcedureLibraryFileName(const char* name);
-
-// The folder (with a trailing '/') of the module that holds `address`, or "".
-std::string ModuleFolder(const void* address);
+QZ_HOST_API std::string ProcedureLibraryFileName(const char* name);
 
 // The files tried for a library, in order: in the folder named by the
 // environment variable QZ_PROCEDURE_PATH (when it is set to an absolute
 // folder that exists), in the folder of the module holding `typeAddress`, in
 // the folder of the host runtime, then the bare file name for the loader's
 // own search. Duplicates are left out.
-std::vector<std::string> ProcedureLibraryCandidates(const char* name, const void* typeAddress);
+QZ_HOST_API std::vector<std::string> ProcedureLibraryCandidates(const char* name, const void* typeAddress);
 
 // Loads a procedure library once per process and keeps it loaded. Returns
 // its handle, or null with the reason in `error`.
-void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::string& error);
+QZ_HOST_API void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::string& error);
 
 // The address of a function of a loaded library, or null with the reason.
-void* FindProcedureFunction(void* library, const char* name, std::string& error);
+QZ_HOST_API void* FindProcedureFunction(void* library, const char* name, std::string& error);
 
 }  // namespace qzhost

@@ -3,6 +3,7 @@
 // pass, then a storing pass), and a host model whose equations are its
 // procedure calls.
 #pragma once
+#include "host/qz_host_api.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class QZ_DynamicProcExtensions;
 namespace qzhost {
 
 // One argument of a call site.
-class ProcArg {
+class QZ_HOST_API ProcArg {
 public:
     enum Kind { Scalar, Array, Integer, Real, Text };
 
@@ -49,12 +50,12 @@ private:
 
 // Walks the arguments into the procedure object twice, each walk ended by
 // LastArgument(): first the sizing pass, then the storing pass.
-void RunArgumentPasses(QZ_DynamicProcExtensions& procedure, const std::vector<ProcArg>& args);
+QZ_HOST_API void RunArgumentPasses(QZ_DynamicProcExtensions& procedure, const std::vector<ProcArg>& args);
 
 }  // namespace qzhost
 
 // A host model whose equations are procedure call sites, one group each.
-class QZ_ProcedureModel : public QZ_ModelTypeEx2 {
+class QZ_HOST_API QZ_ProcedureModel : public QZ_ModelTypeEx2 {
 public:
     QZ_ProcedureModel();
     QZ_ProcedureModel(const QZ_ProcedureModel&) = delete;
@@ -99,6 +100,6 @@ struct ProcedurePassResult {
     int nonZeros = 0;     // what the calls counted
     std::int64_t rowAdvance = 0;  // entries by which the row cursor moved
 };
-ProcedurePassResult RunProcedureEquationPasses(QZ_ProcedureModel& model, QZ_EquationSystem& system);
+QZ_HOST_API ProcedurePassResult RunProcedureEquationPasses(QZ_ProcedureModel& model, QZ_EquationSystem& system);
 
 }  // namespace qzhost

@@ -1,9 +1,10 @@
 // Iteration over a string set value, in the set's order:
 //   for (QZ_StringSetIter it(set); it.Next();) use(it.v());
 #pragma once
+#include "host/qz_host_api.h"
 #include "host/qz_value.h"
 
-class QZ_StringSetIter {
+class QZ_HOST_API QZ_StringSetIter {
 public:
     explicit QZ_StringSetIter(const QZ_SetValue& set) : m_set(&set) {}
     bool Next() { return ++m_pos < m_set->Size(); }

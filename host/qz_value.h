@@ -2,6 +2,7 @@
 // statements carry. Integer sets are kept sorted ascending; string sets keep
 // their members sorted without regard to case and compare names that way.
 #pragma once
+#include "host/qz_host_api.h"
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -10,7 +11,7 @@
 // Set type codes of the host.
 enum : int { QZ_SET_INTEGER = 10, QZ_SET_STRING = 13 };
 
-class SUValue {
+class QZ_HOST_API SUValue {
 public:
     SUValue();
     explicit SUValue(int setType);
@@ -52,7 +53,7 @@ protected:
     std::vector<std::string> m_strs;
 };
 
-class QZ_SetValue : public SUValue {
+class QZ_HOST_API QZ_SetValue : public SUValue {
 public:
     QZ_SetValue();
     explicit QZ_SetValue(int setType);
@@ -68,7 +69,7 @@ public:
 // Integer set value. QZ_IntSetValue(lo, hi) is the range lo .. hi, empty when
 // lo > hi; a range whose upper end is the smallest int is the one-member set
 // {lo}, a convention of the host that the distributions rely on.
-class QZ_IntSetValue : public QZ_SetValue {
+class QZ_HOST_API QZ_IntSetValue : public QZ_SetValue {
 public:
     QZ_IntSetValue(int lo, int hi);
     explicit QZ_IntSetValue(const char* text);  // nullptr: the empty integer set
@@ -79,7 +80,7 @@ public:
 };
 
 // String set value from the host's list text: every member followed by '"'.
-class QZ_StrSetValue : public QZ_SetValue {
+class QZ_HOST_API QZ_StrSetValue : public QZ_SetValue {
 public:
     explicit QZ_StrSetValue(const char* listText);
     QZ_StrSetValue(const QZ_SetValue& other);
@@ -90,7 +91,7 @@ public:
 
 // Ascending iteration over an integer set value:
 //   for (QZ_IntegerSetIter it(set); it.Next();) use(it.v());
-class QZ_IntegerSetIter {
+class QZ_HOST_API QZ_IntegerSetIter {
 public:
     explicit QZ_IntegerSetIter(const SUValue& set) : m_set(&set.Ints()) {}
     bool Next() { return ++m_pos < m_set->size(); }
@@ -106,7 +107,7 @@ enum class QZ_ValueKind : unsigned char { None, Integer, Real, Text, Logical, Se
 
 // A value handed to the host. Assignment statements tag it with the pass's two
 // integers and their statement number.
-class QZ_Value {
+class QZ_HOST_API QZ_Value {
 public:
     QZ_Value();
     QZ_Value(int x, unsigned flag);

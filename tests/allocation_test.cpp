@@ -3,8 +3,6 @@
 // of each creatable type; and the library's operators serve the library alone.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -19,6 +17,7 @@
 #include "framework/virtual.h"
 #include "generic/generic_model.h"
 #include "host/qz_host.h"
+#include "host/qz_platform.h"
 
 namespace {
 
@@ -38,7 +37,10 @@ struct Exports {
     const unsigned char* jacData = nullptr;
 };
 
-void* Symbol(const std::string& name) { return dlsym(RTLD_DEFAULT, name.c_str()); }
+void* Symbol(const std::string& name) {
+    static void* const library = qzhost::LibraryContaining(reinterpret_cast<const void*>(&GENERICMODELFactory));
+    return qzhost::FindSymbol(library, name.c_str());
+}
 
 Exports Lookup(const std::string& type) {
     Exports e;
@@ -266,11 +268,10 @@ TEST(AllocationOperators, OtherModulesKeepTheirOwn) {
     EXPECT_EQ(after.releases, before.releases);
 
     // The process's operator new is not the one in the model library.
-    void* processNew = dlsym(RTLD_DEFAULT, "_Znwm");
-    ASSERT_NE(processNew, nullptr);
-    Dl_info info{};
-    ASSERT_NE(dladdr(processNew, &info), 0);
-    EXPECT_EQ(std::string(info.dli_fname).find("libqzmodels"), std::string::npos) << info.dli_fname;
+    void* (*processNew)(std::size_t) = &::operator new;
+    const std::string module = qzhost::ModulePath(reinterpret_cast<const void*>(processNew));
+    ASSERT_FALSE(module.empty());
+    EXPECT_EQ(module.find("libqzmodels"), std::string::npos) << module;
 }
 
 }  // namespace

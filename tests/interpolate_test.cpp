@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <cstdlib>
 #include <string>
@@ -431,23 +432,23 @@ TEST(InterpolateLoading, MissingLibraryOrFunctionGivesAFailureStatus) {
 TEST(InterpolateLoading, LibraryIsLookedForInKnownFoldersOnly) {
     const std::string host = qzhost::ModuleFolder(reinterpret_cast<const void*>(&qzhost::ModuleFolder));
     ASSERT_FALSE(host.empty());
-    EXPECT_EQ(host.front(), '/');
+    EXPECT_TRUE(qzhost::IsAbsolutePath(host)) << host;
+    const std::string file = qzhost::ProcedureLibraryFileName("QZSysLib");  // QZSysLib.so, QZSysLib.dll
+    std::string temp = std::filesystem::temp_directory_path().string();  // an absolute folder that exists
+    while (temp.size() > 1 && qzhost::IsPathSeparator(temp.back())) temp.pop_back();
     struct Case {
         const char* env;  // QZ_PROCEDURE_PATH, or null for unset
         bool taken;
-    } cases[] = {{nullptr, false}, {"/tmp", true}, {"relative/folder", false}, {"/no/such/folder", false}};
+    } cases[] = {{nullptr, false}, {temp.c_str(), true}, {"relative/folder", false}, {"/no/such/folder", false}};
     for (const Case& c : cases) {
-        if (c.env)
-            setenv("QZ_PROCEDURE_PATH", c.env, 1);
-        else
-            unsetenv("QZ_PROCEDURE_PATH");
+        qzhost::SetEnvironmentValue("QZ_PROCEDURE_PATH", c.env);
         auto candidates = qzhost::ProcedureLibraryCandidates("QZSysLib", nullptr);
         ASSERT_GE(candidates.size(), 2u);
-        EXPECT_EQ(candidates.front() == "/tmp/QZSysLib.so", c.taken) << (c.env ? c.env : "unset");
-        EXPECT_NE(std::find(candidates.begin(), candidates.end(), host + "QZSysLib.so"), candidates.end());
-        EXPECT_EQ(candidates.back(), "QZSysLib.so");  // the loader's own search last
+        EXPECT_EQ(candidates.front() == temp + "/" + file, c.taken) << (c.env ? c.env : "unset");
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), host + file), candidates.end());
+        EXPECT_EQ(candidates.back(), file);  // the loader's own search last
     }
-    unsetenv("QZ_PROCEDURE_PATH");
+    qzhost::SetEnvironmentValue("QZ_PROCEDURE_PATH", nullptr);
     EXPECT_TRUE(qzhost::ProcedureLibraryCandidates("a/b", nullptr).empty());
     EXPECT_TRUE(qzhost::ProcedureLibraryCandidates("", nullptr).empty());
     EXPECT_TRUE(qzhost::ProcedureLibraryCandidates("QZ.SysLib", nullptr).empty());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/lib_new.h"
 #include "framework/parameter_types.h"
 
 namespace {
@@ -30,9 +31,11 @@ struct Expected {
     std::string quantity, baseUnit;
 };
 
+// Made as the library makes its objects, so that the library's deleting
+// destructor gives the storage back where it came from.
 template <class T>
 std::unique_ptr<QZ_VarParam> Make() {
-    return std::make_unique<T>();
+    return std::unique_ptr<QZ_VarParam>(qz::LibNew<T>(true));
 }
 
 const std::vector<std::string> kMethods = {"BFD1", "BFD2", "CFD2", "CFD4", "FFD1",

@@ -1,6 +1,5 @@
 // The procedure library's INTERP called directly, with argument blocks laid
 // out the way the host lays them out.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/qz_platform.h"
 #include "host/qz_procedure.h"
+#include "host/qz_procedure_library.h"
 #include "procedures/qzsyslib.h"
 
 namespace {
@@ -19,9 +20,11 @@ namespace {
 QZ_ProcedureFunction LoadInterp() {
     static QZ_ProcedureFunction fn = [] {
         const char* dir = std::getenv("QZ_BIN_DIR");
-        std::string path = std::string(dir && *dir ? dir : QZ_BIN_DIR) + "/QZSysLib.so";
-        void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        return lib ? reinterpret_cast<QZ_ProcedureFunction>(dlsym(lib, "INTERP")) : nullptr;
+        std::string path =
+            std::string(dir && *dir ? dir : QZ_BIN_DIR) + "/" + qzhost::ProcedureLibraryFileName("QZSysLib");
+        std::string error;
+        void* lib = qzhost::OpenLibrary(path, error);
+        return lib ? reinterpret_cast<QZ_ProcedureFunction>(qzhost::FindSymbol(lib, "INTERP")) : nullptr;
     }();
     return fn;
 }

@@ -1,0 +1,96 @@
+# Checks the export table and the resource of the model library (Windows DLL):
+#   cmake -DOBJDUMP=<objdump> -DLIBRARY=<libqzmodels.dll> -DSOURCE_DIR=<repo>
+#         -P check_exports.cmake
+# Every creatable type that the sources declare (QZ_DECLARE_CREATABLE) must be
+# exported under the plain names <TYPE>Factory, <TYPE>PropertyInfo,
+# _Compatibility<TYPE> and _JacData<TYPE>; the library's own allocation
+# operators must not be exported; and the library must carry one resource of
+# type CONTENT, name XML, language 2057 (0x809) and 99 bytes.
+foreach(var OBJDUMP LIBRARY SOURCE_DIR)
+  if(NOT ${var})
+    message(FATAL_ERROR "check_exports: ${var} not given")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}"
+  OUTPUT_VARIABLE dump ERROR_VARIABLE dump_error RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "check_exports: ${OBJDUMP} -p ${LIBRARY} failed (${status}): ${dump_error}")
+endif()
+
+# The exported names: the lines "[   n] name" after "[Ordinal/Name Pointer] Table".
+string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "check_exports: ${LIBRARY} has no export name table")
+endif()
+string(SUBSTRING "${dump}" ${start} -1 table)
+string(FIND "${table}" "\n\n" end)
+if(NOT end EQUAL -1)
+  string(SUBSTRING "${table}" 0 ${end} table)
+endif()
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+set(exported "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
+  string(STRIP "${name}" name)
+  list(APPEND exported "${name}")
+endforeach()
+list(LENGTH exported export_count)
+
+# The creatable types, as the sources declare them.
+file(GLOB_RECURSE headers "${SOURCE_DIR}/framework/*.h" "${SOURCE_DIR}/generic/*.h" "${SOURCE_DIR}/domain/*.h"
+     "${SOURCE_DIR}/distribution1d/*.h" "${SOURCE_DIR}/distribution2d/*.h" "${SOURCE_DIR}/distribution3d/*.h")
+set(types "")
+foreach(header IN LISTS headers)
+  file(STRINGS "${header}" lines REGEX "^QZ_DECLARE_CREATABLE\\(")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^QZ_DECLARE_CREATABLE\\(([A-Z0-9_]+),.*" "\\1" type "${line}")
+    list(APPEND types "${type}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES types)
+list(SORT types)
+list(LENGTH types type_count)
+
+set(problems "")
+if(type_count EQUAL 0)
+  list(APPEND problems "no creatable type found in the sources")
+endif()
+foreach(type IN LISTS types)
+  foreach(name "${type}Factory" "${type}PropertyInfo" "_Compatibility${type}" "_JacData${type}")
+    list(FIND exported "${name}" at)
+    if(at EQUAL -1)
+      list(APPEND problems "not exported: ${name}")
+    endif()
+  endforeach()
+endforeach()
+foreach(name _Znwy _Znay _ZdlPv _ZdaPv _ZdlPvy _ZdaPvy _ZnwyRKSt9nothrow_t _ZnayRKSt9nothrow_t)
+  list(FIND exported "${name}" at)
+  if(NOT at EQUAL -1)
+    list(APPEND problems "the library's allocation operator ${name} is exported")
+  endif()
+endforeach()
+
+# The resource directory: type CONTENT, name XML, language 0x809, 0x63 bytes.
+string(FIND "${dump}" "The .rsrc Resource Directory section" rsrc)
+if(rsrc EQUAL -1)
+  list(APPEND problems "no resource section")
+else()
+  string(SUBSTRING "${dump}" ${rsrc} -1 resources)
+  if(NOT resources MATCHES "name: [^\n]*: CONTENT,[^\n]*\n[^\n]*\n[^\n]*name: [^\n]*: XML,[^\n]*\n[^\n]*\n[^\n]*ID: 0x0*809,[^\n]*\n[^\n]*Size: 0x0*63,")
+    list(APPEND problems "no resource CONTENT/XML of language 0x809 (2057) and 0x63 (99) bytes:\n${resources}")
+  endif()
+  string(REGEX MATCHALL "Leaf:" leaves "${resources}")
+  list(LENGTH leaves leaf_count)
+  if(NOT leaf_count EQUAL 1)
+    list(APPEND problems "${leaf_count} resources instead of one")
+  endif()
+endif()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "check_exports: ${LIBRARY}:\n  ${text}")
+endif()
+list(JOIN types " " type_text)
+message(STATUS "check_exports: ${LIBRARY}: ${export_count} exported names; "
+               "all four entries of ${type_count} types (${type_text}); resource CONTENT/XML 2057, 99 bytes")

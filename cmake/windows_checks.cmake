@@ -1,0 +1,19 @@
+# Checks of the Windows build that ctest runs besides the test binary
+# (included from the top-level CMakeLists.txt when building for Windows).
+
+# The model library's export table and resource, read with objdump: no
+# emulator needed.
+find_program(QZ_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump objdump)
+add_test(NAME qzmodels_export_table
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${QZ_OBJDUMP} -DLIBRARY=$<TARGET_FILE:qzmodels>
+          -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)
+set_tests_properties(qzmodels_export_table PROPERTIES TIMEOUT 60)
+
+# The host program loads the library by its file name next to itself and
+# lists the types it finds, as the simulator would.
+if(TARGET qzhostprog)
+  add_test(NAME qzhostprog_types COMMAND qzhostprog types)
+  set_tests_properties(qzhostprog_types PROPERTIES TIMEOUT 120
+    PASS_REGULAR_EXPRESSION "DOMAIN"
+    FAIL_REGULAR_EXPRESSION "cannot|error|Error")
+endif()

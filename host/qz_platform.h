@@ -1,0 +1,70 @@
+// What the host needs from the operating system, kept in one place: loading a
+// dynamic library from a file, finding its exported names, locating modules
+// and folders, the environment and running another program. Everything else
+// of the host is the same on every system.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/qz_host_api.h"
+
+namespace qzhost {
+
+#ifdef _WIN32
+inline constexpr char kDynamicLibrarySuffix[] = ".dll";
+inline constexpr char kExecutableSuffix[] = ".exe";
+#else
+inline constexpr char kDynamicLibrarySuffix[] = ".so";
+inline constexpr char kExecutableSuffix[] = "";
+#endif
+// The file prefix of the project's own dynamic libraries ("libqzmodels.so",
+// "libqzmodels.dll"); the procedure libraries carry none.
+inline constexpr char kDynamicLibraryPrefix[] = "lib";
+
+// "qzmodels" -> "libqzmodels.so" (on Windows "libqzmodels.dll").
+QZ_HOST_API std::string DynamicLibraryFileName(const std::string& base);
+
+// Loads the dynamic library in the file `path` with the system's loader and
+// all its references resolved now (dlopen RTLD_NOW | RTLD_LOCAL, LoadLibrary).
+// A path with a folder is taken as it stands; a bare file name is searched by
+// the loader. Returns the handle, or null with the loader's reason in `error`.
+QZ_HOST_API void* OpenLibrary(const std::string& path, std::string& error);
+// Gives back a handle of OpenLibrary (null is ignored).
+QZ_HOST_API void CloseLibrary(void* library);
+// The address of the exported name in a loaded library, or null.
+QZ_HOST_API void* FindSymbol(void* library, const char* name);
+// The loaded library that holds `address`, or null. The handle needs no
+// CloseLibrary; the library stays loaded at least as long as it was.
+QZ_HOST_API void* LibraryContaining(const void* address);
+
+// The file of the module (program or dynamic library) holding `address`,
+// as an absolute path; "" when it cannot be found.
+QZ_HOST_API std::string ModulePath(const void* address);
+// The file of the running program; "" when it cannot be found.
+QZ_HOST_API std::string ExecutablePath();
+
+// Folder separators: '/' everywhere, and '\' on Windows too.
+QZ_HOST_API bool IsPathSeparator(char c);
+// Whether `path` names a folder ("a/b", "C:\x"), not a bare file name.
+QZ_HOST_API bool HasFolder(const std::string& path);
+// An absolute path: "/x" (on Windows also "C:\x", "C:/x", "\\server\x").
+QZ_HOST_API bool IsAbsolutePath(const std::string& path);
+// The folder part of `path` with its trailing separator, or "" without one.
+QZ_HOST_API std::string FolderOf(const std::string& path);
+// The folder of the module holding `address` with a trailing separator, or "".
+QZ_HOST_API std::string ModuleFolder(const void* address);
+QZ_HOST_API bool IsDirectory(const std::string& path);
+QZ_HOST_API bool IsFile(const std::string& path);
+
+// Sets an environment variable of this process; null removes it.
+QZ_HOST_API bool SetEnvironmentValue(const char* name, const char* value);
+
+// Runs `program` (its file; the executable suffix is added when missing)
+// with `args`, stdin empty, and waits for it. Its stdout and stderr are
+// returned in `out` and `err` (both into `out` when `err` is null). Returns
+// the exit code, or -1 when it could not be started or did not exit normally,
+// with the reason in `error`.
+QZ_HOST_API int RunProgram(const std::string& program, const std::vector<std::string>& args,
+                           std::string& out, std::string* err, std::string& error);
+
+}  // namespace qzhost
