@@ -134,7 +134,11 @@ TEST(CreatableTypes, PropertyInfoSlotsDifferPerType) {
 
 TEST(CreatableTypes, DirectAndLookedUpEntriesAgree) {
     EXPECT_EQ(reinterpret_cast<void*>(&GENERICMODELFactory), Symbol("GENERICMODELFactory"));
-    EXPECT_EQ(static_cast<const void*>(_CompatibilityGENERICMODEL), Symbol("_CompatibilityGENERICMODEL"));
+    // A program that names exported data directly may hold its own copy of it
+    // (a copy relocation), so compare what the two hold, not where they are.
+    const void* lookedUp = Symbol("_CompatibilityGENERICMODEL");
+    ASSERT_NE(lookedUp, nullptr);
+    EXPECT_EQ(std::memcmp(_CompatibilityGENERICMODEL, lookedUp, sizeof _CompatibilityGENERICMODEL), 0);
     EXPECT_EQ(sizeof _JacDataGENERICMODEL, 224u);
 }
 
