@@ -8,54 +8,44 @@ QZ_DOMAIN::QZ_DOMAIN(bool construct, QZ_Container* owner) {
 }
 QZ_DOMAIN::~QZ_DOMAIN() = default;
 
+namespace {
+// Member-wise assignment in layout order. From an rvalue each member moves
+// where its class has a move assignment (the library's types, the wrappers,
+// the arrays) and is copied otherwise (the host's parameters and sets).
+template <class Source>
+void AssignMembers(QZ_DOMAIN& d, Source&& o) {
+    d.SECTION = std::forward<Source>(o).SECTION;
+    d.QZ_SECTION_SET1 = std::forward<Source>(o).QZ_SECTION_SET1;
+    d.LENGTH = std::forward<Source>(o).LENGTH;
+    d.SPACINGPREFERENCE = std::forward<Source>(o).SPACINGPREFERENCE;
+    d.VALUE = std::forward<Source>(o).VALUE;
+    d.QZ_VALUE_SET1 = std::forward<Source>(o).QZ_VALUE_SET1;
+    d.USERNOTES = std::forward<Source>(o).USERNOTES;
+    d.INPUTSIGNAL = std::forward<Source>(o).INPUTSIGNAL;
+    d.OUTPUTSIGNAL = std::forward<Source>(o).OUTPUTSIGNAL;
+    d.DISCRETIZATIONMETHOD = std::forward<Source>(o).DISCRETIZATIONMETHOD;
+    d.NUMSECTIONS = std::forward<Source>(o).NUMSECTIONS;
+    d.MINNODECOUNT = std::forward<Source>(o).MINNODECOUNT;
+    d.NUMPOLYPOINTS = std::forward<Source>(o).NUMPOLYPOINTS;
+    d.POLYPOINT = std::forward<Source>(o).POLYPOINT;
+    d.QZ_POLYPOINT_SET1 = std::forward<Source>(o).QZ_POLYPOINT_SET1;
+    d.HIGHESTORDERDERIVATIVE = std::forward<Source>(o).HIGHESTORDERDERIVATIVE;
+    d.ELEMENTBOUNDARYCONDITION = std::forward<Source>(o).ELEMENTBOUNDARYCONDITION;
+    d.INTERIOR = std::forward<Source>(o).INTERIOR;
+    d.ENDNODE = std::forward<Source>(o).ENDNODE;
+}
+}  // namespace
+
 QZ_DOMAIN& QZ_DOMAIN::operator=(const QZ_DOMAIN& o) {
     QZ_ModelTypeEx2::operator=(o);
-    SECTION = o.SECTION;
-    QZ_SECTION_SET1 = o.QZ_SECTION_SET1;
-    LENGTH = o.LENGTH;
-    SPACINGPREFERENCE = o.SPACINGPREFERENCE;
-    VALUE = o.VALUE;
-    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
-    USERNOTES = o.USERNOTES;
-    INPUTSIGNAL = o.INPUTSIGNAL;
-    OUTPUTSIGNAL = o.OUTPUTSIGNAL;
-    DISCRETIZATIONMETHOD = o.DISCRETIZATIONMETHOD;
-    NUMSECTIONS = o.NUMSECTIONS;
-    MINNODECOUNT = o.MINNODECOUNT;
-    NUMPOLYPOINTS = o.NUMPOLYPOINTS;
-    POLYPOINT = o.POLYPOINT;
-    QZ_POLYPOINT_SET1 = o.QZ_POLYPOINT_SET1;
-    HIGHESTORDERDERIVATIVE = o.HIGHESTORDERDERIVATIVE;
-    ELEMENTBOUNDARYCONDITION = o.ELEMENTBOUNDARYCONDITION;
-    INTERIOR = o.INTERIOR;
-    ENDNODE = o.ENDNODE;
+    AssignMembers(*this, o);
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }
 
-// Moves where the member's class has a move assignment (the library's types,
-// the wrappers, the arrays); the host's string, integer and set classes copy.
 QZ_DOMAIN& QZ_DOMAIN::operator=(QZ_DOMAIN&& o) {
-    QZ_ModelTypeEx2::operator=(o);
-    SECTION = std::move(o.SECTION);
-    QZ_SECTION_SET1 = o.QZ_SECTION_SET1;
-    LENGTH = std::move(o.LENGTH);
-    SPACINGPREFERENCE = std::move(o.SPACINGPREFERENCE);
-    VALUE = std::move(o.VALUE);
-    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
-    USERNOTES = o.USERNOTES;
-    INPUTSIGNAL = std::move(o.INPUTSIGNAL);
-    OUTPUTSIGNAL = std::move(o.OUTPUTSIGNAL);
-    DISCRETIZATIONMETHOD = std::move(o.DISCRETIZATIONMETHOD);
-    NUMSECTIONS = std::move(o.NUMSECTIONS);
-    MINNODECOUNT = o.MINNODECOUNT;
-    NUMPOLYPOINTS = std::move(o.NUMPOLYPOINTS);
-    POLYPOINT = std::move(o.POLYPOINT);
-    QZ_POLYPOINT_SET1 = o.QZ_POLYPOINT_SET1;
-    HIGHESTORDERDERIVATIVE = o.HIGHESTORDERDERIVATIVE;
-    ELEMENTBOUNDARYCONDITION = std::move(o.ELEMENTBOUNDARYCONDITION);
-    INTERIOR = o.INTERIOR;
-    ENDNODE = o.ENDNODE;
+    QZ_ModelTypeEx2::operator=(o);  // the host base copies only
+    AssignMembers(*this, std::move(o));
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }

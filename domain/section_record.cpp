@@ -8,34 +8,35 @@ QZ_SECTIONDATAMODEL::QZ_SECTIONDATAMODEL(bool construct, QZ_Container* owner) : 
 }
 QZ_SECTIONDATAMODEL::~QZ_SECTIONDATAMODEL() = default;
 
+namespace {
+// Member-wise assignment in layout order. From an rvalue each member moves
+// where its class has a move assignment (the wrappers, the real parameters)
+// and is copied otherwise.
+template <class Source>
+void AssignMembers(QZ_SECTIONDATAMODEL& r, Source&& o) {
+    r.MINNODECOUNT = std::forward<Source>(o).MINNODECOUNT;
+    r.LOCATION = std::forward<Source>(o).LOCATION;
+    r.SPACINGPREFERENCE = std::forward<Source>(o).SPACINGPREFERENCE;
+    r.SPACINGUSED = std::forward<Source>(o).SPACINGUSED;
+    r.LENGTH = std::forward<Source>(o).LENGTH;
+    r.NODECOUNT = std::forward<Source>(o).NODECOUNT;
+    r.BASE = std::forward<Source>(o).BASE;
+    r.NUMELEMENTS = std::forward<Source>(o).NUMELEMENTS;
+    r.ELEMENTLENGTH = std::forward<Source>(o).ELEMENTLENGTH;
+    r.INTERIOR = std::forward<Source>(o).INTERIOR;
+}
+}  // namespace
+
 QZ_SECTIONDATAMODEL& QZ_SECTIONDATAMODEL::operator=(const QZ_SECTIONDATAMODEL& o) {
     QZ_GENERICMODEL::operator=(o);
-    MINNODECOUNT = o.MINNODECOUNT;
-    LOCATION = o.LOCATION;
-    SPACINGPREFERENCE = o.SPACINGPREFERENCE;
-    SPACINGUSED = o.SPACINGUSED;
-    LENGTH = o.LENGTH;
-    NODECOUNT = o.NODECOUNT;
-    BASE = o.BASE;
-    NUMELEMENTS = o.NUMELEMENTS;
-    ELEMENTLENGTH = o.ELEMENTLENGTH;
-    INTERIOR = o.INTERIOR;
+    AssignMembers(*this, o);
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }
 
 QZ_SECTIONDATAMODEL& QZ_SECTIONDATAMODEL::operator=(QZ_SECTIONDATAMODEL&& o) {
     QZ_GENERICMODEL::operator=(std::move(o));
-    MINNODECOUNT = std::move(o.MINNODECOUNT);
-    LOCATION = std::move(o.LOCATION);
-    SPACINGPREFERENCE = std::move(o.SPACINGPREFERENCE);
-    SPACINGUSED = std::move(o.SPACINGUSED);
-    LENGTH = std::move(o.LENGTH);
-    NODECOUNT = o.NODECOUNT;
-    BASE = o.BASE;
-    NUMELEMENTS = o.NUMELEMENTS;
-    ELEMENTLENGTH = std::move(o.ELEMENTLENGTH);
-    INTERIOR = o.INTERIOR;
+    AssignMembers(*this, std::move(o));
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }

@@ -17,6 +17,15 @@
 #define QZ_EXPORT __attribute__((visibility("default")))
 #endif
 
+// Declares the reference and placeholder instances of a type that a class of
+// the library holds as a member (use before that class). They are defined and
+// exported once, in framework/wrapper_instances.cpp (QZ_WRAPPERS_DECLARED
+// there). A Windows DLL can only export an instance that it marks before the
+// instance is first used, and modules that use it then import the library's.
+#define QZ_EXTERN_WRAPPERS(...)                                        \
+    extern template class QZ_EXPORT QZ_External<__VA_ARGS__>;          \
+    extern template class QZ_EXPORT QZ_Virtual<__VA_ARGS__>;
+
 // Declares the four exported entries of TYPE (use in the type's header).
 #define QZ_DECLARE_CREATABLE(TYPE, CLASS)                              \
     extern "C" {                                                       \

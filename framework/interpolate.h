@@ -8,8 +8,10 @@
 
 class QZProc_INTERPOLATE;
 using QZ_InterpolateBase = QZ_ProcedureTemplate<QZProc_INTERPOLATE, 4, 1, 2, QZ_ProcedureType_C, 4>;
+// Instantiated and exported once, in the library (declared before its first use).
+extern template class QZ_EXPORT QZ_ProcedureTemplate<QZProc_INTERPOLATE, 4, 1, 2, QZ_ProcedureType_C, 4>;
 
-class QZProc_INTERPOLATE : public QZ_InterpolateBase {
+class QZ_EXPORT QZProc_INTERPOLATE : public QZ_InterpolateBase {
 public:
     // The host's two values, handed to SetMode unchanged.
     QZProc_INTERPOLATE(bool alwaysCall = false, int mode = 0);
@@ -37,8 +39,6 @@ public:
     const char* DLLName() override;
     int Precall(bool report) override;
 };
-
-extern template class QZ_ProcedureTemplate<QZProc_INTERPOLATE, 4, 1, 2, QZ_ProcedureType_C, 4>;
 
 // A new interpolation procedure object holding one reference, for a host that
 // loads the model library by file name; null when the host allocator refuses.

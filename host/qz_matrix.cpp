@@ -171,7 +171,7 @@ bool QZ_Matrix::ReadIndex(const char*& text, int& key, char delimiter) {
     if (!KeySpan(cursor, delimiter, begin, end)) return false;
     std::string digits(begin, end);
     char* stop = nullptr;
-    long value = std::strtol(digits.c_str(), &stop, 10);
+    const long long value = std::strtoll(digits.c_str(), &stop, 10);  // long is 32 bits on Windows
     if (*stop != '\0' || value < INT_MIN || value > INT_MAX) return false;
     key = static_cast<int>(value);
     text = cursor;

@@ -96,6 +96,15 @@ std::string QuoteArgument(const std::string& arg) {
     return quoted + '"';
 }
 
+// Output read as text: CR LF line ends become LF.
+std::string TextOf(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+    return text;
+}
+
 // A new empty file in the temporary folder, open for the child to write.
 HANDLE TemporaryOutput(std::string& path) {
     char folder[MAX_PATH + 1];
@@ -228,11 +237,11 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
     if (errFile != INVALID_HANDLE_VALUE) CloseHandle(errFile);
     if (!outPath.empty()) {
-        out = ReadWholeFile(outPath);
+        out = TextOf(ReadWholeFile(outPath));
         DeleteFileA(outPath.c_str());
     }
     if (!errPath.empty()) {
-        *err = ReadWholeFile(errPath);
+        *err = TextOf(ReadWholeFile(errPath));
         DeleteFileA(errPath.c_str());
     }
     return exitCode;

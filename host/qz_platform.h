@@ -61,7 +61,8 @@ QZ_HOST_API bool SetEnvironmentValue(const char* name, const char* value);
 
 // Runs `program` (its file; the executable suffix is added when missing)
 // with `args`, stdin empty, and waits for it. Its stdout and stderr are
-// returned in `out` and `err` (both into `out` when `err` is null). Returns
+// returned in `out` and `err` (both into `out` when `err` is null), read as
+// text (Windows line ends CR LF become LF). Returns
 // the exit code, or -1 when it could not be started or did not exit normally,
 // with the reason in `error`.
 QZ_HOST_API int RunProgram(const std::string& program, const std::vector<std::string>& args,

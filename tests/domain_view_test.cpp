@@ -3,17 +3,16 @@
 // `domain` command of bin/qzhostprog itself.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "domain/domain.h"
 #include "domain/domain_variants.h"
 #include "host/qz_host.h"
+#include "host/qz_platform.h"
 #include "tools/domain_view.h"
 
 // The view is part of the host program, which the tests do not link; its one
@@ -213,12 +212,12 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const std::string& args) {
     ProgramRun r;
-    FILE* pipe = popen((ProgramPath() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.output.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::vector<std::string> argv;
+    std::istringstream words(args);
+    for (std::string word; words >> word;) argv.push_back(word);
+    std::string error;
+    r.status = qzhost::RunProgram(ProgramPath(), argv, r.output, nullptr, error);
+    if (r.status < 0) r.output += error;
     return r;
 }
 
@@ -226,7 +225,8 @@ class DomainCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string path = ProgramPath();
-        if (path.empty() || access(path.c_str(), X_OK) != 0) GTEST_SKIP() << "no host program at " << path;
+        if (path.empty() || !qzhost::IsFile(path + qzhost::kExecutableSuffix))
+            GTEST_SKIP() << "no host program at " << path;
     }
 };
 
