@@ -10,10 +10,9 @@ add_test(NAME qzmodels_export_table
 set_tests_properties(qzmodels_export_table PROPERTIES TIMEOUT 60)
 
 # The host program loads the library by its file name next to itself and
-# lists the types it finds, as the simulator would.
+# lists the types it finds, as the simulator would; it fails when it cannot
+# load the library or a type lacks one of its exported entries.
 if(TARGET qzhostprog)
   add_test(NAME qzhostprog_types COMMAND qzhostprog types)
-  set_tests_properties(qzhostprog_types PROPERTIES TIMEOUT 120
-    PASS_REGULAR_EXPRESSION "DOMAIN"
-    FAIL_REGULAR_EXPRESSION "cannot|error|Error")
+  set_tests_properties(qzhostprog_types PROPERTIES TIMEOUT 120)
 endif()

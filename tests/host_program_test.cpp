@@ -2,20 +2,12 @@
 // model library by file name.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "host/qz_platform.h"
 
 namespace {
 
@@ -29,53 +21,13 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs bin/qzhostprog with `args`; stdout and stderr are caught in files.
 RunResult RunProgram(const std::vector<std::string>& args) {
     RunResult result;
     const std::string program = BinDir() + "/qzhostprog";
-    char outName[] = "/tmp/qzhostprog-out-XXXXXX";
-    char errName[] = "/tmp/qzhostprog-err-XXXXXX";
-    const int outFd = mkstemp(outName);
-    const int errFd = mkstemp(errName);
-    if (outFd < 0 || errFd < 0) {
-        ADD_FAILURE() << "cannot make temporary files";
-        return result;
-    }
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outFd);
-    close(errFd);
-    if (spawned == 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-        result.out = ReadFile(outName);
-        result.err = ReadFile(errName);
-    } else {
-        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-    }
-    unlink(outName);
-    unlink(errName);
+    std::string error;
+    result.exitCode = qzhost::RunProgram(program, args, result.out, &result.err, error);
+    if (!error.empty()) ADD_FAILURE() << error;
     return result;
 }
 
@@ -111,7 +63,7 @@ TEST(HostProgram, TypesShowsTheGenericModelWithItsFourPropertiesInOrder) {
         SCOPED_TRACE(args.empty() ? "default run" : "types");
         const RunResult r = RunProgram(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find("libqzmodels.so"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(qzhost::DynamicLibraryFileName("qzmodels")), std::string::npos) << r.out;
 
         const std::vector<std::string> lines = Lines(r.out);
         std::size_t at = 0;
@@ -156,10 +108,15 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
         std::vector<std::string> args;
         std::vector<std::string> inMessage;
     };
-    const std::string missing = BinDir() + "/no-such-library.so";
-    const std::string notModels = BinDir() + "/libqzhost.so";
+    const std::string missing = BinDir() + "/no-such-library" + qzhost::kDynamicLibrarySuffix;
+    const std::string notModels = BinDir() + "/" + qzhost::DynamicLibraryFileName("qzhost");
+#ifdef _WIN32
+    const char* const noSuchFile = "error 126";  // ERROR_MOD_NOT_FOUND
+#else
+    const char* const noSuchFile = "No such file";
+#endif
     const Case cases[] = {
-        {"missing file", {"--library", missing, "types"}, {"cannot load the model library", missing, "No such file"}},
+        {"missing file", {"--library", missing, "types"}, {"cannot load the model library", missing, noSuchFile}},
         {"missing file, default command", {"--library=" + missing}, {"cannot load the model library"}},
         {"library without the entry points", {"--library", notModels, "types"},
          {"not a model library", "exports none of the 14 creatable types", "Factory"}},

@@ -46,7 +46,7 @@ void PrintHelp(std::FILE* out) {
                  "  -h, --help      show this help\n"
                  "\n"
                  "commands:\n",
-                 kProgram, kDefaultCommand, "libqzmodels.so");
+                 kProgram, kDefaultCommand, qztool::ModelLibrary::FileName().c_str());
     for (const auto& c : commands)
         std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), c.name, c.summary ? c.summary : "");
 }

@@ -1,50 +1,31 @@
 #include "tools/model_library.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
+#include "host/qz_platform.h"
 
 namespace qztool {
 
 namespace {
-
-const char kLibraryFile[] = "libqzmodels.so";
-
-std::string FolderOf(const std::string& file) {
-    const auto slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
 
 void Anchor() {}
 
 }  // namespace
 
 ModelLibrary::~ModelLibrary() {
-    if (m_handle) dlclose(m_handle);
+    qzhost::CloseLibrary(m_handle);
 }
 
+std::string ModelLibrary::FileName() { return qzhost::DynamicLibraryFileName("qzmodels"); }
+
 std::string ModelLibrary::DefaultPath() {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) {
-        buffer[n] = '\0';
-        const std::string folder = FolderOf(buffer);
-        if (!folder.empty()) return folder + kLibraryFile;
-    }
-    // Without /proc: the loader knows which file this program came from.
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&Anchor), &info) != 0 && info.dli_fname) {
-        char resolved[PATH_MAX];
-        const std::string file = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
-        const std::string folder = FolderOf(file);
-        if (!folder.empty()) return folder + kLibraryFile;
-    }
-    return {};
+    std::string folder = qzhost::FolderOf(qzhost::ExecutablePath());
+    // Without it: the loader knows which file this program came from.
+    if (folder.empty()) folder = qzhost::ModuleFolder(reinterpret_cast<const void*>(&Anchor));
+    return folder.empty() ? std::string() : folder + FileName();
 }
 
 bool ModelLibrary::Open(const std::string& path, std::string& error) {
     if (m_handle) {
-        dlclose(m_handle);
+        qzhost::CloseLibrary(m_handle);
         m_handle = nullptr;
         m_path.clear();
     }
@@ -54,22 +35,16 @@ bool ModelLibrary::Open(const std::string& path, std::string& error) {
     }
     // A bare name would make the loader search its folders; the library is
     // loaded from the file named, as the simulator does.
-    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    dlerror();
-    m_handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle) {
-        const char* message = dlerror();
-        error = message ? message : "the loader gave no reason";
-        return false;
-    }
+    const std::string file = qzhost::HasFolder(path) ? path : "./" + path;
+    m_handle = qzhost::OpenLibrary(file, error);
+    if (!m_handle) return false;
     m_path = file;
     return true;
 }
 
 void* ModelLibrary::Symbol(const char* name) const {
     if (!m_handle || !name) return nullptr;
-    dlerror();
-    return dlsym(m_handle, name);
+    return qzhost::FindSymbol(m_handle, name);
 }
 
 ExportedType ModelLibrary::Probe(const std::string& type) const {

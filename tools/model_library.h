@@ -34,12 +34,15 @@ public:
     ModelLibrary(const ModelLibrary&) = delete;
     ModelLibrary& operator=(const ModelLibrary&) = delete;
 
-    // libqzmodels.so in the folder of the running program; empty when that
+    // The library's file name: libqzmodels.so (on Windows libqzmodels.dll).
+    static std::string FileName();
+    // That file in the folder of the running program; empty when that
     // folder cannot be found.
     static std::string DefaultPath();
 
-    // Opens the library at `path` (RTLD_NOW | RTLD_LOCAL). A name without a
-    // folder is taken relative to the working folder, never searched for.
+    // Opens the library at `path` with the system's loader (dlopen with
+    // RTLD_NOW | RTLD_LOCAL, LoadLibrary). A name without a folder is taken
+    // relative to the working folder, never searched for.
     // On failure returns false and puts the loader's message in `error`.
     bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return m_handle != nullptr; }
