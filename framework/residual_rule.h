@@ -304,14 +304,14 @@ constexpr UnExpr<OpCode::One, A> one(A a) {
 }
 
 template <Expr E>
-struct RuleSpec {
+struct RuleDef {
     std::int32_t number;
     std::int32_t group;
     E expr;
 };
 
 template <Expr E>
-constexpr RuleSpec<E> rule(std::int32_t number, std::int32_t group, E expr) {
+constexpr RuleDef<E> rule(std::int32_t number, std::int32_t group, E expr) {
     return {number, group, expr};
 }
 
@@ -356,28 +356,28 @@ constexpr void write_name(std::array<char, kNameCapacity>& out, std::int32_t n) 
 
 template <class Table, class E>
 constexpr void append(Table& t, std::size_t& r, Token*& tok, TermPattern*& term,
-                      const dsl::RuleSpec<E>& spec) {
+                      const dsl::RuleDef<E>& def) {
     RuleInfo& info = t.info[r];
-    info.number = spec.number;
-    info.group = spec.group;
+    info.number = def.number;
+    info.group = def.group;
     info.first_token = static_cast<std::uint32_t>(tok - t.tokens.data());
     info.num_tokens = static_cast<std::uint32_t>(E::kTokens);
     info.first_term = static_cast<std::uint32_t>(term - t.terms.data());
     info.num_terms = static_cast<std::uint32_t>(E::kTerms);
-    write_name(t.names[r], spec.number);
-    spec.expr.put(tok, term);
+    write_name(t.names[r], def.number);
+    def.expr.put(tok, term);
     ++r;
 }
 
 }  // namespace detail
 
 template <class... E>
-constexpr auto make_table(const dsl::RuleSpec<E>&... specs) {
+constexpr auto make_table(const dsl::RuleDef<E>&... defs) {
     RuleTable<(E::kTokens + ... + 0), (E::kTerms + ... + 0), sizeof...(E)> t{};
     std::size_t r = 0;
     Token* tok = t.tokens.data();
     TermPattern* term = t.terms.data();
-    (detail::append(t, r, tok, term, specs), ...);
+    (detail::append(t, r, tok, term, defs), ...);
     return t;
 }
 
