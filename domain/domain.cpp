@@ -86,20 +86,6 @@ void QZ_DOMAIN::SetDims() {
     QZ_ModelTypeEx2::SetDims();
 }
 
-int QZ_DOMAIN::SetUpEquations() {
-    int n = QZ_ModelTypeEx2::SetUpEquations();
-    if (n < 0) return n;
-    m_firstGroup = QZ_ModelType::m_stLastGroup;
-    m_localEqnCount = 0;
-    return SetLocalEqnCount(n);
-}
-
-int QZ_DOMAIN::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
-    ResetExpressions();
-    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
-    m_localJacCount = 0;
-    return r;
-}
-
 QZ_GENERATED_COMMON(QZ_DOMAIN, QZ_ModelTypeEx2, "Model DOMAIN\tV12")
+QZ_GENERATED_NO_EQUATIONS(QZ_DOMAIN, QZ_ModelTypeEx2)
 QZ_DEFINE_CREATABLE(DOMAIN, QZ_DOMAIN)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <strings.h>
+#include <utility>
 
 #include "framework/export.h"
 #include "host/qz_container.h"
@@ -73,10 +74,14 @@ public:                                 \
     int T::Jacobian(double*, int, int) { return 0; }                                               \
     long T::ExecuteAssignments(int a, int b) { return ExecuteAssignments0(a, b, 0); }
 
-// Passes of a type without arrays, index sets, assignments and equations.
-#define QZ_GENERATED_NO_PASSES(T, BASE)                                                            \
+// SetDims and the assignment entry of a type without arrays, index sets and
+// assignments of its own.
+#define QZ_GENERATED_NO_ASSIGNMENTS(T, BASE)                                                       \
     void T::SetDims() { BASE::SetDims(); }                                                         \
-    long T::ExecuteAssignments0(int a, int b, long) { return BASE::ExecuteAssignments(a - 1, b); } \
+    long T::ExecuteAssignments0(int a, int b, long) { return BASE::ExecuteAssignments(a - 1, b); }
+
+// The two equation passes of a type without equations of its own.
+#define QZ_GENERATED_NO_EQUATIONS(T, BASE)                                                         \
     int T::SetUpEquations() {                                                                      \
         int n = BASE::SetUpEquations();                                                            \
         if (n < 0) return n;                                                                       \
@@ -90,3 +95,32 @@ public:                                 \
         m_localJacCount = 0;                                                                       \
         return r;                                                                                  \
     }
+
+// Passes of a type without arrays, index sets, assignments and equations.
+#define QZ_GENERATED_NO_PASSES(T, BASE) \
+    QZ_GENERATED_NO_ASSIGNMENTS(T, BASE) \
+    QZ_GENERATED_NO_EQUATIONS(T, BASE)
+
+// A derived type that adds nothing but its own type identity and bookkeeping
+// level. Its generated base stores the owner and registers nothing; this
+// level registers the whole chain once.
+#define QZ_DEFINE_IDENTITY_LEVEL(T, BASE, NAME, ID)                     \
+    T::T(bool construct, QZ_Container* owner) : BASE(false, owner) {   \
+        m_owner = owner;                                                \
+        if (construct) Construct();                                     \
+    }                                                                   \
+    T::~T() = default;                                                  \
+    T& T::operator=(const T& o) {                                       \
+        BASE::operator=(o);                                             \
+        QZ_COPY_BOOKKEEPING(o)                                          \
+        return *this;                                                   \
+    }                                                                   \
+    T& T::operator=(T&& o) {                                            \
+        BASE::operator=(std::move(o));                                  \
+        QZ_COPY_BOOKKEEPING(o)                                          \
+        return *this;                                                   \
+    }                                                                   \
+    void T::Construct() { BASE::Construct(); }                          \
+    QZ_GENERATED_COMMON(T, BASE, ID)                                    \
+    QZ_GENERATED_NO_PASSES(T, BASE)                                     \
+    QZ_DEFINE_CREATABLE(NAME, T)

@@ -1,5 +1,7 @@
 #include "generic/generic_control_signal.h"
 
+#include "generic/link_members.h"
+
 QZ_GENERICCONTROLSIGNAL::QZ_GENERICCONTROLSIGNAL(bool construct, QZ_Container* owner) {
     m_owner = owner;
     if (construct) Construct();
@@ -8,27 +10,21 @@ QZ_GENERICCONTROLSIGNAL::~QZ_GENERICCONTROLSIGNAL() = default;
 
 QZ_GENERICCONTROLSIGNAL& QZ_GENERICCONTROLSIGNAL::operator=(const QZ_GENERICCONTROLSIGNAL& o) {
     QZ_ModelTypeEx2::operator=(o);
-    USERNOTES = o.USERNOTES;
-    SOURCE = o.SOURCE;
-    DEST = o.DEST;
+    qz::AssignLinkMembers(*this, o);
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }
 QZ_GENERICCONTROLSIGNAL& QZ_GENERICCONTROLSIGNAL::operator=(QZ_GENERICCONTROLSIGNAL&& o) {
     QZ_ModelTypeEx2::operator=(o);
-    USERNOTES = o.USERNOTES;
-    SOURCE = std::move(o.SOURCE);
-    DEST = std::move(o.DEST);
+    qz::AssignLinkMembers(*this, std::move(o));
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }
 
+// Its ports are not exported.
 void QZ_GENERICCONTROLSIGNAL::Construct() {
-    USERNOTES.AddProperty(qz::RegistrationOwner(m_owner, this), "USERNOTES", nullptr, QZ_DIR_NONE, false);
-    SOURCE.AddProperty(qz::RegistrationOwner(m_owner, this), "SOURCE", nullptr, QZ_DIR_INPUT, false)
-        ->UnsetIsToBeExported();
-    DEST.AddProperty(qz::RegistrationOwner(m_owner, this), "DEST", nullptr, QZ_DIR_OUTPUT, false)
-        ->UnsetIsToBeExported();
+    qz::RegisterLinkMembers(*this, qz::RegistrationOwner(m_owner, this),
+                            [](auto* port) { port->UnsetIsToBeExported(); });
 }
 
 QZ_GENERATED_COMMON(QZ_GENERICCONTROLSIGNAL, QZ_ModelTypeEx2, "Model GENERICCONTROLSIGNAL\tV12")

@@ -48,12 +48,17 @@ EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& sys
     QZ_EquationSystem::SetCurrent(&system);
     result.structure = model.SetUpEquations();
     system.PrepareCursors();
+    result.expression = RunExpressionPass(model, system, result.rowAdvance);
+    QZ_EquationSystem::SetCurrent(previous);
+    return result;
+}
+
+int RunExpressionPass(QZ_ModelType& model, QZ_EquationSystem& system, std::int64_t& rowAdvance) {
     std::int64_t* row = system.RowCursor();
     std::int64_t* col = system.ColCursor();
     std::int64_t* row0 = row;
-    result.expression = model.JacPattern(row, col, nullptr);
-    result.rowAdvance = row - row0;
-    QZ_EquationSystem::SetCurrent(previous);
+    const int result = model.JacPattern(row, col, nullptr);
+    rowAdvance = row - row0;
     return result;
 }
 

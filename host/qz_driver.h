@@ -29,4 +29,10 @@ struct EquationPassResult {
 // runs the expression pass, recording both into `system`.
 QZ_HOST_API EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system);
 
+// The expression pass alone, into `system` whose cursors PrepareCursors has
+// just made (and which is current): JacPattern from the cursors' start.
+// Returns what JacPattern returned; `rowAdvance` receives the entries by
+// which the row cursor moved.
+QZ_HOST_API int RunExpressionPass(QZ_ModelType& model, QZ_EquationSystem& system, std::int64_t& rowAdvance);
+
 }  // namespace qzhost

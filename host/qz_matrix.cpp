@@ -215,10 +215,11 @@ QZ_ONE_KEY_LIFECYCLE(QZ_BASE_I, QZ_SET_INTEGER)
 QZ_ONE_KEY_LIFECYCLE(QZ_BASE_S, QZ_SET_STRING)
 #undef QZ_ONE_KEY_LIFECYCLE
 
-QZ_Type* QZ_BASE_I::Find(int key) {
+template <class Key>
+QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
-    if (!m_key.SetContains(key, pos)) {
-        m_key.SetAddAtOffset(key, pos);
+    if (!keys.SetContains(key, pos)) {
+        keys.SetAddAtOffset(key, pos);
         m_elements.InsertNull(pos);
     }
     m_offset = pos;
@@ -227,40 +228,25 @@ QZ_Type* QZ_BASE_I::Find(int key) {
     return AddElement();
 }
 
-QZ_Type* QZ_BASE_S::Find(const char* key) {
-    if (!key) return nullptr;
-    int pos = 0;
-    if (!m_key.SetContains(key, pos)) {
-        m_key.SetAddAtOffset(key, pos);
-        m_elements.InsertNull(pos);
-    }
-    m_offset = pos;
-    if (QZ_Type* e = m_elements.At(pos)) return e;
-    AddIndexToString(key, 0);
-    return AddElement();
-}
-
-int QZ_BASE_I::NewElements() {
+template <class Key>
+int QZ_Matrix::NewOneKeyElements(const QZ_SetValue& keys, Key (QZ_SetValue::*keyAt)(int) const) {
     int count = 0;
-    for (int i = 0; i < m_key.Size(); ++i) {
+    for (int i = 0; i < keys.Size(); ++i) {
         if (m_elements.At(i)) continue;
         m_offset = i;
-        AddIndexToString(m_key.Integer(i), 0);
+        AddIndexToString((keys.*keyAt)(i), 0);
         if (AddElement()) ++count;
     }
     return count;
 }
 
-int QZ_BASE_S::NewElements() {
-    int count = 0;
-    for (int i = 0; i < m_key.Size(); ++i) {
-        if (m_elements.At(i)) continue;
-        m_offset = i;
-        AddIndexToString(m_key.String(i), 0);
-        if (AddElement()) ++count;
-    }
-    return count;
-}
+QZ_Type* QZ_BASE_I::Find(int key) { return FindOneKey(m_key, key); }
+
+QZ_Type* QZ_BASE_S::Find(const char* key) { return key ? FindOneKey(m_key, key) : nullptr; }
+
+int QZ_BASE_I::NewElements() { return NewOneKeyElements(m_key, &QZ_SetValue::Integer); }
+
+int QZ_BASE_S::NewElements() { return NewOneKeyElements(m_key, &QZ_SetValue::String); }
 
 void QZ_BASE_I::CreateMissingArrayElement(const char* text) {
     int key = 0;

@@ -74,6 +74,14 @@ protected:
     static bool ReadIndex(const char*& text, int& key, char delimiter);
     static bool ReadIndex(const char*& text, char* buffer, std::size_t capacity, char delimiter);
     void DeclareSet(int k, QZ_Set& set);
+    // The one-key arrays' lookup and fill over their key set: the element of
+    // a key, made (with its slot) when missing; every missing element of the
+    // set, named by the keys that `keyAt` reads. Defined in qz_matrix.cpp for
+    // QZ_BASE_I (int) and QZ_BASE_S (const char*).
+    template <class Key>
+    QZ_Type* FindOneKey(QZ_SetValue& keys, Key key);
+    template <class Key>
+    int NewOneKeyElements(const QZ_SetValue& keys, Key (QZ_SetValue::*keyAt)(int) const);
     // A keyed array's key sets live in the derived object: bind them after a copy.
     void BindKeySets(int keyCount, QZ_SetValue* keySets) {
         m_keyCount = keyCount;

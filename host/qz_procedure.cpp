@@ -23,6 +23,20 @@ std::int64_t WordInteger(const double* w) {
 }
 void SetWordInteger(double* w, std::int64_t v) { std::memcpy(w, &v, sizeof v); }
 
+// Copies `size` bytes over `to` where they differ from it; true when they did.
+bool StoreChanged(void* to, const void* from, std::size_t size) {
+    if (std::memcmp(to, from, size) == 0) return false;
+    std::memcpy(to, from, size);
+    return true;
+}
+
+// Writes a text into a zeroed text field, cut to the field's length.
+void FillTextField(char (&field)[kTextField], const char* text) {
+    if (!text) return;
+    std::size_t n = std::strlen(text);
+    std::memcpy(field, text, n < kTextField ? n : kTextField);
+}
+
 bool SameReal(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 
 // Element count of an argument from its dimension sizes; 0 when a size is
@@ -381,14 +395,8 @@ int QZ_ProcedureType_C::FinalizeConstruction(std::int64_t outputOffset, std::int
 bool QZ_ProcedureType_C::PackStr(double* slot, const char* text) {
     if (!InBuffer(slot, (kTextField + 7) / 8)) return m_callNeeded;
     char field[kTextField] = {};
-    if (text) {
-        std::size_t n = std::strlen(text);
-        std::memcpy(field, text, n < kTextField ? n : kTextField);
-    }
-    if (std::memcmp(slot, field, kTextField) != 0) {
-        std::memcpy(slot, field, kTextField);
-        m_callNeeded = true;
-    }
+    FillTextField(field, text);
+    if (StoreChanged(slot, field, kTextField)) m_callNeeded = true;
     return m_callNeeded;
 }
 
@@ -404,20 +412,10 @@ bool QZ_ProcedureType_C::PackStringArray(double* slot, int dims, const std::int6
         char* field = fields + e * kTextField;
         // The table entry points at its field.
         const char* pointer = field;
-        if (std::memcmp(slot + e, &pointer, sizeof pointer) != 0) {
-            std::memcpy(slot + e, &pointer, sizeof pointer);
-            m_callNeeded = true;
-        }
+        if (StoreChanged(slot + e, &pointer, sizeof pointer)) m_callNeeded = true;
         char text[kTextField] = {};
-        if (element) {
-            const char* s = ElementString(*element);
-            std::size_t len = std::strlen(s);
-            std::memcpy(text, s, len < kTextField ? len : kTextField);
-        }
-        if (std::memcmp(field, text, kTextField) != 0) {
-            std::memcpy(field, text, kTextField);
-            m_callNeeded = true;
-        }
+        if (element) FillTextField(text, ElementString(*element));
+        if (StoreChanged(field, text, kTextField)) m_callNeeded = true;
     }
     return m_callNeeded;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/qz_driver.h"
 #include "host/qz_params.h"
 #include "host/qz_procedure.h"
 
@@ -129,11 +130,7 @@ ProcedurePassResult RunProcedureEquationPasses(QZ_ProcedureModel& model, QZ_Equa
     result.equations = model.SetUpEquations();
     result.nonZeros = model.NonZeroCount();
     system.PrepareCursors(static_cast<std::size_t>(result.nonZeros > 0 ? result.nonZeros : 0));
-    std::int64_t* row = system.RowCursor();
-    std::int64_t* col = system.ColCursor();
-    std::int64_t* row0 = row;
-    result.counter = model.JacPattern(row, col, nullptr);
-    result.rowAdvance = row - row0;
+    result.counter = RunExpressionPass(model, system, result.rowAdvance);
     QZ_EquationSystem::SetCurrent(previous);
     return result;
 }

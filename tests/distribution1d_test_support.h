@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "distribution1d/distribution1d.h"
+#include "distribution1d/rule_check_1d.h"
 #include "domain/domain.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
@@ -102,32 +103,10 @@ public:
 // ---------------------------------------------------------------------------
 // Polynomial data.
 
-struct Polynomial {
-    std::vector<double> a;  // a[k] x^k
-    double operator()(double x) const {
-        double r = 0;
-        for (std::size_t k = a.size(); k-- > 0;) r = r * x + a[k];
-        return r;
-    }
-    Polynomial Derivative() const {
-        Polynomial d;
-        for (std::size_t k = 1; k < a.size(); ++k) d.a.push_back(a[k] * static_cast<double>(k));
-        return d;
-    }
-    Polynomial Primitive() const {
-        Polynomial p{{0.0}};
-        for (std::size_t k = 0; k < a.size(); ++k) p.a.push_back(a[k] / static_cast<double>(k + 1));
-        return p;
-    }
-};
+using qz::d1::Polynomial;
 
 // A polynomial of the given degree that stays well away from zero on [0, 1].
-inline Polynomial TestPolynomial(int degree) {
-    static const double c[] = {2.0, -0.75, 1.25, 0.6, -0.8, 0.45, 0.3, -0.2};
-    Polynomial p;
-    for (int k = 0; k <= degree; ++k) p.a.push_back(c[k]);
-    return p;
-}
+inline Polynomial TestPolynomial(int degree) { return qz::d1::CheckPolynomial(degree); }
 
 // VALUE gets p at the node locations, DDX and D2DX2 its derivatives, IDX(i)
 // its integral from node i - 1 to node i (IDX(0) = 0).
@@ -145,10 +124,7 @@ inline void GiveValues(Rig& rig, const Polynomial& p) {
 }
 
 // Rule number of a recorded equation ("QZ_Eqn12" -> 12).
-inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) {
-    const std::string name = sys.Name(eq);
-    return name.rfind("QZ_Eqn", 0) == 0 ? std::atoi(name.c_str() + 6) : 0;
-}
+inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) { return qz::d1::RuleNumber(sys, eq); }
 
 // The node of the element that an equation defines: its first term's key.
 inline int DefinedNode(const QZ_EquationSystem& sys, std::size_t eq) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,11 +32,23 @@ ProgramRun Program(const std::vector<std::string>& args) {
     return run;
 }
 
-std::vector<std::string> Matches(const std::string& text, const std::regex& re) {
+// Every text that stands between `open` and the next `close` in `text`.
+std::vector<std::string> Between(const std::string& text, const std::string& open, const std::string& close) {
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1].str());
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        const std::size_t end = text.find(close, at);
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(at, end - at));
+        at = end + close.size();
+    }
     return found;
+}
+
+// The number after `"key":` in a JSON line, or -1.
+long NumberAfter(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
 }
 
 TEST(HostProgramCommands, DefaultDistributionRunIsExact) {
@@ -71,20 +83,15 @@ TEST(HostProgramCommands, EquationFileListsEachEquationsTermsAsItsNonZeros) {
     ASSERT_TRUE(in) << file;
     std::string header;
     ASSERT_TRUE(std::getline(in, header));
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(header, m, std::regex("\"equations\":([0-9]+)"))) << header;
-    const long declared = std::stol(m[1].str());
-    const std::regex nonZeroList("\"nonZeros\":\\[([^\\]]*)\\]");
-    const std::regex quoted("\"([^\"]*)\"");
-    const std::regex term("\\{\"term\":\"([^\"]*)\"\\}");
+    const long declared = NumberAfter(header, "equations");
     long equations = 0;
     bool sawSectionTerm = false;
     for (std::string line; std::getline(in, line);) {
         if (line.find("\"kind\":\"equation\"") == std::string::npos) continue;
         ++equations;
-        ASSERT_TRUE(std::regex_search(line, m, nonZeroList)) << line;
-        const std::string list = m[1].str();
-        EXPECT_EQ(Matches(list, quoted), Matches(line, term)) << line;
+        const std::vector<std::string> lists = Between(line, "\"nonZeros\":[", "]");
+        ASSERT_EQ(lists.size(), 1u) << line;
+        EXPECT_EQ(Between(lists[0], "\"", "\""), Between(line, "{\"term\":\"", "\"}")) << line;
         sawSectionTerm = sawSectionTerm || line.find("X.SECTION(2).ELEMENTLENGTH") != std::string::npos;
     }
     EXPECT_EQ(equations, declared);
@@ -120,7 +127,11 @@ TEST(HostProgramCommands, InterpolationCallSiteValueResidualAndJacobian) {
     // Between (1, 10) and (2, 40): 10 + 0.5 * 30 = 25; the residual is Y - 25.
     EXPECT_NE(run.out.find("= 25"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("residual: -5"), std::string::npos) << run.out;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("\\n\\s*X\\s+-30\\b"))) << run.out;
+    bool xRow = false;
+    std::istringstream rows(run.out);
+    for (std::string row; std::getline(rows, row);)
+        xRow = xRow || (row.find("  X ") == 0 && row.find("-30") != std::string::npos);
+    EXPECT_TRUE(xRow) << run.out;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 namespace {
 
 const char kCommand[] = "dist1d";
-constexpr int kMaxDegree = 7;
+constexpr int kMaxDegree = qz::d1::kMaxCheckDegree;
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -118,34 +118,6 @@ bool FindArrays(QZ_Container& dist, Arrays& a, std::string& error) {
 
 void Give(QZ_BASE_I& array, int key, double x) {
     if (auto* element = dynamic_cast<QZ_VarParam*>(array.Find(key))) element->SetNumericValue(x);
-}
-
-// The polynomial of the check: fixed coefficients, kept away from zero on
-// the default axis [0, 1].
-struct Polynomial {
-    std::vector<double> a;
-    double At(double x) const {
-        double r = 0;
-        for (std::size_t k = a.size(); k-- > 0;) r = r * x + a[k];
-        return r;
-    }
-    Polynomial Derivative() const {
-        Polynomial d;
-        for (std::size_t k = 1; k < a.size(); ++k) d.a.push_back(a[k] * static_cast<double>(k));
-        return d;
-    }
-    Polynomial Primitive() const {
-        Polynomial p{{0.0}};
-        for (std::size_t k = 0; k < a.size(); ++k) p.a.push_back(a[k] / static_cast<double>(k + 1));
-        return p;
-    }
-};
-
-Polynomial CheckPolynomial(int degree) {
-    static const double c[kMaxDegree + 1] = {2.0, -0.75, 1.25, 0.6, -0.8, 0.45, 0.3, -0.2};
-    Polynomial p;
-    for (int k = 0; k <= degree; ++k) p.a.push_back(c[k]);
-    return p;
 }
 
 std::string Json(const std::string& text) {
@@ -271,15 +243,15 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
 // reports the largest residual per rule. False when a rule is not exact on a
 // degree it is built for.
 bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
-    const Polynomial p = CheckPolynomial(degree);
-    const Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    const qz::d1::Polynomial p = qz::d1::CheckPolynomial(degree);
+    const qz::d1::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
     for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
         const int k = static_cast<int>(i);
         const double x = layout.nodes[i];
-        Give(*arrays.value, k, p.At(x));
-        Give(*arrays.ddx, k, d1.At(x));
-        Give(*arrays.d2dx2, k, d2.At(x));
-        Give(*arrays.idx, k, i == 0 ? 0.0 : in.At(x) - in.At(layout.nodes[i - 1]));
+        Give(*arrays.value, k, p(x));
+        Give(*arrays.ddx, k, d1(x));
+        Give(*arrays.d2dx2, k, d2(x));
+        Give(*arrays.idx, k, i == 0 ? 0.0 : in(x) - in(layout.nodes[i - 1]));
     }
     struct Worst {
         int instances = 0, degree = 99, lowered = 0;
