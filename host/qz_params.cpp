@@ -5,19 +5,22 @@
 
 #include "host/qz_equations.h"
 
+struct QZ_VarParam::Attributes {
+    QZ_Value defaultValue, valid, lower, upper, tag, units, physicalQuantity, baseUnit;
+    int pqRow = 0, pqCol = 0;
+};
+
+namespace {
+const QZ_Value& NoValue() {
+    static const QZ_Value none;
+    return none;
+}
+}  // namespace
+
 QZ_VarParam::QZ_VarParam() = default;
 QZ_VarParam::QZ_VarParam(const QZ_VarParam& o)
     : QZ_Type(o),
-      m_default(o.m_default),
-      m_valid(o.m_valid),
-      m_lower(o.m_lower),
-      m_upper(o.m_upper),
-      m_tag(o.m_tag),
-      m_units(o.m_units),
-      m_physicalQuantity(o.m_physicalQuantity),
-      m_baseUnit(o.m_baseUnit),
-      m_pqRow(o.m_pqRow),
-      m_pqCol(o.m_pqCol),
+      m_attributes(o.m_attributes ? new Attributes(*o.m_attributes) : nullptr),
       m_attributesInitialized(o.m_attributesInitialized),
       m_numeric(o.m_numeric) {}
 QZ_VarParam& QZ_VarParam::operator=(const QZ_VarParam& o) {
@@ -27,6 +30,7 @@ QZ_VarParam& QZ_VarParam::operator=(const QZ_VarParam& o) {
     return *this;
 }
 QZ_VarParam::~QZ_VarParam() {
+    delete m_attributes;
     if (m_system) static_cast<QZ_EquationSystem*>(const_cast<void*>(m_system))->ForgetTerm(m_systemIndex);
 }
 
@@ -42,24 +46,40 @@ int QZ_VarParam::QZ_PQCol() const { return 0; }
 int QZ_VarParam::QZ_PQRow() const { return 0; }
 
 void QZ_VarParam::InitializeSystemAttributes() {
-    auto take = [](const QZ_Value* v) { return v ? *v : QZ_Value(); };
-    m_default = take(QZ_DefaultVALUE());
-    m_valid = take(QZ_DefaultVALID());
-    m_lower = take(QZ_DefaultLOWER());
-    m_upper = take(QZ_DefaultUPPER());
-    m_tag = take(QZ_DefaultTAG());
-    m_units = take(QZ_DefaultUNITS());
-    m_physicalQuantity = take(QZ_DefaultPHYSICALQUANTITY());
-    m_baseUnit = take(QZ_DefaultBASEUOMNAME());
-    m_pqRow = QZ_PQRow();
-    m_pqCol = QZ_PQCol();
+    const QZ_Value* defaults[] = {QZ_DefaultVALUE(), QZ_DefaultVALID(), QZ_DefaultLOWER(), QZ_DefaultUPPER(),
+                                  QZ_DefaultTAG(), QZ_DefaultUNITS(), QZ_DefaultPHYSICALQUANTITY(),
+                                  QZ_DefaultBASEUOMNAME()};
+    const int pqRow = QZ_PQRow();
+    const int pqCol = QZ_PQCol();
+    bool any = pqRow != 0 || pqCol != 0;
+    for (const QZ_Value* v : defaults) any = any || v != nullptr;
+    delete m_attributes;
+    m_attributes = nullptr;
+    if (any) {
+        auto take = [](const QZ_Value* v) { return v ? *v : QZ_Value(); };
+        m_attributes = new Attributes{take(defaults[0]), take(defaults[1]), take(defaults[2]), take(defaults[3]),
+                                      take(defaults[4]), take(defaults[5]), take(defaults[6]), take(defaults[7]),
+                                      pqRow, pqCol};
+    }
     m_attributesInitialized = true;
     ValueStored();
 }
 
+const QZ_Value& QZ_VarParam::DefaultAttribute() const { return m_attributes ? m_attributes->defaultValue : NoValue(); }
+const QZ_Value& QZ_VarParam::ValidAttribute() const { return m_attributes ? m_attributes->valid : NoValue(); }
+const QZ_Value& QZ_VarParam::LowerAttribute() const { return m_attributes ? m_attributes->lower : NoValue(); }
+const QZ_Value& QZ_VarParam::UpperAttribute() const { return m_attributes ? m_attributes->upper : NoValue(); }
+const QZ_Value& QZ_VarParam::PhysicalQuantityAttribute() const {
+    return m_attributes ? m_attributes->physicalQuantity : NoValue();
+}
+const QZ_Value& QZ_VarParam::BaseUnitAttribute() const { return m_attributes ? m_attributes->baseUnit : NoValue(); }
+int QZ_VarParam::PQRowAttribute() const { return m_attributes ? m_attributes->pqRow : 0; }
+int QZ_VarParam::PQColAttribute() const { return m_attributes ? m_attributes->pqCol : 0; }
+
 bool QZ_VarParam::IsValidText(const char* text) const {
-    if (m_valid.Kind() != QZ_ValueKind::Set) return true;
-    return (m_valid.SetValue() >= text) != 0;
+    const QZ_Value& valid = ValidAttribute();
+    if (valid.Kind() != QZ_ValueKind::Set) return true;
+    return (valid.SetValue() >= text) != 0;
 }
 
 void QZ_VarParam::SetNumericValue(double v) { m_numeric = v; }

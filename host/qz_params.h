@@ -29,15 +29,15 @@ public:
     bool AttributesInitialized() const { return m_attributesInitialized; }
 
     // The value in force: the assigned (or user's) value, else the default.
-    const QZ_Value& CurrentValue() const { return m_hasValue ? m_value : m_default; }
-    const QZ_Value& DefaultAttribute() const { return m_default; }
-    const QZ_Value& ValidAttribute() const { return m_valid; }
-    const QZ_Value& LowerAttribute() const { return m_lower; }
-    const QZ_Value& UpperAttribute() const { return m_upper; }
-    const QZ_Value& PhysicalQuantityAttribute() const { return m_physicalQuantity; }
-    const QZ_Value& BaseUnitAttribute() const { return m_baseUnit; }
-    int PQRowAttribute() const { return m_pqRow; }
-    int PQColAttribute() const { return m_pqCol; }
+    const QZ_Value& CurrentValue() const { return m_hasValue ? m_value : DefaultAttribute(); }
+    const QZ_Value& DefaultAttribute() const;
+    const QZ_Value& ValidAttribute() const;
+    const QZ_Value& LowerAttribute() const;
+    const QZ_Value& UpperAttribute() const;
+    const QZ_Value& PhysicalQuantityAttribute() const;
+    const QZ_Value& BaseUnitAttribute() const;
+    int PQRowAttribute() const;
+    int PQColAttribute() const;
     // Whether a text lies in the valid list (always, when there is none).
     bool IsValidText(const char* text) const;
 
@@ -54,8 +54,10 @@ public:
 protected:
     void ValueStored() override;
 
-    QZ_Value m_default, m_valid, m_lower, m_upper, m_tag, m_units, m_physicalQuantity, m_baseUnit;
-    int m_pqRow = 0, m_pqCol = 0;
+    // Most properties (every variable) have no attribute defaults: the block
+    // is made only for those that have some, which keeps large arrays small.
+    struct Attributes;
+    Attributes* m_attributes = nullptr;
     bool m_attributesInitialized = false;
     double m_numeric = 0.0;
 };

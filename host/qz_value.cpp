@@ -192,7 +192,10 @@ QZ_Value::QZ_Value() = default;
 QZ_Value::QZ_Value(int x, unsigned flag) : m_kind(QZ_ValueKind::Integer), m_int(x), m_flag(flag) {}
 QZ_Value::QZ_Value(double x, unsigned flag) : m_kind(QZ_ValueKind::Real), m_real(x), m_flag(flag) {}
 QZ_Value::QZ_Value(const char* x, unsigned flag) : m_kind(QZ_ValueKind::Text), m_text(x ? x : ""), m_flag(flag) {}
-QZ_Value::QZ_Value(const SUValue& x, unsigned flag) : m_kind(QZ_ValueKind::Set), m_flag(flag) { m_set = x; }
+QZ_Value::QZ_Value(const SUValue& x, unsigned flag) : m_kind(QZ_ValueKind::Set), m_flag(flag) {
+    m_set = new QZ_SetValue();
+    *m_set = x;
+}
 QZ_Value::QZ_Value(int x, int b, int a, int statement)
     : m_kind(QZ_ValueKind::Integer), m_int(x), m_b(b), m_a(a), m_statement(statement) {}
 QZ_Value::QZ_Value(double x, int b, int a, int statement)
@@ -201,16 +204,45 @@ QZ_Value::QZ_Value(const char* x, int b, int a, int statement)
     : m_kind(QZ_ValueKind::Text), m_text(x ? x : ""), m_b(b), m_a(a), m_statement(statement) {}
 QZ_Value::QZ_Value(const SUValue& x, int b, int a, int statement)
     : m_kind(QZ_ValueKind::Set), m_b(b), m_a(a), m_statement(statement) {
-    m_set = x;
+    m_set = new QZ_SetValue();
+    *m_set = x;
 }
 QZ_Value QZ_Value::Logical(bool x) {
     QZ_Value v(x ? 1 : 0, 0u);
     v.m_kind = QZ_ValueKind::Logical;
     return v;
 }
-QZ_Value::QZ_Value(const QZ_Value&) = default;
-QZ_Value& QZ_Value::operator=(const QZ_Value&) = default;
-QZ_Value::~QZ_Value() = default;
+QZ_Value::QZ_Value(const QZ_Value& o)
+    : m_kind(o.m_kind),
+      m_int(o.m_int),
+      m_real(o.m_real),
+      m_text(o.m_text),
+      m_set(o.m_set ? new QZ_SetValue(*o.m_set) : nullptr),
+      m_flag(o.m_flag),
+      m_b(o.m_b),
+      m_a(o.m_a),
+      m_statement(o.m_statement) {}
+QZ_Value& QZ_Value::operator=(const QZ_Value& o) {
+    if (this == &o) return *this;
+    QZ_SetValue* set = o.m_set ? new QZ_SetValue(*o.m_set) : nullptr;
+    delete m_set;
+    m_set = set;
+    m_kind = o.m_kind;
+    m_int = o.m_int;
+    m_real = o.m_real;
+    m_text = o.m_text;
+    m_flag = o.m_flag;
+    m_b = o.m_b;
+    m_a = o.m_a;
+    m_statement = o.m_statement;
+    return *this;
+}
+QZ_Value::~QZ_Value() { delete m_set; }
+
+const QZ_SetValue& QZ_Value::EmptySet() {
+    static const QZ_SetValue empty;
+    return empty;
+}
 
 bool QZ_Value::SameValue(const QZ_Value& o) const {
     if (m_kind != o.m_kind) return false;
@@ -220,7 +252,7 @@ bool QZ_Value::SameValue(const QZ_Value& o) const {
         case QZ_ValueKind::Logical: return m_int == o.m_int;
         case QZ_ValueKind::Real: return m_real == o.m_real;
         case QZ_ValueKind::Text: return m_text == o.m_text;
-        case QZ_ValueKind::Set: return m_set == o.m_set;
+        case QZ_ValueKind::Set: return SetValue() == o.SetValue();
     }
     return false;
 }
@@ -233,7 +265,7 @@ std::string QZ_Value::ToText() const {
         case QZ_ValueKind::Logical: return m_int ? "True" : "False";
         case QZ_ValueKind::Real: std::snprintf(buf, sizeof buf, "%.17g", m_real); return buf;
         case QZ_ValueKind::Text: return m_text;
-        case QZ_ValueKind::Set: return m_set.ToText();
+        case QZ_ValueKind::Set: return SetValue().ToText();
     }
     return "";
 }

@@ -128,7 +128,7 @@ public:
     double RealValue() const { return m_kind == QZ_ValueKind::Real ? m_real : static_cast<double>(m_int); }
     const char* TextValue() const { return m_text.c_str(); }
     bool LogicalValue() const { return m_int != 0; }
-    const QZ_SetValue& SetValue() const { return m_set; }
+    const QZ_SetValue& SetValue() const { return m_set ? *m_set : EmptySet(); }
     unsigned Flag() const { return m_flag; }
     int TagB() const { return m_b; }
     int TagA() const { return m_a; }
@@ -141,7 +141,8 @@ private:
     long long m_int = 0;
     double m_real = 0.0;
     std::string m_text;
-    QZ_SetValue m_set;
+    static const QZ_SetValue& EmptySet();
+    QZ_SetValue* m_set = nullptr;  // owned; only set values carry one
     unsigned m_flag = 0;
     int m_b = 0, m_a = 0, m_statement = 0;
 };
