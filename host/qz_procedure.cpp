@@ -222,6 +222,19 @@ const char* QZ_ProcedureType::ElementString(const QZ_VarParam& element) {
     return element.CurrentValue().TextValue();
 }
 
+namespace {
+// Takes the next `n` argument elements off the cursor (never past `end`) and,
+// when their values fit the buffer, hands each present one to `store` with
+// its position in the array.
+template <class Store>
+void ForEachArgElement(QZ_VarParam**& cursor, QZ_VarParam** end, std::int64_t n, bool fits, Store store) {
+    for (std::int64_t e = 0; e < n && cursor && cursor < end; ++e) {
+        QZ_VarParam* element = *cursor++;
+        if (fits && element) store(e, *element);
+    }
+}
+}  // namespace
+
 bool QZ_ProcedureType::SetArgVar(std::int64_t i, QZ_VarParam& element) {
     if (i < 0 || i >= m_argVarCapacity) return false;
     m_argVars[i] = &element;
@@ -235,34 +248,26 @@ bool QZ_ProcedureType::InBuffer(const double* slot, std::int64_t words) const {
 }
 
 bool QZ_ProcedureType::PackIntegerArray(double* slot, int dims, const std::int64_t* sizes) {
-    std::int64_t n = ElementCount(dims, sizes);
-    QZ_VarParam** end = m_argVars + m_argVarCapacity;
-    bool fits = InBuffer(slot, n);
-    for (std::int64_t e = 0; e < n && m_argCursor && m_argCursor < end; ++e) {
-        QZ_VarParam* element = *m_argCursor++;
-        if (!fits || !element) continue;
-        std::int64_t v = ElementInteger(*element);
-        if (WordInteger(slot + e) != v) {
-            SetWordInteger(slot + e, v);
-            m_callNeeded = true;
-        }
-    }
+    const std::int64_t n = ElementCount(dims, sizes);
+    ForEachArgElement(m_argCursor, m_argVars + m_argVarCapacity, n, InBuffer(slot, n),
+                      [&](std::int64_t e, QZ_VarParam& element) {
+                          const std::int64_t v = ElementInteger(element);
+                          if (WordInteger(slot + e) == v) return;
+                          SetWordInteger(slot + e, v);
+                          m_callNeeded = true;
+                      });
     return m_callNeeded;
 }
 
 bool QZ_ProcedureType::PackRealArray(double* slot, int dims, const std::int64_t* sizes) {
-    std::int64_t n = ElementCount(dims, sizes);
-    QZ_VarParam** end = m_argVars + m_argVarCapacity;
-    bool fits = InBuffer(slot, n);
-    for (std::int64_t e = 0; e < n && m_argCursor && m_argCursor < end; ++e) {
-        QZ_VarParam* element = *m_argCursor++;
-        if (!fits || !element) continue;
-        double v = ElementReal(*element);
-        if (!SameReal(slot[e], v)) {
-            slot[e] = v;
-            m_callNeeded = true;
-        }
-    }
+    const std::int64_t n = ElementCount(dims, sizes);
+    ForEachArgElement(m_argCursor, m_argVars + m_argVarCapacity, n, InBuffer(slot, n),
+                      [&](std::int64_t e, QZ_VarParam& element) {
+                          const double v = ElementReal(element);
+                          if (SameReal(slot[e], v)) return;
+                          slot[e] = v;
+                          m_callNeeded = true;
+                      });
     return m_callNeeded;
 }
 
