@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "distribution1d/rule_check_1d.h"
+#include "check/polynomial.h"
+#include "check/recorded_rule.h"
+#include "check/residual_size.h"
+#include "check/rule_check_1d.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
@@ -30,7 +33,7 @@
 namespace {
 
 const char kCommand[] = "dist1d";
-constexpr int kMaxDegree = qz::d1::kMaxCheckDegree;
+constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -226,7 +229,7 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         Count& g = byGroup[sys.Group(eq)];
         ++g.equations;
         g.nonZeros += n;
-        Count& c = byRule[qz::d1::RuleNumber(sys, eq)];
+        Count& c = byRule[qz::check::RuleNumber(sys, eq)];
         ++c.equations;
         c.nonZeros += n;
         c.group = sys.Group(eq);
@@ -243,8 +246,8 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
 // reports the largest residual per rule. False when a rule is not exact on a
 // degree it is built for.
 bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
-    const qz::d1::Polynomial p = qz::d1::CheckPolynomial(degree);
-    const qz::d1::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    const qz::check::Polynomial p = qz::check::CheckPolynomial(degree);
+    const qz::check::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
     for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
         const int k = static_cast<int>(i);
         const double x = layout.nodes[i];
@@ -259,12 +262,12 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
     };
     std::map<int, Worst> byRule;
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[qz::d1::RuleNumber(sys, eq)];
+        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
         const double r = sys.Residual(eq);
-        const double size = qz::d1::ResidualSize(sys, eq);
+        const double size = qz::check::ResidualSize(sys, eq);
         const int built = qz::d1::InstanceDegree(sys, eq);
         ++w.instances;
-        if (built < qz::d1::DesignDegree(qz::d1::RuleNumber(sys, eq))) ++w.lowered;
+        if (built < qz::d1::DesignDegree(qz::check::RuleNumber(sys, eq))) ++w.lowered;
         w.degree = std::min(w.degree, built);
         const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
         if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
@@ -398,8 +401,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         // The group base, from the first equation and its rule's group offset.
         int groupBase = 0;
         if (sys.ExpressionCount()) {
-            const int n = qz::d1::RuleNumber(sys, 0);
-            if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::rule(n).group;
+            const int n = qz::check::RuleNumber(sys, 0);
+            if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::find_rule(n)->group;
         }
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
         PrintSummary(sys, r, groupBase);
