@@ -19,6 +19,7 @@
 #include "distribution1d/block_roles_1d.h"
 #include "distribution1d/rules_1d.h"
 #include "equations/axis_loops.h"
+#include "equations/emitter.h"
 #include "equations/method_dispatch.h"
 #include "equations/rule_dsl.h"
 
@@ -42,11 +43,6 @@ concept View1D = requires(const V& v, int sec) {
     { v.used_order() } -> std::convertible_to<int>;      // HIGHESTORDERXDERIVATIVEUSED (U)
     { v.declared_order() } -> std::convertible_to<int>;  // HIGHESTORDERXDERIVATIVE
     { v.has_idx() } -> std::convertible_to<bool>;        // "idx" in INTEGRALS
-};
-
-template <class E>
-concept Emitter1D = requires(E& em, const qz::rules::Rule& r, const qz::rules::Bindings& b) {
-    em.equation(r, b);
 };
 
 namespace detail {
@@ -344,7 +340,7 @@ private:
 }  // namespace detail
 
 // Walks every equation instance of the distribution in pass order.
-template <View1D V, Emitter1D E>
+template <View1D V, qz::equations::Emitter E>
 void walk(const V& view, E& emitter) {
     detail::Walker<V, E>(view, emitter).run();
 }

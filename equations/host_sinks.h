@@ -11,10 +11,10 @@
 //     QZ_VarParam& resolver(const qz::rules::Term& term);
 //
 // The resolver is the only part that knows the distribution's arrays, so
-// the emitters serve any number of axes (see term_resolver.h for the
-// table-driven resolver the distributions use). Per instance they do no more than
-// the host calls: no allocation and no text formatting (a rule carries its
-// equation name).
+// the emitters serve any number of axes (term_resolver.h has the table-driven
+// resolver of the distributions). Per instance they do no more than the host
+// calls: no allocation and no text formatting (a rule carries its equation
+// name).
 #pragma once
 
 #include <concepts>

@@ -329,6 +329,38 @@ TEST(ResidualRule, BlocksHoldEveryRuleOnceAndItsDefinedArray) {
     EXPECT_EQ(qz::d1::find_rule(qz::d1::kRuleCount + 1), nullptr);
 }
 
+// The prefix evaluator on hand-made token lists: every operator, and the
+// lists it refuses (an operand missing, an unknown operator code).
+TEST(PrefixEvaluator, EvaluatesEveryOperatorAndRefusesBrokenLists) {
+    using Step = qz::rules::PrefixStep<double>;
+    const Step add = Step::oper(19), sub = Step::oper(20), mul = Step::oper(21), div = Step::oper(22),
+               sq = Step::oper(40), one = Step::oper(1);
+    auto v = [](double x) { return Step::leaf(x); };
+    struct Case {
+        const char* name;
+        std::vector<Step> tokens;
+        bool ok;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"(2 - 5) * 4 / sq(2)", {div, mul, sub, v(2), v(5), v(4), sq, v(2)}, true, -3.0},
+        {"one(1.5) + 1", {add, one, v(1.5), v(1)}, true, 2.5},
+        {"operand missing", {add, v(1)}, false, 0},
+        {"empty", {}, false, 0},
+        {"unknown operator", {Step::oper(23), v(1), v(2)}, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t p = 0;
+        auto next = [&] { return p < c.tokens.size() ? c.tokens[p++] : Step::bad(); };
+        bool ok = true;
+        const double r = qz::rules::evaluate_prefix<double>(next, ok);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r, c.value) << c.name;
+        }
+    }
+}
+
 // Finite-difference coefficients are integer terms and their integral weights
 // doubles; collocation constants are all doubles, whole numbers included.
 TEST(ResidualRule, ConstantsHaveTheKindsOfTheirFamily) {
