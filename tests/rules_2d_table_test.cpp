@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -18,13 +18,6 @@
 
 #include "distribution1d/rules_1d.h"
 #include "distribution2d/rules_2d.h"
-
-namespace qz::rules {
-// Degrees read as (x, y, z) in failure messages.
-inline void PrintTo(const Degree& d, std::ostream* os) {
-    *os << "deg(" << d.axis[0] << ", " << d.axis[1] << ", " << d.axis[2] << ")";
-}
-}  // namespace qz::rules
 
 namespace {
 
@@ -287,13 +280,13 @@ TEST(Rules2DTable, YRulesMirrorTheirXTwins) {
                 EXPECT_EQ(compare_mapped(x->tokens, y->tokens, double_integral_term), "")
                     << "rule " << n << " against the IDY rule " << t;
                 EXPECT_EQ(y->defines, id(Array2D::IDXDY)) << n;
-                EXPECT_EQ(y->degree, x->degree) << n;
+                EXPECT_EQ(y->degree.axis, x->degree.axis) << n;
             } else {
                 EXPECT_EQ(compare_mapped(x->tokens, y->tokens, mirror_term), "")
                     << "rule " << n << " against the mirror of rule " << t;
                 EXPECT_EQ(y->defines, mirror_array(x->defines)) << n;
                 const auto& d = x->degree.axis;
-                EXPECT_EQ(y->degree, (qz::rules::Degree{{d[1], d[0], d[2]}})) << n;
+                EXPECT_EQ(y->degree.axis, (std::array<int, 3>{d[1], d[0], d[2]})) << n;
             }
         }
     // Every y rule has exactly one twin.
