@@ -6,6 +6,7 @@
 // define the derivatives and integrals for the domain's method (102 rules in
 // groups base + 1 to base + 11).
 #pragma once
+#include "domain/domain_reference.h"
 #include "framework/external.h"
 #include "framework/generated.h"
 #include "framework/member_list.h"
@@ -13,9 +14,6 @@
 #include "framework/virtual.h"
 #include "generic/control_port.h"
 
-class QZ_DOMAIN;
-
-QZ_EXTERN_WRAPPERS(QZ_DOMAIN)
 QZ_EXTERN_WRAPPERS(QZ_ARRAY_I<QZ_REALVARIABLE, QZ_REALVARIABLE>)
 
 // The members in layout order (framework/member_list.h).
