@@ -17,21 +17,21 @@
 QZ_EXTERN_WRAPPERS(QZ_ARRAY_I<QZ_REALVARIABLE, QZ_REALVARIABLE>)
 
 // The members in layout order (framework/member_list.h).
-#define QZ_DISTRIBUTION1D_MEMBERS(M)                                                                        \
-    M(QZ_External<QZ_DOMAIN>, XDOMAIN, Property())                                                         \
-    M(QZ_Virtual<ValueArray>, VALUE, Array("Variable value at a node point"))                              \
-    M(QZ_INTEGERSET, QZ_VALUE_SET1, IndexSet())                                                            \
-    M(QZ_STRINGPARAMETER, USERNOTES, Property(), true)                                                     \
-    M(QZ_CONTROLPORT, INPUTSIGNAL, Property(nullptr, QZ_DIR_INPUT), true, nullptr)                         \
-    M(QZ_CONTROLPORT, OUTPUTSIGNAL, Property(nullptr, QZ_DIR_OUTPUT), true, nullptr)                       \
-    M(QZ_INTEGERPARAMETER, HIGHESTORDERXDERIVATIVE, Property(), true)                                      \
-    M(QZ_INTEGERPARAMETER, HIGHESTORDERXDERIVATIVEUSED, Property(), true)                                  \
-    M(QZ_STRINGSET, INTEGRALS, Property("Integrals to be calculated. Valid value: idx"), true)              \
-    M(DerivativeArray, DDX, Array("1st-order partial deriv wrt x", "Value/XDomain.Length"))                \
-    M(QZ_INTEGERSET, QZ_DDX_SET1, IndexSet())                                                              \
+#define QZ_DISTRIBUTION1D_MEMBERS(M)                                                                     \
+    M(QZ_External<QZ_DOMAIN>, XDOMAIN, Property())                                                       \
+    M(QZ_Virtual<ValueArray>, VALUE, Array("Variable value at a node point"))                            \
+    M(QZ_INTEGERSET, QZ_VALUE_SET1, IndexSet())                                                          \
+    M(QZ_STRINGPARAMETER, USERNOTES, Property(), true)                                                   \
+    M(QZ_CONTROLPORT, INPUTSIGNAL, Property(nullptr, QZ_DIR_INPUT), true, nullptr)                       \
+    M(QZ_CONTROLPORT, OUTPUTSIGNAL, Property(nullptr, QZ_DIR_OUTPUT), true, nullptr)                     \
+    M(QZ_INTEGERPARAMETER, HIGHESTORDERXDERIVATIVE, Property(), true)                                    \
+    M(QZ_INTEGERPARAMETER, HIGHESTORDERXDERIVATIVEUSED, Property(), true)                                \
+    M(QZ_STRINGSET, INTEGRALS, Property("Integrals to be calculated. Valid value: idx"), true)           \
+    M(DerivativeArray, DDX, Array("1st-order partial deriv wrt x", "Value/XDomain.Length"))              \
+    M(QZ_INTEGERSET, QZ_DDX_SET1, IndexSet())                                                            \
     M(DerivativeArray, D2DX2, Array("2nd-order partial deriv wrt x", "Value/XDomain.Length/XDomain.Length")) \
-    M(QZ_INTEGERSET, QZ_D2DX2_SET1, IndexSet())                                                            \
-    M(ValueArray, IDX, Array("integral of distributed variable over X domain"))                            \
+    M(QZ_INTEGERSET, QZ_D2DX2_SET1, IndexSet())                                                          \
+    M(ValueArray, IDX, Array("integral of distributed variable over X domain"))                          \
     M(QZ_INTEGERSET, QZ_IDX_SET1, IndexSet())
 
 class QZ_EXPORT QZ_DISTRIBUTION1D : public QZ_ModelTypeEx2 {

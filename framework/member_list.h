@@ -12,18 +12,21 @@
 //   NAME         the member, which is also its property name;
 //   SPEC         what the member is to the host, one of
 //                  Property(description = none, direction = QZ_DIR_NONE)
-//                  Array(description, unit = none[, lastSet])
+//                  Array(description, unit = none)
+//                  Array(description, unit, Dimension<position>(setOf))
 //                  IndexSet()
 //   INITIALISER  the constructor arguments, if any (e.g. `true`).
 // The SPEC is evaluated only in the table, where the names of qz::members
-// are in scope; `lastSet` is a function from the object to the set that ends
-// the array's dimensions (null when it cannot be reached), for an array
-// whose last index runs over a set held elsewhere.
+// are in scope. Dimension<position>(setOf) marks the array's dimension at
+// `position` (from 0) as running over a set held elsewhere: `setOf(object)`
+// returns that set, or null when it cannot be reached (e.g. a domain's
+// INTERIOR through an unlinked reference).
 //
 // Rules the table encodes:
 //   - An array is followed in layout by its generated index sets, one per
-//     dimension in order (first index first). It is registered right after
-//     them and bound to them (then to its lastSet, if any) in SetDims.
+//     dimension in order (first index first), leaving out the one dimension
+//     that Dimension() may give. It is registered right after them and bound
+//     to them in SetDims.
 //   - Members register in layout order otherwise; a member with a direction
 //     (an input or output control port) is marked not to be exported right
 //     after it is added.
@@ -31,9 +34,10 @@
 //     library's own member types (references, placeholders, typed arrays,
 //     generated types) and copies the host's.
 //   - A placeholder array is bound through its current object; one without a
-//     current object, like an array whose lastSet cannot be reached, is left
-//     unbound.
+//     current object, like an array whose outer set cannot be reached, is
+//     left unbound.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
@@ -68,12 +72,22 @@ struct IndexSetSpec {
     static constexpr Role kRole = Role::IndexSet;
 };
 
-template <class LastSet>
+// A dimension of an array that runs over a set held elsewhere (another
+// object's property): its position among the array's dimensions, counted
+// from 0, and the function that finds the set from the object (null when it
+// cannot be reached).
+template <std::size_t Position, class SetOf>
+struct OuterDimension {
+    static constexpr std::size_t kPosition = Position;
+    SetOf setOf;
+};
+
+template <class Outer>
 struct ArraySpec {
     static constexpr Role kRole = Role::Array;
     const char* description;
     const char* unit;
-    LastSet lastSet;
+    Outer outer;  // std::nullptr_t: every dimension is a generated index set
 };
 
 constexpr PropertySpec Property(const char* description = nullptr, int direction = QZ_DIR_NONE) {
@@ -83,9 +97,14 @@ constexpr IndexSetSpec IndexSet() { return {}; }
 constexpr ArraySpec<std::nullptr_t> Array(const char* description, const char* unit = nullptr) {
     return {description, unit, nullptr};
 }
-template <class LastSet>
-constexpr ArraySpec<LastSet> Array(const char* description, const char* unit, LastSet lastSet) {
-    return {description, unit, lastSet};
+template <std::size_t Position, class SetOf>
+constexpr OuterDimension<Position, SetOf> Dimension(SetOf setOf) {
+    return {setOf};
+}
+template <std::size_t Position, class SetOf>
+constexpr ArraySpec<OuterDimension<Position, SetOf>> Array(const char* description, const char* unit,
+                                                           OuterDimension<Position, SetOf> outer) {
+    return {description, unit, outer};
 }
 
 // One row of a member table.
@@ -203,15 +222,29 @@ A* BindTarget(QZ_Virtual<A>& placeholder) {
     return placeholder.VirtualLink() ? &*placeholder : nullptr;
 }
 
+template <class A, std::size_t N, std::size_t... D>
+void SetDims(A& array, const std::array<QZ_Set*, N>& dims, std::index_sequence<D...>) {
+    array.SetDim(*dims[D]...);
+}
+
 template <std::size_t I, class C, class Table, std::size_t... K>
 void BindArrayAt(C& self, const Table& table, std::index_sequence<K...>) {
     const auto& e = std::get<I>(table);
     auto* array = BindTarget(self.*e.member);
     if (!array) return;
-    if constexpr (std::is_null_pointer_v<decltype(e.spec.lastSet)>) {
+    if constexpr (std::is_null_pointer_v<decltype(e.spec.outer)>) {
         array->SetDim(self.*std::get<I + 1 + K>(table).member...);
-    } else if (auto* last = e.spec.lastSet(self)) {
-        array->SetDim(self.*std::get<I + 1 + K>(table).member..., *last);
+    } else {
+        QZ_Set* outer = e.spec.outer.setOf(self);
+        if (!outer) return;
+        constexpr std::size_t kGenerated = sizeof...(K);
+        constexpr std::size_t kPosition = std::remove_cvref_t<decltype(e.spec.outer)>::kPosition;
+        static_assert(kPosition <= kGenerated, "the outer dimension lies beyond the array's dimensions");
+        const std::array<QZ_Set*, kGenerated> generated = {&(self.*std::get<I + 1 + K>(table).member)...};
+        std::array<QZ_Set*, kGenerated + 1> dims{};
+        for (std::size_t d = 0, g = 0; d <= kGenerated; ++d)
+            dims[d] = d == kPosition ? outer : generated[g++];
+        SetDims(*array, dims, std::make_index_sequence<kGenerated + 1>{});
     }
 }
 
