@@ -104,8 +104,13 @@ void QZ_DISTRIBUTION1D::Construct() {
     IDX.AddProperty(owner, "IDX", "integral of distributed variable over X domain", QZ_DIR_NONE, false);
 }
 
+// VALUE's array is its placeholder's object; when the host could not make it,
+// the equation passes report the failure.
 void QZ_DISTRIBUTION1D::SetDims() {
-    (*VALUE).SetDim(QZ_VALUE_SET1);
+    qz::UnlessRefused(0, [this] {
+        (*VALUE).SetDim(QZ_VALUE_SET1);
+        return 0;
+    });
     DDX.SetDim(QZ_DDX_SET1);
     D2DX2.SetDim(QZ_D2DX2_SET1);
     IDX.SetDim(QZ_IDX_SET1);
@@ -154,7 +159,13 @@ int QZ_DISTRIBUTION1D::SetUpEquations() {
     int count = n;
     TermMap terms{*this};
     qz::dist::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter);
+    // An element that cannot be made ends the pass: the host gets the failure
+    // status and drops what the pass registered.
+    const bool complete = qz::UnlessRefused(false, [&] {
+        qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter);
+        return true;
+    });
+    if (!complete) return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
 }
@@ -165,9 +176,12 @@ int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     const std::int64_t* const start = rowCursor;
     TermMap terms{*this};
     qz::dist::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter);
+    const bool complete = qz::UnlessRefused(false, [&] {
+        qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter);
+        return true;
+    });
     m_localJacCount = rowCursor - start;
-    return r;
+    return complete ? r : qz::kRefusedStatus;
 }
 
 QZ_GENERATED_COMMON(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, "Model DISTRIBUTION1D\tV12")
