@@ -107,10 +107,7 @@ void QZ_DISTRIBUTION1D::Construct() {
 // VALUE's array is its placeholder's object; when the host could not make it,
 // the equation passes report the failure.
 void QZ_DISTRIBUTION1D::SetDims() {
-    qz::UnlessRefused(0, [this] {
-        (*VALUE).SetDim(QZ_VALUE_SET1);
-        return 0;
-    });
+    qz::Completed([this] { (*VALUE).SetDim(QZ_VALUE_SET1); });
     DDX.SetDim(QZ_DDX_SET1);
     D2DX2.SetDim(QZ_D2DX2_SET1);
     IDX.SetDim(QZ_IDX_SET1);
@@ -161,11 +158,8 @@ int QZ_DISTRIBUTION1D::SetUpEquations() {
     qz::dist::StructureEmitter emitter(*this, terms, m_firstGroup, count);
     // An element that cannot be made ends the pass: the host gets the failure
     // status and drops what the pass registered.
-    const bool complete = qz::UnlessRefused(false, [&] {
-        qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter);
-        return true;
-    });
-    if (!complete) return qz::kRefusedStatus;
+    if (!qz::Completed([&] { qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter); }))
+        return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
 }
@@ -176,10 +170,8 @@ int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     const std::int64_t* const start = rowCursor;
     TermMap terms{*this};
     qz::dist::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::UnlessRefused(false, [&] {
-        qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter);
-        return true;
-    });
+    const bool complete =
+        qz::Completed([&] { qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

@@ -81,10 +81,9 @@ void QZ_DOMAIN::Construct() {
 // current objects the host has made by now; when it could not make one, the
 // arrays stay as they are and the assignment pass reports the failure.
 void QZ_DOMAIN::SetDims() {
-    qz::UnlessRefused(0, [this] {
+    qz::Completed([this] {
         (*SECTION).SetDim(QZ_SECTION_SET1);
         (*VALUE).SetDim(QZ_VALUE_SET1);
-        return 0;
     });
     POLYPOINT.SetDim(QZ_POLYPOINT_SET1);
     QZ_ModelTypeEx2::SetDims();

@@ -195,7 +195,7 @@ void Pass::NodeLocations() {
 // made so far is complete, and the next run starts over.
 long QZ_DOMAIN::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
-    return qz::UnlessRefused(long{qz::kRefusedStatus}, [&] {
+    const bool complete = qz::Completed([&] {
         Pass pass{*this, a, b};
         // Sweep 0 sizes the index sets from the values before the run, sweep 1
         // from the values the run assigned.
@@ -208,6 +208,6 @@ long QZ_DOMAIN::ExecuteAssignments0(int a, int b, long status) {
         pass.DomainResults();
         pass.NodeLocations();
         pass.IndexSets(1);
-        return status;
     });
+    return complete ? status : qz::kRefusedStatus;
 }

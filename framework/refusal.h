@@ -1,8 +1,8 @@
 // A refused allocation inside a pass. An array element or a placeholder's
 // object that cannot be made (the host allocator refused it) is never handed
 // out as a null reference: its access throws Refused instead, and every entry
-// point that the host calls catches it and returns its failure status. The
-// exception never crosses into the host.
+// point that the host calls catches it and returns its failure status, so
+// the exception never leaves the library's passes.
 #pragma once
 #include <new>
 
@@ -25,14 +25,15 @@ T& Made(QZ_Type* p) {
     return *static_cast<T*>(p);
 }
 
-// Runs an entry point's body; a refused allocation below it (Refused, or the
-// standard library's bad_alloc) ends the body and yields `failure`.
-template <class R, class Body>
-R UnlessRefused(R failure, Body&& body) {
+// Runs an entry point's body; false when a refused allocation below it
+// (Refused, or the standard library's bad_alloc) ended the body early.
+template <class Body>
+bool Completed(Body&& body) {
     try {
-        return body();
+        body();
+        return true;
     } catch (const std::bad_alloc&) {
-        return failure;
+        return false;
     }
 }
 
