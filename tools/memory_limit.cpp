@@ -1,0 +1,76 @@
+#include "tools/memory_limit.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "host/qz_alloc.h"
+
+namespace qztool {
+
+namespace {
+
+const char* g_program = "qzhostprog";
+
+void OnLimit(std::uint64_t limit, std::size_t /*size*/) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", g_program, MemoryLimitMessage(limit).c_str());
+    std::fflush(stderr);
+    // The library is in the middle of a pass that cannot have what it asked
+    // for: end here rather than let it go on with a refusal.
+    std::_Exit(2);
+}
+
+}  // namespace
+
+std::uint64_t PhysicalMemory() {
+#ifdef _WIN32
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    return GlobalMemoryStatusEx(&status) ? static_cast<std::uint64_t>(status.ullTotalPhys) : 0;
+#else
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+#endif
+}
+
+std::uint64_t DefaultMemoryLimit() {
+    const std::uint64_t quarter = PhysicalMemory() / 4;
+    return quarter >= kMegabyte && quarter < kDefaultMemoryLimit ? quarter : kDefaultMemoryLimit;
+}
+
+bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string& error) {
+    const std::uint64_t physical = PhysicalMemory();
+    const std::uint64_t most = physical >= kMegabyte ? physical / kMegabyte : UINT64_MAX / kMegabyte;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long mb = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || mb < 1 || mb > most) {
+        error = "--memory-limit takes whole megabytes from 1 to " + std::to_string(most) +
+                " (the machine's memory), got '" + text + "'";
+        return false;
+    }
+    bytes = mb * kMegabyte;
+    return true;
+}
+
+void InstallMemoryLimit(std::uint64_t bytes, const char* program) {
+    g_program = program;
+    qzhost::SetAllocationLimit(bytes, &OnLimit);
+}
+
+std::string MemoryLimitMessage(std::uint64_t bytes) {
+    return "refused: the run needs more than its memory limit of " + std::to_string(bytes / kMegabyte) +
+           " MB for the model library's objects (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
+}
+
+}  // namespace qztool
