@@ -85,9 +85,8 @@ AllocStats GetAllocStats() {
 
 void SetAllocationBudget(long succeed) { g_budget.store(succeed < 0 ? -1 : succeed); }
 
-void SetAllocationLimit(std::uint64_t bytes, AllocationLimitHandler onRefused) {
-    g_onLimit.store(onRefused);
-    g_limit.store(bytes);
-}
+void SetAllocationLimit(std::uint64_t bytes) { g_limit.store(bytes); }
+std::uint64_t AllocationLimit() { return g_limit.load(); }
+void SetAllocationLimitHandler(AllocationLimitHandler onRefused) { g_onLimit.store(onRefused); }
 
 }  // namespace qzhost

@@ -28,11 +28,14 @@ QZ_HOST_API AllocStats GetAllocStats();
 QZ_HOST_API void SetAllocationBudget(long succeed);
 
 // Refuses an allocation that would take the live bytes above `bytes`
-// (0, the default: no limit). When `onRefused` is given it is called with the
-// limit and the size asked for before the allocation is refused; a host that
-// cannot go on without the memory may end the process there.
+// (0, the default: no limit).
+QZ_HOST_API void SetAllocationLimit(std::uint64_t bytes);
+QZ_HOST_API std::uint64_t AllocationLimit();
+// Called with the limit and the size asked for before an allocation is
+// refused for the limit (null, the default: none); a host that cannot go on
+// without the memory may end the process there.
 using AllocationLimitHandler = void (*)(std::uint64_t limit, std::size_t size);
-QZ_HOST_API void SetAllocationLimit(std::uint64_t bytes, AllocationLimitHandler onRefused = nullptr);
+QZ_HOST_API void SetAllocationLimitHandler(AllocationLimitHandler onRefused);
 
 // Scoped form for tests: refuses allocations while alive.
 class QZ_HOST_API AllocationFailure {

@@ -14,6 +14,7 @@
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
 #include "tools/json_text.h"
+#include "tools/memory_limit.h"
 
 namespace qztool {
 
@@ -391,7 +392,10 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
     domain.SetDims();
     if (!ApplyDomainSettings(domain, settings, error)) return false;
     bool settled = false;
-    qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+    {
+        MemoryLimitStage stage(kLayoutMemory, "laying out the domain");
+        qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+    }
     if (!settled) {
         // A NaN never equals itself, so a pass that made one never settles.
         std::string ignored;
@@ -406,18 +410,19 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
 namespace {
 
 // Calls `visit` with the name and value of each number of the layout until it
-// returns false.
+// returns false: what the user can give first (so that the first NaN found is
+// the likeliest source of the others), then what the pass makes of it.
 void ForEachNumber(const DomainLayout& l, const std::function<bool(const std::string&, double)>& visit) {
     if (!visit("LENGTH", l.length) || !visit("SPACINGPREFERENCE", l.spacing)) return;
+    auto of = [](const SectionLayout& s) { return " of section " + std::to_string(s.number); };
+    for (const SectionLayout& s : l.section)
+        if (!visit("LOCATION" + of(s), s.location) || !visit("SPACINGPREFERENCE" + of(s), s.spacingPreference)) return;
+    for (const SectionLayout& s : l.section)
+        if (!visit("LENGTH" + of(s), s.length) || !visit("SPACINGUSED" + of(s), s.spacingUsed) ||
+            !visit("ELEMENTLENGTH" + of(s), s.elementLength))
+            return;
     for (std::size_t k = 0; k < l.polyPoint.size(); ++k)
         if (!visit("POLYPOINT(" + std::to_string(k + 1) + ")", l.polyPoint[k])) return;
-    for (const SectionLayout& s : l.section) {
-        const std::string of = " of section " + std::to_string(s.number);
-        if (!visit("LOCATION" + of, s.location) || !visit("LENGTH" + of, s.length) ||
-            !visit("SPACINGPREFERENCE" + of, s.spacingPreference) || !visit("SPACINGUSED" + of, s.spacingUsed) ||
-            !visit("ELEMENTLENGTH" + of, s.elementLength))
-            return;
-    }
     for (std::size_t m = 0; m < l.nodes.size(); ++m)
         if (!visit("the location of node " + std::to_string(m), l.nodes[m])) return;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -21,6 +22,7 @@ namespace {
 const char* g_program = "qzhostprog";
 
 void OnLimit(std::uint64_t limit, std::size_t /*size*/) {
+    qzhost::SetAllocationLimit(0);  // the message below allocates too
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", g_program, MemoryLimitMessage(limit).c_str());
     std::fflush(stderr);
@@ -44,8 +46,8 @@ std::uint64_t PhysicalMemory() {
 }
 
 std::uint64_t DefaultMemoryLimit() {
-    const std::uint64_t quarter = PhysicalMemory() / 4;
-    return quarter >= kMegabyte && quarter < kDefaultMemoryLimit ? quarter : kDefaultMemoryLimit;
+    const std::uint64_t half = PhysicalMemory() / 2;
+    return half >= kMegabyte && half < kDefaultMemoryLimit ? half : kDefaultMemoryLimit;
 }
 
 bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string& error) {
@@ -65,12 +67,38 @@ bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string
 
 void InstallMemoryLimit(std::uint64_t bytes, const char* program) {
     g_program = program;
-    qzhost::SetAllocationLimit(bytes, &OnLimit);
+    qzhost::SetAllocationLimitHandler(&OnLimit);
+    qzhost::SetAllocationLimit(bytes);
 }
 
 std::string MemoryLimitMessage(std::uint64_t bytes) {
-    return "refused: the run needs more than its memory limit of " + std::to_string(bytes / kMegabyte) +
-           " MB for the model library's objects (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
+    const std::string limit = std::to_string(bytes / kMegabyte) + " MB";
+    if (g_memoryLimitStage)
+        return std::string("refused: ") + g_memoryLimitStage + " needs more memory than its limit of " + limit +
+               " (the largest layout the program allows needs less)";
+    return "refused: the run needs more memory than its limit of " + limit +
+           " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }
 
 }  // namespace qztool
+
+// The program's own allocations, and where the system lets a program stand in
+// for them (Linux) those of the host runtime as well, come from the host's
+// allocator, so that the limit counts the sets and tables the host builds for
+// the library, not only the library's objects.
+void* operator new(std::size_t size) {
+    if (void* p = MyAllocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = MyAllocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return MyAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return MyAllocate(size); }
+void operator delete(void* p) noexcept { MyFree(p); }
+void operator delete[](void* p) noexcept { MyFree(p); }
+void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { MyFree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { MyFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { MyFree(p); }
