@@ -295,12 +295,13 @@ const char* DomainFactoryName(DomainKind kind) {
 const char* DomainOptionsHelp() {
     return "  --kind plain|length|angle    the domain type (default plain)\n"
            "  --method NAME                DISCRETIZATIONMETHOD, one of the valid names (default BFD1)\n"
-           "  --sections N                 NUMSECTIONS (default 1)\n"
+           "  --sections N                 NUMSECTIONS, 1..10000 (default 1)\n"
            "  --length X                   LENGTH, a positive number (default 1)\n"
            "  --spacing X                  SPACINGPREFERENCE, a positive number (default LENGTH/8/NUMSECTIONS)\n"
            "  --boundary NAME              ELEMENTBOUNDARYCONDITION, Backward or Forward\n"
-           "  --hod N                      HIGHESTORDERDERIVATIVE (default 1)\n"
-           "  --section-location S=X       LOCATION of section S (repeatable)\n"
+           "  --hod N                      HIGHESTORDERDERIVATIVE, 0..100 (default 1)\n"
+           "  --section-location S=X       LOCATION of section S, finite; sections start in increasing\n"
+           "                               order inside the domain (repeatable)\n"
            "  --section-spacing S=X        SPACINGPREFERENCE of section S, positive (repeatable)\n";
 }
 
