@@ -149,10 +149,14 @@ void ExpectOutcomes(const std::vector<Outcome>& cases) {
 // assigned and lays section 1 out over millions of nodes: the memory limit
 // ends such a run, whatever the passes do with the refusal.
 TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
+#ifndef _WIN32
+    // With the default limit. On Windows the host runtime's own allocations are
+    // not counted, so the run takes far longer to reach the limit.
+    ExpectOutcomes({{{"domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"}, 2,
+                     "laying out the domain needs more memory than its limit of 1024 MB", "ENDNODE"}});
+#endif
     const char* says = "needs more memory than its limit of 32 MB";
     ExpectOutcomes({
-        {{"domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"}, 2,
-         "laying out the domain needs more memory than its limit of 1024 MB", "ENDNODE"},
         {{"--memory-limit", "32", "domain", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"}, 2,
          says, "ENDNODE"},
         {{"--memory-limit=32", "domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"},
