@@ -86,10 +86,14 @@ std::string MemoryLimitMessage(std::uint64_t bytes) {
 
 }  // namespace qztool
 
-// The program's own allocations, and where the system lets a program stand in
-// for them (Linux) those of the host runtime as well, come from the host's
-// allocator, so that the limit counts the sets and tables the host builds for
-// the library, not only the library's objects.
+// Where one operator new serves every module of the process (Linux), the
+// program stands in for it: the host runtime's and the program's allocations
+// come from the host's allocator too, so that the limit counts the sets and
+// tables the host builds for the library, not only the library's objects.
+// On Windows each module keeps its own, and memory passes between them (a
+// vector the host returns is freed here): there only the library's objects
+// are counted.
+#ifndef _WIN32
 void* operator new(std::size_t size) {
     if (void* p = MyAllocate(size)) return p;
     throw std::bad_alloc();
@@ -106,3 +110,4 @@ void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
 void operator delete[](void* p, std::size_t) noexcept { MyFree(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { MyFree(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { MyFree(p); }
+#endif
