@@ -183,7 +183,7 @@ TEST(HostProgramCommands, SectionsOutOfOrderEmptyOrNotFiniteAreRefused) {
          2, "section 3 starts at -1e+308, not after section 2", "null"},
         {{"domain", "--sections", "3", "--spacing", "1e308", "--section-location", "2=1e308", "--json"}, 2,
          "section 2 starts at 1e+308, not inside the domain", "null"},
-        {{"domain", "--sections", "2", "--section-location", "1=1e300"}, 2, "section 1 starts at 1e+300, not inside",
+        {{"domain", "--sections", "2", "--section-location", "1=1e300"}, 2, "the domain's length 1 is lost in rounding at section 1's location 1e+300",
          "ENDNODE"},
     });
 }

@@ -446,6 +446,11 @@ bool CheckDomainLayout(const DomainLayout& l, std::string& error) {
     });
     if (!error.empty()) return false;
     const double end = l.section.empty() ? 0.0 : l.section.front().location + l.length;
+    if (!l.section.empty() && !(end > l.section.front().location)) {
+        error = "the domain's length " + FormatReal(l.length) + " is lost in rounding at section 1's location " +
+                FormatReal(l.section.front().location) + ": give a location nearer 0 or a longer domain";
+        return false;
+    }
     for (std::size_t k = 0; k < l.section.size(); ++k) {
         const SectionLayout& s = l.section[k];
         const std::string name = "section " + std::to_string(s.number);
