@@ -9,8 +9,10 @@
 // Without arguments it runs a small default model (CFD4, two sections of
 // different spacing, second derivatives and integrals) with the check on a
 // polynomial of degree 4.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,13 +29,18 @@
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
 #include "tools/command.h"
+#include "tools/distribution_options.h"
 #include "tools/domain_view.h"
+#include "tools/json_text.h"
 #include "tools/model_library.h"
+#include "tools/residual_check.h"
 
 namespace {
 
 const char kCommand[] = "dist1d";
 constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
+// INTEGRALS: the one integral of the axis, or none.
+const std::vector<std::string> kIntegralNames = {"idx", "None"};
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -46,14 +53,15 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "domain options:\n%s"
                  "distribution options:\n"
-                 "  --order N                    HIGHESTORDERXDERIVATIVE (default: the domain's HOD)\n"
-                 "  --used-order N               HIGHESTORDERXDERIVATIVEUSED (default: --order)\n"
-                 "  --integrals NAME             INTEGRALS, e.g. idx (default: None)\n"
+                 "  --order N                    HIGHESTORDERXDERIVATIVE, 0..%d (default: the domain's HOD);\n"
+                 "                               equations exist up to order 2\n"
+                 "  --used-order N               HIGHESTORDERXDERIVATIVEUSED, 0..the order (default: the order)\n"
+                 "  --integrals NAME             INTEGRALS: idx or None (default: None)\n"
                  "output:\n"
                  "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
                  "  --check DEGREE               evaluate every residual on a polynomial of that degree (0..%d)\n"
                  "  -h, --help                   show this help\n",
-                 qztool::DomainOptionsHelp(), kMaxDegree);
+                 qztool::DomainOptionsHelp(), qztool::kMaxOrder, kMaxDegree);
 }
 
 int Fail(const std::string& message, int code) {
@@ -123,54 +131,52 @@ void Give(QZ_BASE_I& array, int key, double x) {
     if (auto* element = dynamic_cast<QZ_VarParam*>(array.Find(key))) element->SetNumericValue(x);
 }
 
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04x", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonReal(double x) { return std::isfinite(x) ? qztool::FormatReal(x) : "null"; }
-
 std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
     const QZ_VarParam* term = sys.Term(index);
     return term ? term->FullName() : std::string("?");
 }
 
+// The file for --equations, opened before any pass runs so that a path that
+// cannot be written is reported at once, with the system's reason.
+std::FILE* OpenEquationFile(const std::string& path, std::string& error) {
+    if (path == "-") return stdout;
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) error = "cannot write the equation file " + path + ": " + std::strerror(errno);
+    return out;
+}
+
+// Closes the equation file unless it is standard output.
+struct EquationFile {
+    std::FILE* file = nullptr;
+    ~EquationFile() {
+        if (file && file != stdout) std::fclose(file);
+    }
+};
+
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations.
-bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const qztool::DomainLayout& layout,
-                    int groupBase, std::string& error) {
-    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "w");
-    if (!out) {
-        error = "cannot write " + path;
+bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
+                    const qztool::DomainLayout& layout, int groupBase, std::string& error) {
+    // JSON has no number for what is not finite: refuse rather than lose it.
+    const std::string unfit = qztool::NonFiniteParameter(sys);
+    if (!unfit.empty()) {
+        error = "cannot write the equation file " + path + ": " + unfit;
         return false;
     }
     std::fprintf(out,
                  "{\"kind\":\"system\",\"method\":%s,\"sections\":%d,\"endNode\":%d,\"groupBase\":%d,"
                  "\"equations\":%zu,\"nonZeros\":%zu,\"tokens\":%zu}\n",
-                 Json(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
+                 qztool::JsonString(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
                  sys.NonZeroCount(), sys.TokenCount());
     std::map<std::int64_t, bool> parameters;  // term index -> seen
     std::string line;
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + Json(sys.Name(eq)) +
+        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + qztool::JsonString(sys.Name(eq)) +
                ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
             for (const std::int64_t* p = nz; p != nzend; ++p)
-                line += (p == nz ? "" : ",") + Json(TermName(sys, *p));
+                line += (p == nz ? "" : ",") + qztool::JsonString(TermName(sys, *p));
         }
         line += "],\"tokens\":[";
         auto [t, tend] = sys.Tokens(eq);
@@ -179,9 +185,9 @@ bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const
             switch (p->kind) {
                 case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
                 case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Real: line += "{\"real\":" + JsonReal(p->d) + "}"; break;
+                case QZ_ExprToken::Real: line += "{\"real\":" + qztool::JsonNumber(p->d) + "}"; break;
                 case QZ_ExprToken::Term: {
-                    line += "{\"term\":" + Json(TermName(sys, p->i)) + "}";
+                    line += "{\"term\":" + qztool::JsonString(TermName(sys, p->i)) + "}";
                     const QZ_VarParam* term = sys.Term(p->i);
                     if (term && !term->IsVariable()) parameters[p->i] = true;
                     break;
@@ -195,18 +201,17 @@ bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const
     line = "{\"kind\":\"parameters\",\"values\":{";
     bool first = true;
     for (const auto& [index, seen] : parameters) {
-        line += (first ? "" : ",") + Json(TermName(sys, index)) + ":" + JsonReal(sys.Term(index)->NumericValue());
+        line += (first ? "" : ",") + qztool::JsonString(TermName(sys, index)) + ":" + qztool::JsonNumber(sys.Term(index)->NumericValue());
         first = false;
     }
     line += "}}\n";
     std::fputs(line.c_str(), out);
     line = "{\"kind\":\"nodes\",\"locations\":[";
-    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + JsonReal(layout.nodes[i]);
+    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonNumber(layout.nodes[i]);
     line += "]}\n";
     std::fputs(line.c_str(), out);
-    const bool ok = std::ferror(out) == 0;
-    if (out != stdout) std::fclose(out);
-    if (!ok) error = "writing " + path + " failed";
+    const bool ok = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (!ok) error = "writing the equation file " + path + " failed: " + std::strerror(errno);
     return ok;
 }
 
@@ -246,15 +251,23 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
 // reports the largest residual per rule. False when a rule is not exact on a
 // degree it is built for.
 bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
-    const qz::check::Polynomial p = qz::check::CheckPolynomial(degree);
-    const qz::check::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    // A zero or non-finite element length or parameter leaves no residual to judge.
+    const std::string unfit = qztool::UnjudgeableParameter(sys);
+    if (!unfit.empty()) {
+        std::printf("\ncheck: nothing to judge, %s\n", unfit.c_str());
+        return false;
+    }
+    // The polynomial in t = (x - x0) / L over the domain [x0, x0 + L], so its
+    // values stay of the same size at any length.
+    const double x0 = layout.nodes.front(), length = layout.nodes.back() - x0;
+    const qztool::ScaledPolynomial p(qz::check::CheckPolynomial(degree), x0, length);
     for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
         const int k = static_cast<int>(i);
         const double x = layout.nodes[i];
         Give(*arrays.value, k, p(x));
-        Give(*arrays.ddx, k, d1(x));
-        Give(*arrays.d2dx2, k, d2(x));
-        Give(*arrays.idx, k, i == 0 ? 0.0 : in(x) - in(layout.nodes[i - 1]));
+        Give(*arrays.ddx, k, p.Derivative(x));
+        Give(*arrays.d2dx2, k, p.SecondDerivative(x));
+        Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
     }
     struct Worst {
         int instances = 0, degree = 99, lowered = 0;
@@ -274,7 +287,8 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
         if (!(rel <= w.relative)) w.relative = rel;
     }
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
-    std::printf("       IDX(i) = integral of p from node i-1 to node i\n");
+    std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
+                qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
     std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
     bool ok = true;
     int judged = 0;
@@ -319,13 +333,17 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (i + 1 >= args.size()) return Fail(a + " needs a value", 2);
             const std::string& v = args[i + 1];
             int n = 0;
-            if (a == "--integrals") o.integrals = v;
-            else if (a == "--equations") o.equationsFile = v;
-            else if (a == "--check") {
-                if (!ParseInt(v, 0, kMaxDegree, n)) return Fail("--check takes a degree from 0 to 7", 2);
+            if (a == "--integrals") {
+                if (!qztool::CheckIntegralName(v, kIntegralNames, error)) return Fail(error, 2);
+                o.integrals = v;
+            } else if (a == "--equations") {
+                o.equationsFile = v;
+            } else if (a == "--check") {
+                if (!ParseInt(v, 0, kMaxDegree, n))
+                    return Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2);
                 o.checkDegree = n;
             } else {
-                if (!ParseInt(v, -1, 100, n)) return Fail(a + " takes an integer from -1 to 100", 2);
+                if (!qztool::ParseOrder(a, v, n, error)) return Fail(error, 2);
                 (a == "--order" ? o.order : o.usedOrder) = n;
             }
             i += 2;
@@ -348,6 +366,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         o.checkDegree = 4;
     }
 
+    EquationFile equationFile;
+    if (o.equationsFile && !(equationFile.file = OpenEquationFile(*o.equationsFile, error))) return Fail(error, 2);
     QZ_ModelType* domain = Make(library, qztool::DomainFactoryName(o.domain.kind), error);
     if (!domain) return Fail(error, 1);
     QZ_ModelType* dist = Make(library, "DISTRIBUTION1DFactory", error);
@@ -384,10 +404,20 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         int runs = 0;
         bool settled = false;
         qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
-
-        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
         auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
         auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
+        if (order && used &&
+            !qztool::CheckUsedOrder("HIGHESTORDERXDERIVATIVE", order->v(), "HIGHESTORDERXDERIVATIVEUSED", used->v(),
+                                    error)) {
+            code = Fail(error, 2);
+            return;
+        }
+        if (order) {
+            const std::string note = qztool::OrderNote("HIGHESTORDERXDERIVATIVE", order->v());
+            if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+        }
+
+        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
         auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());
@@ -407,7 +437,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
         PrintSummary(sys, r, groupBase);
 
-        if (o.equationsFile && !WriteEquations(*o.equationsFile, sys, layout, groupBase, error)) {
+        if (o.equationsFile && !WriteEquations(equationFile.file, *o.equationsFile, sys, layout, groupBase, error)) {
             code = Fail(error, 1);
             return;
         }
