@@ -27,15 +27,10 @@ using qztest::kCreatableTypes;
 using qztest::Lookup;
 using qztest::Symbol;
 
-// Types that are not built yet are skipped; every other one must have all
-// four entries.
-const std::set<std::string> kNotBuiltYet = {"DISTRIBUTION3D"};
-
 class CreatableType : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         exports = Lookup(GetParam());
-        if (!exports.factory && kNotBuiltYet.count(GetParam())) GTEST_SKIP() << GetParam() << " is not built yet";
         ASSERT_NE(exports.factory, nullptr) << GetParam() << " has no factory";
         ASSERT_NE(exports.propertyInfo, nullptr);
         ASSERT_NE(exports.compatibility, nullptr);

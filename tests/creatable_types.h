@@ -1,5 +1,5 @@
 // The library's creatable types, looked up by their exported names as the
-// simulator finds them. A type that is not built yet has no factory.
+// simulator finds them.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -412,7 +412,7 @@ class RefusedAllocationType : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RefusedAllocationType, EveryRefusalIsReportedAndARetryBuildsTheSame) {
     const qztest::Exports type = qztest::Lookup(GetParam());
-    if (!type.factory) GTEST_SKIP() << GetParam() << " is not built yet";
+    ASSERT_NE(type.factory, nullptr) << GetParam() << " exports no factory";
     EXPECT_GE(Sweep([&type] { return std::make_unique<TypeBuild>(type); }), 1u);
 }
 
