@@ -209,20 +209,7 @@ TEST(Distribution1DPasses, EachMethodHasItsGroup) {
 // ---------------------------------------------------------------------------
 // Status arithmetic of the two passes.
 
-class ForcedBase {
-public:
-    ForcedBase(bool structure, int result) : m_structure(structure) {
-        if (structure) qzhost::ForceBaseSetUpEquationsResult(true, result);
-        else qzhost::ForceBaseJacPatternResult(true, result);
-    }
-    ~ForcedBase() {
-        if (m_structure) qzhost::ForceBaseSetUpEquationsResult(false);
-        else qzhost::ForceBaseJacPatternResult(false);
-    }
-
-private:
-    bool m_structure;
-};
+using d1test::ForcedBase;
 
 TEST(Distribution1DPasses, StructurePassAddsItsInstancesToTheBaseCount) {
     // BFD1 with node counts {2, 2}, U = 2 and "idx": 1 + 5 + 3 + 4 = 13... counted below.

@@ -41,6 +41,30 @@ inline void UserText(QZ_VarParamProp& p, const std::string& text) { p.SetUserVal
 inline void UserInt(QZ_VarParamProp& p, int x) { p.SetUserValue(QZ_Value(x, 0u)); }
 inline void UserReal(QZ_VarParamProp& p, double x) { p.SetUserValue(QZ_Value(x, 0u)); }
 
+// Gives a domain made by its factory the settings as a user gives them and
+// runs its SetDims and assignments.
+inline void SetUpDomain(QZ_DOMAIN& d, const DomainSettings& ds) {
+    qzhost::MakeDefaults(d);
+    UserText(d.DISCRETIZATIONMETHOD, ds.method);
+    UserInt(d.NUMSECTIONS, ds.sections);
+    UserReal(*d.LENGTH, ds.length);
+    if (ds.spacing > 0) UserReal(*d.SPACINGPREFERENCE, ds.spacing);
+    if (ds.hod > 0) UserInt(d.HIGHESTORDERDERIVATIVE, ds.hod);
+    if (!ds.ebc.empty()) UserText(d.ELEMENTBOUNDARYCONDITION, ds.ebc);
+    for (int s = 1; s <= ds.sections; ++s) {
+        QZ_SECTIONDATAMODEL& sec = (*d.SECTION)(s);
+        qzhost::MakeDefaults(sec);
+        const std::size_t k = static_cast<std::size_t>(s);
+        if (s >= 2 && k - 2 < ds.locations.size() && !std::isnan(ds.locations[k - 2]))
+            UserReal(*sec.LOCATION, ds.locations[k - 2]);
+        if (k - 1 < ds.sectionSpacing.size() && ds.sectionSpacing[k - 1] > 0)
+            UserReal(*sec.SPACINGPREFERENCE, ds.sectionSpacing[k - 1]);
+        if (s == ds.nanSection) UserReal(sec.ELEMENTLENGTH, std::nan(""));
+    }
+    d.SetDims();
+    qzhost::RunAssignmentsToRest(d, 3, 7, 10);
+}
+
 // A domain and a distribution over it, released when the rig goes.
 class Rig {
 public:
@@ -51,26 +75,7 @@ public:
         domain->SetName("X");
         dist->SetName("D");
 
-        QZ_DOMAIN& d = *domain;
-        qzhost::MakeDefaults(d);
-        UserText(d.DISCRETIZATIONMETHOD, ds.method);
-        UserInt(d.NUMSECTIONS, ds.sections);
-        UserReal(*d.LENGTH, ds.length);
-        if (ds.spacing > 0) UserReal(*d.SPACINGPREFERENCE, ds.spacing);
-        if (ds.hod > 0) UserInt(d.HIGHESTORDERDERIVATIVE, ds.hod);
-        if (!ds.ebc.empty()) UserText(d.ELEMENTBOUNDARYCONDITION, ds.ebc);
-        for (int s = 1; s <= ds.sections; ++s) {
-            QZ_SECTIONDATAMODEL& sec = (*d.SECTION)(s);
-            qzhost::MakeDefaults(sec);
-            const std::size_t k = static_cast<std::size_t>(s);
-            if (s >= 2 && k - 2 < ds.locations.size() && !std::isnan(ds.locations[k - 2]))
-                UserReal(*sec.LOCATION, ds.locations[k - 2]);
-            if (k - 1 < ds.sectionSpacing.size() && ds.sectionSpacing[k - 1] > 0)
-                UserReal(*sec.SPACINGPREFERENCE, ds.sectionSpacing[k - 1]);
-            if (s == ds.nanSection) UserReal(sec.ELEMENTLENGTH, std::nan(""));
-        }
-        d.SetDims();
-        qzhost::RunAssignmentsToRest(d, 3, 7, 10);
+        SetUpDomain(*domain, ds);
 
         QZ_DISTRIBUTION1D& x = *dist;
         if (!x.XDOMAIN.Link(domain)) std::abort();
@@ -98,6 +103,23 @@ public:
     QZ_DOMAIN* domain = nullptr;
     QZ_DISTRIBUTION1D* dist = nullptr;
     QZ_EquationSystem system;
+};
+
+// Makes the host base pass of the structure (or the expression) pass return
+// `result` while it lives.
+class ForcedBase {
+public:
+    ForcedBase(bool structure, int result) : m_structure(structure) {
+        if (structure) qzhost::ForceBaseSetUpEquationsResult(true, result);
+        else qzhost::ForceBaseJacPatternResult(true, result);
+    }
+    ~ForcedBase() {
+        if (m_structure) qzhost::ForceBaseSetUpEquationsResult(false);
+        else qzhost::ForceBaseJacPatternResult(false);
+    }
+
+private:
+    bool m_structure;
 };
 
 // ---------------------------------------------------------------------------

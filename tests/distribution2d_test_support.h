@@ -1,0 +1,143 @@
+// Test rig of the two-dimensional distribution: two real domains and a
+// distribution made by their factories, given their settings as a user gives
+// them, linked and driven through the host's passes in the simulator's
+// order; the recorded equations read back by array and indices; and the
+// polynomial data in x and y with which the residuals are evaluated.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tests/distribution1d_test_support.h"
+// (after the 1D support, whose headers declare the shared wrapper instances)
+#include "distribution2d/distribution2d.h"
+#include "distribution2d/rules_2d.h"
+
+namespace d2test {
+
+using d1test::DomainSettings;
+
+struct DistSettings {
+    std::optional<int> declaredX, usedX, declaredY, usedY;
+    std::optional<std::string> integrals;  // e.g. "idx,idy,idxdy" (the set's list text)
+};
+
+// Two domains "X" and "Y" and a distribution "D" over them, released when the
+// rig goes.
+class Rig {
+public:
+    Rig(const DomainSettings& xs, const DomainSettings& ys, const DistSettings& dd = {}) {
+        x = DOMAINFactory();
+        y = DOMAINFactory();
+        dist = DISTRIBUTION2DFactory();
+        if (!x || !y || !dist) std::abort();
+        x->SetName("X");
+        y->SetName("Y");
+        dist->SetName("D");
+        d1test::SetUpDomain(*x, xs);
+        d1test::SetUpDomain(*y, ys);
+
+        QZ_DISTRIBUTION2D& d = *dist;
+        if (!d.XDOMAIN.Link(x) || !d.YDOMAIN.Link(y)) std::abort();
+        qzhost::MakeDefaults(d);
+        if (dd.declaredX) d1test::UserInt(d.HIGHESTORDERXDERIVATIVE, *dd.declaredX);
+        if (dd.usedX) d1test::UserInt(d.HIGHESTORDERXDERIVATIVEUSED, *dd.usedX);
+        if (dd.declaredY) d1test::UserInt(d.HIGHESTORDERYDERIVATIVE, *dd.declaredY);
+        if (dd.usedY) d1test::UserInt(d.HIGHESTORDERYDERIVATIVEUSED, *dd.usedY);
+        if (dd.integrals) d.INTEGRALS.SetUserValue(QZ_Value(QZ_StrSetValue(ListText(*dd.integrals).c_str()), 0u));
+        d.SetDims();
+        qzhost::RunAssignmentsToRest(d, 3, 7, 10);
+    }
+    ~Rig() {
+        system.Clear();
+        if (dist) dist->Release();
+        if (y) y->Release();
+        if (x) x->Release();
+    }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+
+    qzhost::EquationPassResult Run() { return qzhost::RunEquationPasses(*dist, system); }
+
+    int EndX() { return x->ENDNODE.v(); }
+    int EndY() { return y->ENDNODE.v(); }
+    double LocX(int i) { return (*x->VALUE)(i).v(); }
+    double LocY(int j) { return (*y->VALUE)(j).v(); }
+
+    QZ_DOMAIN* x = nullptr;
+    QZ_DOMAIN* y = nullptr;
+    QZ_DISTRIBUTION2D* dist = nullptr;
+    QZ_EquationSystem system;
+
+private:
+    // "idx,idy" -> the host's list text: every member followed by '"'.
+    static std::string ListText(const std::string& names) {
+        std::string out;
+        std::size_t from = 0;
+        while (from <= names.size()) {
+            const std::size_t comma = names.find(',', from);
+            const std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            if (!name.empty()) out += name + '"';
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Recorded terms by array and indices.
+
+// A term of the recorded system read back from its full name:
+// "D.DDX(3,4)" -> {"DDX", 3, 4}; "X.SECTION(2).ELEMENTLENGTH" -> {"HX", 2, 0}.
+struct TermId {
+    std::string array;
+    int i = 0, j = 0;
+    bool operator<(const TermId& o) const { return std::tie(array, i, j) < std::tie(o.array, o.i, o.j); }
+    bool operator==(const TermId& o) const { return array == o.array && i == o.i && j == o.j; }
+};
+
+inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
+    const std::string name = sys.Term(term)->FullName();
+    TermId id;
+    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
+        id.array = name[0] == 'X' ? "HX" : "HY";
+        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
+        return id;
+    }
+    const std::size_t dot = name.find('.'), open = name.find('(');
+    id.array = name.substr(dot + 1, open - dot - 1);
+    std::sscanf(name.c_str() + open + 1, "%d,%d", &id.i, &id.j);
+    return id;
+}
+
+// The terms of an equation in its prefix order.
+inline std::vector<std::int64_t> TermsOf(const QZ_EquationSystem& sys, std::size_t eq) {
+    std::vector<std::int64_t> out;
+    auto [t, tend] = sys.Tokens(eq);
+    for (; t != tend; ++t)
+        if (t->kind == QZ_ExprToken::Term) out.push_back(t->i);
+    return out;
+}
+
+// Rule number of a recorded equation ("QZ_Eqn12" -> 12).
+inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) {
+    const char* name = sys.Name(eq);
+    return std::strncmp(name, "QZ_Eqn", 6) == 0 ? std::atoi(name + 6) : 0;
+}
+
+// Every block of the distribution's rules, start rules first.
+inline std::vector<const qz::rules::Block*> AllBlocks() {
+    using namespace qz::d2;
+    return {&kStart2D, &kBfd1X, &kBfd1Y, &kBfd2X,  &kBfd2Y,  &kFfd1X,  &kFfd1Y,  &kFfd2X,  &kFfd2Y,  &kCfd2X, &kCfd2Y,
+            &kCfd4X,   &kCfd4Y, &kUbfd4X, &kUbfd4Y, &kOcfe2X, &kOcfe2Y, &kOcfe3X, &kOcfe3Y, &kOcfe4X, &kOcfe4Y};
+}
+
+}  // namespace d2test
