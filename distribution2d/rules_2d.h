@@ -29,4 +29,7 @@ extern const qz::rules::Block kBfd1X, kBfd1Y, kBfd2X, kBfd2Y, kFfd1X, kFfd1Y, kF
 extern const qz::rules::Block kCfd4X, kCfd4Y, kUbfd4X, kUbfd4Y, kOcfe2X, kOcfe2Y, kOcfe3X, kOcfe3Y, kOcfe4X,
     kOcfe4Y;
 
+// The 1D rule a 2D rule takes its residual from (0: a start rule).
+int StandinSource1D(int number);
+
 }  // namespace qz::d2

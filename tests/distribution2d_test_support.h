@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "distribution1d/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
 // (after the 1D support, whose headers declare the shared wrapper instances)
 #include "distribution2d/distribution2d.h"
@@ -138,6 +139,66 @@ inline std::vector<const qz::rules::Block*> AllBlocks() {
     using namespace qz::d2;
     return {&kStart2D, &kBfd1X, &kBfd1Y, &kBfd2X,  &kBfd2Y,  &kFfd1X,  &kFfd1Y,  &kFfd2X,  &kFfd2Y,  &kCfd2X, &kCfd2Y,
             &kCfd4X,   &kCfd4Y, &kUbfd4X, &kUbfd4Y, &kOcfe2X, &kOcfe2Y, &kOcfe3X, &kOcfe3Y, &kOcfe4X, &kOcfe4Y};
+}
+
+
+// The rule of a given number, and the axis its block runs along (0: x, 1: y,
+// -1: a start rule).
+struct RuleInfo {
+    const qz::rules::Rule* rule = nullptr;
+    int axis = -1;
+    bool collocation = false;
+};
+
+inline RuleInfo InfoOf(int number) {
+    using namespace qz::d2;
+    const std::vector<const qz::rules::Block*> blocks = AllBlocks();
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        for (std::size_t r = 0; r < blocks[k]->size(); ++r)
+            if ((*blocks[k])[r].number == number) {
+                const bool ocfe = blocks[k] == &kOcfe2X || blocks[k] == &kOcfe2Y || blocks[k] == &kOcfe3X ||
+                                  blocks[k] == &kOcfe3Y || blocks[k] == &kOcfe4X || blocks[k] == &kOcfe4Y;
+                return {&(*blocks[k])[r], k == 0 ? -1 : static_cast<int>((k + 1) % 2), ocfe};
+            }
+    return {};
+}
+
+// The polynomial degree along its own axis up to which a rule is exact
+// (kAny: every degree, the start rules).
+inline constexpr int kAny = 99;
+inline int DegreeOf(const RuleInfo& info) {
+    const int source = qz::d2::StandinSource1D(info.rule->number);
+    return source == 0 ? kAny : qz::d1::DesignDegree(source);
+}
+
+// ---------------------------------------------------------------------------
+// Polynomial data: VALUE holds P(x) Q(y) at the nodes, the derivative arrays
+// its exact partial derivatives, IDX(i, j) its integral along x over the node
+// interval that ends at i, IDY along y, IDXDY over the cell that ends at
+// (i, j); the integrals are zero on the first node line of their axis.
+using qz::d1::Polynomial;
+
+inline void GiveValues(Rig& rig, const Polynomial& p, const Polynomial& q) {
+    const Polynomial p1 = p.Derivative(), p2 = p1.Derivative(), pi = p.Primitive();
+    const Polynomial q1 = q.Derivative(), q2 = q1.Derivative(), qi = q.Primitive();
+    QZ_DISTRIBUTION2D& d = *rig.dist;
+    const int ex = rig.EndX(), ey = rig.EndY();
+    for (int i = 0; i <= ex; ++i) {
+        const double x = rig.LocX(i);
+        const double ix = i == 0 ? 0.0 : pi(x) - pi(rig.LocX(i - 1));
+        for (int j = 0; j <= ey; ++j) {
+            const double y = rig.LocY(j);
+            const double iy = j == 0 ? 0.0 : qi(y) - qi(rig.LocY(j - 1));
+            (*d.VALUE)(i, j).SetNumericValue(p(x) * q(y));
+            d.DDX(i, j).SetNumericValue(p1(x) * q(y));
+            d.DDY(i, j).SetNumericValue(p(x) * q1(y));
+            d.D2DX2(i, j).SetNumericValue(p2(x) * q(y));
+            d.D2DY2(i, j).SetNumericValue(p(x) * q2(y));
+            d.IDX(i, j).SetNumericValue(ix * q(y));
+            d.IDY(i, j).SetNumericValue(p(x) * iy);
+            d.IDXDY(i, j).SetNumericValue(ix * iy);
+        }
+    }
 }
 
 }  // namespace d2test

@@ -1,0 +1,123 @@
+// Every rule of the two-dimensional distribution, evaluated by the host from
+// the recorded expressions, is zero on polynomials up to the degree that the
+// rule is built for along its axis: VALUE holds P(x) Q(y) at the nodes, the
+// derivative and integral arrays their exact values.
+//
+// Finite-difference rows hold to rounding, collocation rows to their five
+// stored decimals (5e-5 of the residual's size). The rows that reach across
+// a section boundary with the sum of the two sections' spacings (CFD2 and
+// CFD4, both axes) are first order where those spacings differ, and are
+// held to degree 1 there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/distribution2d_test_support.h"
+
+namespace {
+
+using d1test::DomainSettings;
+using d2test::Rig;
+
+const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+
+struct Layout {
+    std::string name;
+    DomainSettings x, y;
+    bool unequal;
+};
+
+// The same method on both axes, each axis once with one section, once with
+// equal and once with unequal spacings.
+std::vector<Layout> Layouts(const char* method, const char* ebc, int hod) {
+    DomainSettings one;
+    one.method = method;
+    one.ebc = ebc;
+    one.hod = hod;
+    DomainSettings equal = one;
+    equal.sections = 2;
+    equal.length = 2.0;
+    equal.spacing = 0.125;
+    DomainSettings three = one;
+    three.sections = 3;
+    three.locations = {0.3, 0.55};
+    three.sectionSpacing = {0.05, 0.0625, 0.03};
+    DomainSettings two = one;
+    two.sections = 2;
+    two.locations = {0.4};
+    two.sectionSpacing = {0.1, 0.05};
+    return {{"x one section, y three unequal", one, three, true},
+            {"x two equal, y two unequal", equal, two, true},
+            {"x three unequal, y two equal", three, equal, true}};
+}
+
+// The degree an instance is exact to: its rule's, or 1 for a row whose two
+// spacings (the two ELEMENTLENGTH terms) differ.
+int InstanceDegree(const QZ_EquationSystem& sys, std::size_t eq, const d2test::RuleInfo& info, bool& crossing) {
+    std::vector<double> h;
+    for (std::int64_t t : d2test::TermsOf(sys, eq))
+        if (std::string(sys.Term(t)->Name()) == "ELEMENTLENGTH") h.push_back(sys.Term(t)->NumericValue());
+    crossing = h.size() == 2;
+    if (crossing && h[0] != h[1]) return 1;
+    return d2test::DegreeOf(info);
+}
+
+TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
+    std::map<int, int> seen;  // rule -> instances checked
+    std::map<int, int> firstOrderAcross;  // crossing rule -> instances held to degree 1
+    for (const char* method : kMethods) {
+        const bool collocation = std::string(method).rfind("OCFE", 0) == 0;
+        for (const char* ebc : {"Backward", "Forward"}) {
+            if (!collocation && std::string(ebc) == "Forward") continue;
+            for (int hod : {1, 2}) {
+                for (const Layout& layout : Layouts(method, ebc, hod)) {
+                    d2test::DistSettings ds;
+                    ds.integrals = "idx,idy,idxdy";
+                    Rig rig(layout.x, layout.y, ds);
+                    rig.Run();
+                    const QZ_EquationSystem& sys = rig.system;
+                    ASSERT_TRUE(sys.Problems().empty());
+                    const std::string where =
+                        std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", " + layout.name;
+                    std::vector<d2test::RuleInfo> info(sys.ExpressionCount());
+                    for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::InfoOf(d2test::RuleOf(sys, eq));
+                    std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
+                    for (int degree = 0; degree <= 6; ++degree) {
+                        d2test::GiveValues(rig, qz::d1::CheckPolynomial(degree), qz::d1::CheckPolynomial(degree));
+                        for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+                            const int rule = info[eq].rule->number;
+                            bool crossing = false;
+                            const int design = InstanceDegree(sys, eq, info[eq], crossing);
+                            if (design != d2test::DegreeOf(info[eq]) && degree == 0) ++firstOrderAcross[rule];
+                            const double residual = sys.Residual(eq);
+                            const double tol =
+                                (info[eq].collocation ? 5e-5 : 1e-12) * qz::d1::ResidualSize(sys, eq) + 1e-300;
+                            if (degree <= design) {
+                                ASSERT_LE(std::fabs(residual), tol)
+                                    << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;
+                                if (degree == 0) ++seen[rule];
+                            } else if (degree == design + 1 && !info[eq].collocation) {
+                                above[rule] = std::max(above[rule], std::fabs(residual) / tol);
+                            }
+                        }
+                    }
+                    // The check has teeth: each difference rule misses a
+                    // polynomial one degree above its own by far.
+                    for (const auto& [rule, ratio] : above)
+                        EXPECT_GT(ratio, 1e3) << where << ": rule " << rule << " is exact beyond its degree";
+                }
+            }
+        }
+    }
+    for (int n = 1; n <= 233; ++n) EXPECT_GT(seen[n], 0) << "rule " << n << " was never checked";
+    // Only the documented rows fall to first order, and they do.
+    std::vector<int> crossing;
+    for (const auto& [rule, n] : firstOrderAcross) crossing.push_back(rule);
+    EXPECT_EQ(crossing, (std::vector<int>{62, 70, 84, 102}));
+}
+
+}  // namespace
