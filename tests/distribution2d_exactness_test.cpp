@@ -55,17 +55,6 @@ std::vector<Layout> Layouts(const char* method, const char* ebc, int hod) {
             {"x three unequal, y two equal", three, equal, true}};
 }
 
-// The degree an instance is exact to: its rule's, or 1 for a row whose two
-// spacings (the two ELEMENTLENGTH terms) differ.
-int InstanceDegree(const QZ_EquationSystem& sys, std::size_t eq, const d2test::RuleInfo& info, bool& crossing) {
-    std::vector<double> h;
-    for (std::int64_t t : d2test::TermsOf(sys, eq))
-        if (std::string(sys.Term(t)->Name()) == "ELEMENTLENGTH") h.push_back(sys.Term(t)->NumericValue());
-    crossing = h.size() == 2;
-    if (crossing && h[0] != h[1]) return 1;
-    return d2test::DegreeOf(info);
-}
-
 TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
     std::map<int, int> seen;  // rule -> instances checked
     std::map<int, int> firstOrderAcross;  // crossing rule -> instances held to degree 1
@@ -83,19 +72,18 @@ TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
                     ASSERT_TRUE(sys.Problems().empty());
                     const std::string where =
                         std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", " + layout.name;
-                    std::vector<d2test::RuleInfo> info(sys.ExpressionCount());
-                    for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::InfoOf(d2test::RuleOf(sys, eq));
+                    std::vector<d2test::RuleFacts> info(sys.ExpressionCount());
+                    for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::FactsOf(d2test::RuleNumberOf(sys, eq));
                     std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
                     for (int degree = 0; degree <= 6; ++degree) {
                         d2test::GiveValues(rig, qz::d1::CheckPolynomial(degree), qz::d1::CheckPolynomial(degree));
                         for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
                             const int rule = info[eq].rule->number;
-                            bool crossing = false;
-                            const int design = InstanceDegree(sys, eq, info[eq], crossing);
-                            if (design != d2test::DegreeOf(info[eq]) && degree == 0) ++firstOrderAcross[rule];
+                            const int design = qz::d2::InstanceDegree(sys, eq, info[eq]);
+                            if (design != info[eq].degree && degree == 0) ++firstOrderAcross[rule];
                             const double residual = sys.Residual(eq);
                             const double tol =
-                                (info[eq].collocation ? 5e-5 : 1e-12) * qz::d1::ResidualSize(sys, eq) + 1e-300;
+                                qz::d2::RelativeTolerance(info[eq]) * qz::d1::ResidualSize(sys, eq) + 1e-300;
                             if (degree <= design) {
                                 ASSERT_LE(std::fabs(residual), tol)
                                     << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;

@@ -19,6 +19,7 @@
 #include "tests/distribution1d_test_support.h"
 // (after the 1D support, whose headers declare the shared wrapper instances)
 #include "distribution2d/distribution2d.h"
+#include "distribution2d/rule_check_2d.h"
 #include "distribution2d/rules_2d.h"
 
 namespace d2test {
@@ -128,48 +129,9 @@ inline std::vector<std::int64_t> TermsOf(const QZ_EquationSystem& sys, std::size
     return out;
 }
 
-// Rule number of a recorded equation ("QZ_Eqn12" -> 12).
-inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) {
-    const char* name = sys.Name(eq);
-    return std::strncmp(name, "QZ_Eqn", 6) == 0 ? std::atoi(name + 6) : 0;
-}
-
-// Every block of the distribution's rules, start rules first.
-inline std::vector<const qz::rules::Block*> AllBlocks() {
-    using namespace qz::d2;
-    return {&kStart2D, &kBfd1X, &kBfd1Y, &kBfd2X,  &kBfd2Y,  &kFfd1X,  &kFfd1Y,  &kFfd2X,  &kFfd2Y,  &kCfd2X, &kCfd2Y,
-            &kCfd4X,   &kCfd4Y, &kUbfd4X, &kUbfd4Y, &kOcfe2X, &kOcfe2Y, &kOcfe3X, &kOcfe3Y, &kOcfe4X, &kOcfe4Y};
-}
-
-
-// The rule of a given number, and the axis its block runs along (0: x, 1: y,
-// -1: a start rule).
-struct RuleInfo {
-    const qz::rules::Rule* rule = nullptr;
-    int axis = -1;
-    bool collocation = false;
-};
-
-inline RuleInfo InfoOf(int number) {
-    using namespace qz::d2;
-    const std::vector<const qz::rules::Block*> blocks = AllBlocks();
-    for (std::size_t k = 0; k < blocks.size(); ++k)
-        for (std::size_t r = 0; r < blocks[k]->size(); ++r)
-            if ((*blocks[k])[r].number == number) {
-                const bool ocfe = blocks[k] == &kOcfe2X || blocks[k] == &kOcfe2Y || blocks[k] == &kOcfe3X ||
-                                  blocks[k] == &kOcfe3Y || blocks[k] == &kOcfe4X || blocks[k] == &kOcfe4Y;
-                return {&(*blocks[k])[r], k == 0 ? -1 : static_cast<int>((k + 1) % 2), ocfe};
-            }
-    return {};
-}
-
-// The polynomial degree along its own axis up to which a rule is exact
-// (kAny: every degree, the start rules).
-inline constexpr int kAny = 99;
-inline int DegreeOf(const RuleInfo& info) {
-    const int source = qz::d2::StandinSource1D(info.rule->number);
-    return source == 0 ? kAny : qz::d1::DesignDegree(source);
-}
+using qz::d2::FactsOf;
+using qz::d2::RuleFacts;
+using qz::d2::RuleNumberOf;
 
 // ---------------------------------------------------------------------------
 // Polynomial data: VALUE holds P(x) Q(y) at the nodes, the derivative arrays
