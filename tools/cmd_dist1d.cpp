@@ -24,6 +24,7 @@
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
 #include "tools/command.h"
+#include "tools/equation_report.h"
 #include "tools/domain_view.h"
 #include "tools/model_library.h"
 
@@ -53,19 +54,7 @@ void PrintUsage(std::FILE* out) {
                  qztool::DomainOptionsHelp(), kMaxDegree);
 }
 
-int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, message.c_str());
-    return code;
-}
-
-bool ParseInt(const std::string& text, int lo, int hi, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, message, code); }
 
 struct Options {
     qztool::DomainSettings domain;
@@ -75,27 +64,6 @@ struct Options {
     std::optional<std::string> equationsFile;
     std::optional<int> checkDegree;
 };
-
-// A factory's object as a model of the host, or null.
-QZ_ModelType* Make(qztool::ModelLibrary& library, const char* factoryName, std::string& error) {
-    void* factory = library.Symbol(factoryName);
-    if (!factory) {
-        error = std::string("the model library exports no ") + factoryName;
-        return nullptr;
-    }
-    using Factory = QZ_Type* (*)();
-    QZ_Type* object = reinterpret_cast<Factory>(factory)();
-    if (!object) {
-        error = std::string(factoryName) + " returned nothing";
-        return nullptr;
-    }
-    auto* model = dynamic_cast<QZ_ModelType*>(object);
-    if (!model) {
-        object->Release();
-        error = std::string(factoryName) + " returned an object that is not a model";
-    }
-    return model;
-}
 
 // The distribution's arrays, found by their property names.
 struct Arrays {
@@ -120,31 +88,6 @@ void Give(QZ_BASE_I& array, int key, double x) {
     if (auto* element = dynamic_cast<QZ_VarParam*>(array.Find(key))) element->SetNumericValue(x);
 }
 
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04x", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonReal(double x) { return std::isfinite(x) ? qztool::FormatReal(x) : "null"; }
-
-std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
-    const QZ_VarParam* term = sys.Term(index);
-    return term ? term->FullName() : std::string("?");
-}
-
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations.
 bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const qztool::DomainLayout& layout,
@@ -157,86 +100,18 @@ bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const
     std::fprintf(out,
                  "{\"kind\":\"system\",\"method\":%s,\"sections\":%d,\"endNode\":%d,\"groupBase\":%d,"
                  "\"equations\":%zu,\"nonZeros\":%zu,\"tokens\":%zu}\n",
-                 Json(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
+                 qztool::Json(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
                  sys.NonZeroCount(), sys.TokenCount());
-    std::map<std::int64_t, bool> parameters;  // term index -> seen
+    bool ok = qztool::WriteEquationLines(out, sys);
     std::string line;
-    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + Json(sys.Name(eq)) +
-               ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
-        if (eq < sys.StructureCount()) {
-            auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int64_t* p = nz; p != nzend; ++p)
-                line += (p == nz ? "" : ",") + Json(TermName(sys, *p));
-        }
-        line += "],\"tokens\":[";
-        auto [t, tend] = sys.Tokens(eq);
-        for (const QZ_ExprToken* p = t; p != tend; ++p) {
-            if (p != t) line += ',';
-            switch (p->kind) {
-                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Real: line += "{\"real\":" + JsonReal(p->d) + "}"; break;
-                case QZ_ExprToken::Term: {
-                    line += "{\"term\":" + Json(TermName(sys, p->i)) + "}";
-                    const QZ_VarParam* term = sys.Term(p->i);
-                    if (term && !term->IsVariable()) parameters[p->i] = true;
-                    break;
-                }
-                default: line += "{\"other\":" + std::to_string(p->i) + "}"; break;
-            }
-        }
-        line += "]}\n";
-        std::fputs(line.c_str(), out);
-    }
-    line = "{\"kind\":\"parameters\",\"values\":{";
-    bool first = true;
-    for (const auto& [index, seen] : parameters) {
-        line += (first ? "" : ",") + Json(TermName(sys, index)) + ":" + JsonReal(sys.Term(index)->NumericValue());
-        first = false;
-    }
-    line += "}}\n";
-    std::fputs(line.c_str(), out);
     line = "{\"kind\":\"nodes\",\"locations\":[";
-    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + JsonReal(layout.nodes[i]);
+    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonReal(layout.nodes[i]);
     line += "]}\n";
     std::fputs(line.c_str(), out);
-    const bool ok = std::ferror(out) == 0;
+    ok = ok && std::ferror(out) == 0;
     if (out != stdout) std::fclose(out);
     if (!ok) error = "writing " + path + " failed";
     return ok;
-}
-
-void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
-    std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
-    std::printf("expression pass: %d equations, %zu tokens, row cursor advanced %lld\n", r.expression,
-                sys.TokenCount(), static_cast<long long>(r.rowAdvance));
-    struct Count {
-        int equations = 0;
-        std::size_t nonZeros = 0;
-        int group = 0;
-    };
-    std::map<int, Count> byGroup, byRule;
-    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        std::size_t n = 0;
-        if (eq < sys.StructureCount()) {
-            auto [nz, nzend] = sys.NonZeros(eq);
-            n = static_cast<std::size_t>(nzend - nz);
-        }
-        Count& g = byGroup[sys.Group(eq)];
-        ++g.equations;
-        g.nonZeros += n;
-        Count& c = byRule[qz::d1::RuleNumber(sys, eq)];
-        ++c.equations;
-        c.nonZeros += n;
-        c.group = sys.Group(eq);
-    }
-    std::printf("\ngroup       equations  non-zeros\n");
-    for (const auto& [group, c] : byGroup)
-        std::printf("base + %-3d  %9d  %9zu\n", group - groupBase, c.equations, c.nonZeros);
-    std::printf("\nrule        group     equations  non-zeros\n");
-    for (const auto& [rule, c] : byRule)
-        std::printf("QZ_Eqn%-4d  base + %-2d  %9d  %9zu\n", rule, c.group - groupBase, c.equations, c.nonZeros);
 }
 
 // Gives the polynomial's values, derivatives and node-interval integrals and
@@ -253,54 +128,13 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
         Give(*arrays.d2dx2, k, d2(x));
         Give(*arrays.idx, k, i == 0 ? 0.0 : in(x) - in(layout.nodes[i - 1]));
     }
-    struct Worst {
-        int instances = 0, degree = 99, lowered = 0;
-        double residual = 0, relative = 0;
-    };
-    std::map<int, Worst> byRule;
-    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[qz::d1::RuleNumber(sys, eq)];
-        const double r = sys.Residual(eq);
-        const double size = qz::d1::ResidualSize(sys, eq);
-        const int built = qz::d1::InstanceDegree(sys, eq);
-        ++w.instances;
-        if (built < qz::d1::DesignDegree(qz::d1::RuleNumber(sys, eq))) ++w.lowered;
-        w.degree = std::min(w.degree, built);
-        const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
-        if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
-        if (!(rel <= w.relative)) w.relative = rel;
-    }
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i\n");
-    std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
-    bool ok = true;
-    int judged = 0;
-    for (const auto& [rule, w] : byRule) {
-        const double tol = qz::d1::RelativeTolerance(rule);
-        std::string verdict;
-        if (degree > w.degree) verdict = "not built for this degree";
-        else if (++judged, w.relative <= tol) verdict = "exact";
-        else {
-            verdict = "NOT EXACT";
-            ok = false;
-        }
-        if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
-        std::printf("QZ_Eqn%-4d  %9d  %8d  %18.3e  %8.1e  %s\n", rule, w.instances, w.degree, w.residual, w.relative,
-                    verdict.c_str());
-    }
-    if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
-    else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
-    else std::printf("\nevery rule built for degree %d is exact\n", degree);
-    return ok;
-}
-
-bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error) {
-    auto* p = dynamic_cast<QZ_VarParamProp*>(c.FindProperty(name));
-    if (!p || p->SetUserValue(value) != 0) {
-        error = std::string("cannot set ") + name;
-        return false;
-    }
-    return true;
+    return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
+        const int rule = qz::d1::RuleNumber(sys, eq);
+        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
+                                     qz::d1::RelativeTolerance(rule)};
+    });
 }
 
 int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
@@ -319,10 +153,10 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (a == "--integrals") o.integrals = v;
             else if (a == "--equations") o.equationsFile = v;
             else if (a == "--check") {
-                if (!ParseInt(v, 0, kMaxDegree, n)) return Fail("--check takes a degree from 0 to 7", 2);
+                if (!qztool::ParseInt(v, 0, kMaxDegree, n)) return Fail("--check takes a degree from 0 to 7", 2);
                 o.checkDegree = n;
             } else {
-                if (!ParseInt(v, -1, 100, n)) return Fail(a + " takes an integer from -1 to 100", 2);
+                if (!qztool::ParseInt(v, -1, 100, n)) return Fail(a + " takes an integer from -1 to 100", 2);
                 (a == "--order" ? o.order : o.usedOrder) = n;
             }
             i += 2;
@@ -345,9 +179,9 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         o.checkDegree = 4;
     }
 
-    QZ_ModelType* domain = Make(library, qztool::DomainFactoryName(o.domain.kind), error);
+    QZ_ModelType* domain = qztool::MakeModel(library, qztool::DomainFactoryName(o.domain.kind), error);
     if (!domain) return Fail(error, 1);
-    QZ_ModelType* dist = Make(library, "DISTRIBUTION1DFactory", error);
+    QZ_ModelType* dist = qztool::MakeModel(library, "DISTRIBUTION1DFactory", error);
     if (!dist) {
         domain->Release();
         return Fail(error, 1);
@@ -371,9 +205,9 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             code = Fail("the distribution made no default objects", 1);
             return;
         }
-        if ((o.order && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
-            (o.usedOrder && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u), error)) ||
-            (o.integrals && !GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), error))) {
+        if ((o.order && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
+            (o.usedOrder && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u), error)) ||
+            (o.integrals && !qztool::GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), error))) {
             code = Fail(error, 2);
             return;
         }
@@ -402,7 +236,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::rule(n).group;
         }
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
-        PrintSummary(sys, r, groupBase);
+        qztool::PrintSummary(sys, r, groupBase);
 
         if (o.equationsFile && !WriteEquations(*o.equationsFile, sys, layout, groupBase, error)) {
             code = Fail(error, 1);
