@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/distribution1d_test_support.h"
+#include "tests/passes_in_step.h"
 
 namespace {
 
@@ -172,24 +173,8 @@ TEST(Distribution1DPasses, StructureAndExpressionPassesStayInStep) {
         ASSERT_EQ(rig.domain->NUMSECTIONS.v(), 3);
         const qzhost::EquationPassResult r = rig.Run();
         const QZ_EquationSystem& sys = rig.system;
-        ASSERT_TRUE(sys.Problems().empty()) << c.name << ": " << sys.Problems().front();
         ASSERT_GT(sys.StructureCount(), 30u) << c.name;
-        ASSERT_EQ(sys.StructureCount(), sys.ExpressionCount()) << c.name;
-        EXPECT_EQ(r.structure, static_cast<int>(sys.StructureCount())) << c.name;
-        EXPECT_EQ(r.expression, static_cast<int>(sys.ExpressionCount())) << c.name;
-        EXPECT_EQ(rig.dist->m_localEqnCount, static_cast<std::int64_t>(sys.StructureCount())) << c.name;
-        // Every variable term advanced the row cursor by one entry.
-        EXPECT_EQ(r.rowAdvance, static_cast<std::int64_t>(sys.NonZeroCount())) << c.name;
-        EXPECT_EQ(rig.dist->m_localJacCount, r.rowAdvance) << c.name;
-        for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-            ASSERT_EQ(sys.Group(eq), sys.StructureGroup(eq)) << c.name << " equation " << eq;
-            std::vector<std::int64_t> terms;
-            auto [t, tend] = sys.Tokens(eq);
-            for (; t != tend; ++t)
-                if (t->kind == QZ_ExprToken::Term) terms.push_back(t->i);
-            auto [nz, nzend] = sys.NonZeros(eq);
-            ASSERT_EQ(terms, std::vector<std::int64_t>(nz, nzend)) << c.name << " equation " << eq;
-        }
+        qztest::ExpectPassesInStep(sys, r, rig.dist->m_localEqnCount, rig.dist->m_localJacCount, c.name);
     }
 }
 

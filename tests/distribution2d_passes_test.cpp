@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/distribution2d_test_support.h"
+#include "tests/passes_in_step.h"
 
 namespace {
 
@@ -75,20 +76,10 @@ TEST(Distribution2DPasses, StructureAndExpressionPassesStayInStep) {
         ASSERT_EQ(rig.x->NUMSECTIONS.v() + rig.y->NUMSECTIONS.v(), 5) << c.name;
         const qzhost::EquationPassResult r = rig.Run();
         const QZ_EquationSystem& sys = rig.system;
-        ASSERT_TRUE(sys.Problems().empty()) << c.name << ": " << sys.Problems().front();
         ASSERT_GT(sys.StructureCount(), 1000u) << c.name;
-        ASSERT_EQ(sys.StructureCount(), sys.ExpressionCount()) << c.name;
-        EXPECT_EQ(r.structure, static_cast<int>(sys.StructureCount())) << c.name;
-        EXPECT_EQ(r.expression, static_cast<int>(sys.ExpressionCount())) << c.name;
-        EXPECT_EQ(rig.dist->m_localEqnCount, static_cast<std::int64_t>(sys.StructureCount())) << c.name;
-        EXPECT_EQ(r.rowAdvance, static_cast<std::int64_t>(sys.NonZeroCount())) << c.name;
-        EXPECT_EQ(rig.dist->m_localJacCount, r.rowAdvance) << c.name;
+        qztest::ExpectPassesInStep(sys, r, rig.dist->m_localEqnCount, rig.dist->m_localJacCount, c.name);
         std::set<int> groups;
         for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-            ASSERT_EQ(sys.Group(eq), sys.StructureGroup(eq)) << c.name << " equation " << eq;
-            auto [nz, nzend] = sys.NonZeros(eq);
-            ASSERT_EQ(d2test::TermsOf(sys, eq), std::vector<std::int64_t>(nz, nzend))
-                << c.name << " equation " << eq;
             groups.insert(sys.Group(eq) - rig.dist->m_firstGroup);
         }
         // The start groups, the x method's X block and the y method's Y block.

@@ -17,6 +17,7 @@
 
 #include "distribution1d/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
+#include "tests/passes_in_step.h"
 // (after the 1D support, whose headers declare the shared wrapper instances)
 #include "distribution2d/distribution2d.h"
 #include "distribution2d/rule_check_2d.h"
@@ -120,14 +121,7 @@ inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
     return id;
 }
 
-// The terms of an equation in its prefix order.
-inline std::vector<std::int64_t> TermsOf(const QZ_EquationSystem& sys, std::size_t eq) {
-    std::vector<std::int64_t> out;
-    auto [t, tend] = sys.Tokens(eq);
-    for (; t != tend; ++t)
-        if (t->kind == QZ_ExprToken::Term) out.push_back(t->i);
-    return out;
-}
+using qztest::TermsOf;
 
 using qz::d2::FactsOf;
 using qz::d2::RuleFacts;
