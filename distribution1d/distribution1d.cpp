@@ -1,34 +1,32 @@
 #include "distribution1d/distribution1d.h"
 
-#include <cstdlib>
 #include <utility>
 
-#include "distribution1d/host_sinks.h"
 #include "distribution1d/host_view.h"
 #include "distribution1d/rules_1d.h"
 #include "distribution1d/walk_1d.h"
 #include "domain/domain.h"
+#include "equations/host_sinks.h"
+#include "equations/term_resolver.h"
 #include "framework/string_set.h"
 
 namespace {
 
+using qz::d1::Array1D;
+using qz::rules::Term;
+
 // Maps a rule term to the property it names: an element of VALUE's current
 // array, of DDX, D2DX2 or IDX, or a section record's ELEMENTLENGTH. Element
 // accesses add a missing element, as the arrays' access does everywhere.
-struct TermMap {
-    QZ_DISTRIBUTION1D& d;
-    QZ_VarParam& operator()(const qz::rules::Term& t) const {
-        const int k = t.idx[0];
-        switch (static_cast<qz::d1::Array1D>(t.array)) {
-            case qz::d1::Array1D::VALUE: return (*d.VALUE)(k);
-            case qz::d1::Array1D::DDX: return d.DDX(k);
-            case qz::d1::Array1D::D2DX2: return d.D2DX2(k);
-            case qz::d1::Array1D::IDX: return d.IDX(k);
-            case qz::d1::Array1D::ELEMENTLENGTH: return (*(*d.XDOMAIN).SECTION)(k).ELEMENTLENGTH;
-        }
-        std::abort();  // the rule table names no other array
-    }
-};
+using Dist = QZ_DISTRIBUTION1D;
+constexpr auto kTerms = qz::equations::make_term_table<Dist, Array1D, qz::d1::kArrayCount>({
+    {Array1D::VALUE, [](Dist& d, const Term& t) -> QZ_VarParam& { return (*d.VALUE)(t.idx[0]); }},
+    {Array1D::DDX, [](Dist& d, const Term& t) -> QZ_VarParam& { return d.DDX(t.idx[0]); }},
+    {Array1D::D2DX2, [](Dist& d, const Term& t) -> QZ_VarParam& { return d.D2DX2(t.idx[0]); }},
+    {Array1D::IDX, [](Dist& d, const Term& t) -> QZ_VarParam& { return d.IDX(t.idx[0]); }},
+    {Array1D::ELEMENTLENGTH,
+     [](Dist& d, const Term& t) -> QZ_VarParam& { return (*(*d.XDOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; }},
+});
 
 template <qz::d1::ReadMode Mode>
 using View = qz::d1::HostView<Mode, QZ_DOMAIN, QZ_DISTRIBUTION1D>;
@@ -152,8 +150,8 @@ int QZ_DISTRIBUTION1D::SetUpEquations() {
     m_firstGroup = QZ_ModelType::m_stLastGroup;
     m_localEqnCount = 0;
     int count = n;
-    TermMap terms{*this};
-    qz::dist::StructureEmitter emitter(*this, terms, m_firstGroup, count);
+    qz::equations::TableResolver terms(*this, kTerms);
+    qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
     qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter);
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
@@ -163,8 +161,8 @@ int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     ResetExpressions();
     int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
     const std::int64_t* const start = rowCursor;
-    TermMap terms{*this};
-    qz::dist::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
+    qz::equations::TableResolver terms(*this, kTerms);
+    qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
     qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter);
     m_localJacCount = rowCursor - start;
     return r;

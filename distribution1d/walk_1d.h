@@ -10,13 +10,18 @@
 // instances in the same order.
 //
 // The walk reads its inputs through a view (see View1D) and keeps nothing.
+// It names every rule by its position in its block (block_roles_1d.h).
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 
+#include "distribution1d/block_roles_1d.h"
 #include "distribution1d/rules_1d.h"
-#include "framework/residual_rule.h"
+#include "equations/axis_loops.h"
+#include "equations/emitter.h"
+#include "equations/method_dispatch.h"
+#include "equations/rule_dsl.h"
 
 namespace qz::d1 {
 
@@ -40,27 +45,12 @@ concept View1D = requires(const V& v, int sec) {
     { v.has_idx() } -> std::convertible_to<bool>;        // "idx" in INTEGRALS
 };
 
-template <class E>
-concept Emitter1D = requires(E& em, const qz::rules::Rule& r, const qz::rules::Bindings& b) {
-    em.equation(r, b);
-};
-
-// Equality of two names ignoring ASCII letter case; a null name reads as "".
-constexpr bool same_name_ci(const char* a, const char* b) {
-    if (a == nullptr) a = "";
-    if (b == nullptr) b = "";
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == '\0') return true;
-    }
-}
-
 namespace detail {
 
+using qz::equations::kAxisX;
+using qz::equations::Method;
 using qz::rules::Bindings;
+using qz::rules::Block;
 using qz::rules::Sym;
 
 template <class V, class E>
@@ -70,19 +60,23 @@ public:
 
     void run() {
         if (v_.has_idx()) {
-            put(1);  // one(IDX(0)), whatever the method
+            put(kStart[start::kIntegralStart]);  // whatever the method
         }
         // Ten independent tests, each reading the method afresh.
-        if (is_method("BFD1")) bfd1();
-        if (is_method("BFD2")) bfd2();
-        if (is_method("FFD1")) ffd1();
-        if (is_method("FFD2")) ffd2();
-        if (is_method("CFD2")) cfd2();
-        if (is_method("CFD4")) cfd4();
-        if (is_method("UBFD4")) ubfd4();
-        if (is_method("OCFE2")) ocfe(2, 64);
-        if (is_method("OCFE3")) ocfe(3, 74);
-        if (is_method("OCFE4")) ocfe(4, 87);
+        qz::equations::dispatch_method(v_, [&] { return v_.method(); }, [&](Method m) {
+            switch (m) {
+            case Method::BFD1: bfd1(); break;
+            case Method::BFD2: bfd2(); break;
+            case Method::FFD1: ffd1(); break;
+            case Method::FFD2: ffd2(); break;
+            case Method::CFD2: cfd2(); break;
+            case Method::CFD4: cfd4(); break;
+            case Method::UBFD4: ubfd4(); break;
+            case Method::OCFE2: ocfe(2, kOcfe2); break;
+            case Method::OCFE3: ocfe(3, kOcfe3); break;
+            case Method::OCFE4: ocfe(4, kOcfe4); break;
+            }
+        });
     }
 
 private:
@@ -90,170 +84,150 @@ private:
     E& em_;
     Bindings bind_;
 
-    bool is_method(const char* name) const { return same(name, v_.method()); }
-    bool is_ebc(const char* name) const { return same(name, v_.ebc()); }
+    bool is_ebc(const char* name) const { return qz::equations::same_name(v_, name, v_.ebc()); }
 
-    // A view may bring the host's own comparison (name literal first, the
-    // domain's value second); otherwise same_name_ci stands in for it.
-    bool same(const char* literal, const char* value) const {
-        if constexpr (requires { { v_.same_name(literal, value) } -> std::convertible_to<bool>; })
-            return v_.same_name(literal, value);
-        else
-            return same_name_ci(literal, value);
-    }
-
-    void put(int n) { em_.equation(rule(n), bind_); }
+    void put(const qz::rules::Rule& r) { em_.equation(r, bind_); }
 
     // Binds s, b and e for section s.
-    void section(int s) {
-        const int b = v_.base(s);
-        bind_.set(Sym::s, s);
-        bind_.set(Sym::b, b);
-        bind_.set(Sym::e, b + v_.node_count(s));
-    }
+    void section(int s) { qz::equations::bind_section(bind_, kAxisX, s, v_.base(s), v_.node_count(s)); }
     int b() const { return bind_.get(Sym::b); }
     int e() const { return bind_.get(Sym::e); }
 
-    // Rule n at every node i of [lo .. hi], ascending.
-    void nodes(int n, int lo, int hi) {
-        for (int i = lo; i <= hi; ++i) {
-            bind_.set(Sym::i, i);
-            put(n);
-        }
+    // Rule r at every node i of [lo .. hi], ascending.
+    void nodes(const qz::rules::Rule& r, int lo, int hi) {
+        qz::equations::for_nodes(bind_, kAxisX, lo, hi, [&] { put(r); });
     }
 
-    // For each element k of section s: binds f, then calls body().
+    // For each element of section s: binds f, then calls body().
     template <class F>
     void elements(int s, F&& body) {
         const int ne = v_.num_elements(s);
-        const int span = v_.num_polypoints() + 1;
-        for (int k = 1; k <= ne; ++k) {
-            bind_.set(Sym::f, b() + (k - 1) * span);
-            body();
-        }
+        qz::equations::for_elements(bind_, kAxisX, b(), ne, v_.num_polypoints(), body);
     }
 
     int sections() const { return v_.num_sections(); }
+
+    // Every section in turn, bound: body(s).
+    template <class F>
+    void each_section(F&& body) {
+        qz::equations::for_sections(sections(), [&](int s) {
+            section(s);
+            body(s);
+        });
+    }
 
     // ----- finite-difference blocks: sub-block by sub-block, each with its
     // own section loop.
 
     void bfd1() {
+        using namespace bfd1;
+        const Block& k = kBfd1;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                if (s == 1) put(2);
-                nodes(3, b() + 1, e());
-            }
+            each_section([&](int s) {
+                if (s == 1) put(k[kFirstAtStart]);
+                nodes(k[kFirst], b() + 1, e());
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(4, b() + 1, e() - 1);
-                if (s != 1) put(5);
-            }
+            each_section([&](int s) {
+                nodes(k[kSecond], b() + 1, e() - 1);
+                if (s != 1) put(k[kFirstAtJoin]);
+            });
         }
         if (v_.has_idx()) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(6, b(), e() - 1);
-            }
+            each_section([&](int) { nodes(k[kIntegral], b(), e() - 1); });
         }
     }
 
     void ffd1() {
+        using namespace ffd1;
+        const Block& k = kFfd1;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(14, b(), e() - 1);
-                if (s == sections()) put(15);
-            }
+            each_section([&](int s) {
+                nodes(k[kFirst], b(), e() - 1);
+                if (s == sections()) put(k[kFirstAtEnd]);
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(16, b() + 1, e() - 1);
-                if (s != sections()) put(17);
-            }
+            each_section([&](int s) {
+                nodes(k[kSecond], b() + 1, e() - 1);
+                if (s != sections()) put(k[kFirstAtJoin]);
+            });
         }
         if (v_.has_idx()) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(18, b(), e() - 1);
-            }
+            each_section([&](int) { nodes(k[kIntegral], b(), e() - 1); });
         }
     }
 
-    // Element integrals of the methods with element rows: rules first .. last
-    // for every element of every section.
-    void element_integrals(int first, int last) {
+    // Element integrals of the methods with element rows: the rules at
+    // positions first .. last of the block for every element of every section.
+    void element_integrals(const Block& k, std::size_t first, std::size_t last) {
         if (!v_.has_idx()) return;
-        for (int s = 1, S = sections(); s <= S; ++s) {
-            section(s);
+        each_section([&](int s) {
             elements(s, [&] {
-                for (int n = first; n <= last; ++n) put(n);
+                for (std::size_t n = first; n <= last; ++n) put(k[n]);
             });
-        }
+        });
     }
 
     void bfd2() {
+        using namespace bfd2;
+        const Block& k = kBfd2;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                if (s == 1) put(7);
-                put(8);
-                nodes(9, b() + 2, e());
-            }
+            each_section([&](int s) {
+                if (s == 1) put(k[kFirstAtStart]);
+                put(k[kFirstAfterStart]);
+                nodes(k[kFirst], b() + 2, e());
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(10, b() + 1, e() - 1);
-                if (s != 1) put(11);
-            }
+            each_section([&](int s) {
+                nodes(k[kSecond], b() + 1, e() - 1);
+                if (s != 1) put(k[kFirstAtJoin]);
+            });
         }
-        element_integrals(12, 13);
+        element_integrals(k, kIntegral1, kIntegral2);
     }
 
     void ffd2() {
+        using namespace ffd2;
+        const Block& k = kFfd2;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(19, b(), e() - 2);
-                put(20);
-                if (s == sections()) put(21);
-            }
+            each_section([&](int s) {
+                nodes(k[kFirst], b(), e() - 2);
+                put(k[kFirstBeforeEnd]);
+                if (s == sections()) put(k[kFirstAtEnd]);
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(22, b() + 1, e() - 1);
-                if (s != sections()) put(23);
-            }
+            each_section([&](int s) {
+                nodes(k[kSecond], b() + 1, e() - 1);
+                if (s != sections()) put(k[kFirstAtJoin]);
+            });
         }
-        element_integrals(24, 25);
+        element_integrals(k, kIntegral1, kIntegral2);
     }
 
     void cfd2() {
+        using namespace cfd2;
+        const Block& k = kCfd2;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                if (s == 1) put(26);
-                nodes(27, b() + 1, e() - 1);
+            each_section([&](int s) {
+                if (s == 1) put(k[kFirstAtStart]);
+                nodes(k[kFirst], b() + 1, e() - 1);
                 if (s == sections() || v_.used_order() > 1)
-                    put(28);
+                    put(k[kFirstAtEnd]);
                 else
-                    put(29);  // central difference across the boundary, both spacings
-            }
+                    put(k[kFirstAcrossJoin]);  // central difference across the boundary, both spacings
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                nodes(30, b() + 1, e() - 1);
-                if (s != 1) put(31);
-            }
+            each_section([&](int s) {
+                nodes(k[kSecond], b() + 1, e() - 1);
+                if (s != 1) put(k[kFirstAtJoin]);
+            });
         }
-        element_integrals(32, 33);
+        element_integrals(k, kIntegral1, kIntegral2);
     }
 
     // Neighbouring spacings compare as doubles, exactly; NaN counts as a
@@ -265,89 +239,79 @@ private:
     }
 
     void cfd4() {
+        using namespace cfd4;
+        const Block& k = kCfd4;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
+            each_section([&](int s) {
                 if (s == 1 || v_.used_order() > 1) {
-                    put(34);
-                    put(35);
+                    put(k[kFirstAtStart]);
+                    put(k[kFirstAfterStart]);
                 } else if (!same_spacing(s - 1, s)) {
-                    put(36);
+                    put(k[kFirstAfterJoinUnequal]);
                 } else {
-                    put(37);
+                    put(k[kFirstAfterJoin]);
                 }
-                nodes(38, b() + 2, e() - 2);
+                nodes(k[kFirst], b() + 2, e() - 2);
                 if (s == sections() || v_.used_order() > 1) {
-                    put(39);
-                    put(40);
+                    put(k[kFirstAtEnd]);
+                    put(k[kFirstBeforeEnd]);
                 } else if (!same_spacing(s + 1, s)) {
-                    put(41);
-                    put(42);
+                    put(k[kFirstAcrossJoin]);
+                    put(k[kFirstBeforeJoinUnequal]);
                 } else {
-                    nodes(43, e() - 1, e());
+                    nodes(k[kFirstNearJoin], e() - 1, e());
                 }
-            }
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                put(44);
-                nodes(45, b() + 2, e() - 2);
-                put(46);
-            }
+            each_section([&](int) {
+                put(k[kSecondAfterStart]);
+                nodes(k[kSecond], b() + 2, e() - 2);
+                put(k[kSecondBeforeEnd]);
+            });
         }
-        element_integrals(47, 50);
+        element_integrals(k, kIntegral1, kIntegral4);
     }
 
     void ubfd4() {
+        using namespace ubfd4;
+        const Block& k = kUbfd4;
         if (v_.used_order() > 0) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                if (s == 1) put(51);
-                put(52);
-                put(53);
-                nodes(54, b() + 3, e() - 1);
-                put(55);
-            }
+            each_section([&](int s) {
+                if (s == 1) put(k[kFirstAtStart]);
+                put(k[kFirstAfterStart]);
+                put(k[kFirstThird]);
+                nodes(k[kFirst], b() + 3, e() - 1);
+                put(k[kFirstAtEnd]);
+            });
         }
         if (v_.used_order() > 1) {
-            for (int s = 1, S = sections(); s <= S; ++s) {
-                section(s);
-                put(56);
-                put(57);
-                nodes(58, b() + 3, e() - 1);
-                if (s != 1) put(59);
-            }
+            each_section([&](int s) {
+                put(k[kSecondAfterStart]);
+                put(k[kSecondThird]);
+                nodes(k[kSecond], b() + 3, e() - 1);
+                if (s != 1) put(k[kFirstAtJoin]);
+            });
         }
-        element_integrals(60, 63);
+        element_integrals(k, kIntegral1, kIntegral4);
     }
 
     // ----- collocation blocks: section by section, each sub-block with its
-    // own element loop. Rule numbers of a method with m node intervals per
-    // element, counted from its first rule r0:
-    //   r0               end rule at s = 1, "Backward"
-    //   r0 + 1           end rule at s = S, "Forward"
-    //   r0 + 1 + j       interior rule at f + j, j = 1 .. m - 1
-    //   r0 + m + 1       element-boundary rule, "Backward"
-    //   r0 + m + 2       element-boundary rule, any other EBC
-    //   r0 + m + 3       derivative continuity at f, "Backward"
-    //   r0 + m + 4       derivative continuity at f + m, "Forward"
-    //   r0 + m + 4 + j   second derivative at f + j, j = 1 .. m - 1
-    //   r0 + 2m + 3 + j  element integral at f + j, j = 1 .. m
-    void ocfe(int m, int r0) {
-        for (int s = 1, S = sections(); s <= S; ++s) {
-            section(s);
+    // own element loop; m node intervals per element (block_roles_1d.h).
+    void ocfe(int m, const Block& k) {
+        using namespace ocfe;
+        each_section([&](int s) {
             if (v_.used_order() > 0) {
                 if (s == 1 && is_ebc("Backward"))
-                    put(r0);
+                    put(k[kEndBackward]);
                 else if (s == sections() && is_ebc("Forward"))
-                    put(r0 + 1);
+                    put(k[kEndForward]);
                 elements(s, [&] {
-                    for (int j = 1; j <= m - 1; ++j) put(r0 + 1 + j);
+                    for (int j = 1; j <= m - 1; ++j) put(k[interior(j)]);
                     if (is_ebc("Backward"))
-                        put(r0 + m + 1);
+                        put(k[boundary_backward(m)]);
                     else
-                        put(r0 + m + 2);
+                        put(k[boundary_other(m)]);
                 });
             }
             if (v_.used_order() > 1) {
@@ -355,28 +319,28 @@ private:
                     if (v_.declared_order() == 2) {
                         const int f = bind_.get(Sym::f);
                         if (is_ebc("Backward") && f != 0)
-                            put(r0 + m + 3);
+                            put(k[continuity_backward(m)]);
                         // Compared with the domain's last node, not the section's: a
                         // node shared by two sections needs its continuity equation too.
                         else if (is_ebc("Forward") && f + m != v_.end_node())
-                            put(r0 + m + 4);
+                            put(k[continuity_forward(m)]);
                     }
-                    for (int j = 1; j <= m - 1; ++j) put(r0 + m + 4 + j);
+                    for (int j = 1; j <= m - 1; ++j) put(k[second(m, j)]);
                 });
             }
             if (v_.has_idx()) {
                 elements(s, [&] {
-                    for (int j = 1; j <= m; ++j) put(r0 + 2 * m + 3 + j);
+                    for (int j = 1; j <= m; ++j) put(k[integral(m, j)]);
                 });
             }
-        }
+        });
     }
 };
 
 }  // namespace detail
 
 // Walks every equation instance of the distribution in pass order.
-template <View1D V, Emitter1D E>
+template <View1D V, qz::equations::Emitter E>
 void walk(const V& view, E& emitter) {
     detail::Walker<V, E>(view, emitter).run();
 }

@@ -1,10 +1,10 @@
 // The structure pass of the two-dimensional distribution: per equation
 // instance of the walk its group and its non-zeros, then the local equation
 // count.
-#include "distribution1d/host_sinks.h"
 #include "distribution2d/distribution2d.h"
 #include "distribution2d/host_terms_2d.h"
 #include "distribution2d/walk_2d.h"
+#include "equations/host_sinks.h"
 
 int QZ_DISTRIBUTION2D::SetUpEquations() {
     const int n = QZ_ModelTypeEx2::SetUpEquations();
@@ -16,8 +16,8 @@ int QZ_DISTRIBUTION2D::SetUpEquations() {
     int count = n;
     QZ_DOMAIN& x = *XDOMAIN;
     QZ_DOMAIN& y = *YDOMAIN;
-    qz::d2::TermMap2D terms{*this, x, y};
-    qz::dist::StructureEmitter emitter(*this, terms, m_firstGroup, count);
+    qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
+    qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
     qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Structure>(x, y, *this), emitter);
     m_localEqnCount = count - n;
     m_equationsSetUp = true;

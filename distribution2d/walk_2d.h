@@ -23,9 +23,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "distribution1d/walk_1d.h"
 #include "distribution2d/block_roles_2d.h"
 #include "distribution2d/rules_2d.h"
+#include "equations/axis_loops.h"
+#include "equations/emitter.h"
+#include "equations/method_dispatch.h"
 #include "equations/rule_dsl.h"
 
 namespace qz::d2 {
@@ -62,15 +64,15 @@ using qz::rules::Bindings;
 using qz::rules::Rule;
 using qz::rules::Sym;
 
-// The symbols of one axis block: its own node and section symbols, and the
-// node symbol of the other axis.
+// One axis block: its axis, its own node and section symbols, and the node
+// symbol of the other axis.
 struct AxisSyms {
     Axis axis, other;
-    Sym node, s, b, e, f;
+    qz::equations::AxisSymbols own;
     Sym line;  // the other axis's node
 };
-inline constexpr AxisSyms kAxisX{Axis::X, Axis::Y, Sym::i, Sym::s, Sym::b, Sym::e, Sym::f, Sym::j};
-inline constexpr AxisSyms kAxisY{Axis::Y, Axis::X, Sym::j, Sym::sy, Sym::by, Sym::ey, Sym::fy, Sym::i};
+inline constexpr AxisSyms kAxisX{Axis::X, Axis::Y, qz::equations::kAxisX, Sym::j};
+inline constexpr AxisSyms kAxisY{Axis::Y, Axis::X, qz::equations::kAxisY, Sym::i};
 
 // Where the rows of a collocation block stand in its table; the rows of one
 // kind are consecutive.
@@ -109,14 +111,19 @@ public:
             const Block* x;
             const Block* y;
         };
+        using qz::equations::kMethodNames;
+        using M = qz::equations::Method;
+        auto name = [](M m) { return kMethodNames[static_cast<std::size_t>(m)]; };
         const Method methods[] = {
-            {"BFD1", &W::bfd1, &kBfd1X, &kBfd1Y},     {"BFD2", &W::bfd2, &kBfd2X, &kBfd2Y},
-            {"FFD1", &W::ffd1, &kFfd1X, &kFfd1Y},     {"FFD2", &W::ffd2, &kFfd2X, &kFfd2Y},
-            {"CFD2", &W::cfd2, &kCfd2X, &kCfd2Y},     {"CFD4", &W::cfd4, &kCfd4X, &kCfd4Y},
-            {"UBFD4", &W::ubfd4, &kUbfd4X, &kUbfd4Y}, {"OCFE2", &W::ocfe2, &kOcfe2X, &kOcfe2Y},
-            {"OCFE3", &W::ocfe3, &kOcfe3X, &kOcfe3Y}, {"OCFE4", &W::ocfe4, &kOcfe4X, &kOcfe4Y},
+            {name(M::BFD1), &W::bfd1, &kBfd1X, &kBfd1Y},     {name(M::BFD2), &W::bfd2, &kBfd2X, &kBfd2Y},
+            {name(M::FFD1), &W::ffd1, &kFfd1X, &kFfd1Y},     {name(M::FFD2), &W::ffd2, &kFfd2X, &kFfd2Y},
+            {name(M::CFD2), &W::cfd2, &kCfd2X, &kCfd2Y},     {name(M::CFD4), &W::cfd4, &kCfd4X, &kCfd4Y},
+            {name(M::UBFD4), &W::ubfd4, &kUbfd4X, &kUbfd4Y}, {name(M::OCFE2), &W::ocfe2, &kOcfe2X, &kOcfe2Y},
+            {name(M::OCFE3), &W::ocfe3, &kOcfe3X, &kOcfe3Y}, {name(M::OCFE4), &W::ocfe4, &kOcfe4X, &kOcfe4Y},
         };
-        // Twenty independent tests, each reading its domain's method afresh.
+        // Twenty independent tests, each reading its domain's method afresh:
+        // for each method its X block, then its Y block.
+        static_assert(std::size(methods) == qz::equations::kMethodNames.size());
         for (const Method& m : methods) {
             if (is_method(Axis::X, m.name)) (this->*m.block)(kAxisX, *m.x);
             if (is_method(Axis::Y, m.name)) (this->*m.block)(kAxisY, *m.y);
@@ -130,19 +137,14 @@ private:
 
     // ----- reading
 
-    bool same(const char* literal, const char* value) const {
-        if constexpr (requires { { v_.same_name(literal, value) } -> std::convertible_to<bool>; })
-            return v_.same_name(literal, value);
-        else
-            return qz::d1::same_name_ci(literal, value);
-    }
+    bool same(const char* literal, const char* value) const { return qz::equations::same_name(v_, literal, value); }
     bool is_method(Axis a, const char* name) const { return same(name, v_.method(a)); }
     bool is_ebc(Axis a, const char* name) const { return same(name, v_.ebc(a)); }
     bool has(const char* name) const { return v_.has_integral(name); }
     int used(const AxisSyms& A) const { return v_.used_order(A.axis); }
-    int b(const AxisSyms& A) const { return bind_.get(A.b); }
-    int e(const AxisSyms& A) const { return bind_.get(A.e); }
-    int f(const AxisSyms& A) const { return bind_.get(A.f); }
+    int b(const AxisSyms& A) const { return bind_.get(A.own.first); }
+    int e(const AxisSyms& A) const { return bind_.get(A.own.last); }
+    int f(const AxisSyms& A) const { return bind_.get(A.own.element); }
 
     void put(const Rule& r) { em_.equation(r, bind_); }
 
@@ -167,29 +169,21 @@ private:
     // for each section s in [1 : S], with s, b and e bound: body(s, S)
     template <class F>
     void sections(const AxisSyms& A, F&& body) {
-        for (int s = 1, S = v_.num_sections(A.axis); s <= S; ++s) {
-            const int base = v_.base(A.axis, s);
-            bind_.set(A.s, s);
-            bind_.set(A.b, base);
-            bind_.set(A.e, base + v_.node_count(A.axis, s));
+        const int S = v_.num_sections(A.axis);
+        qz::equations::for_sections(S, [&](int s) {
+            qz::equations::bind_section(bind_, A.own, s, v_.base(A.axis, s), v_.node_count(A.axis, s));
             body(s, S);
-        }
+        });
     }
     // for each element of the bound section, with f bound
     template <class F>
     void elements(const AxisSyms& A, F&& body) {
-        const int s = bind_.get(A.s);
-        for (int el = 1, ne = v_.num_elements(A.axis, s); el <= ne; ++el) {
-            bind_.set(A.f, b(A) + (el - 1) * (v_.num_polypoints(A.axis) + 1));
-            body();
-        }
+        const int ne = v_.num_elements(A.axis, bind_.get(A.own.section));
+        qz::equations::for_elements(bind_, A.own, b(A), ne, v_.num_polypoints(A.axis), body);
     }
     // rule r at every node of [lo : hi] of the block's axis
     void nodes(const AxisSyms& A, const Rule& r, int lo, int hi) {
-        for (int k = lo; k <= hi; ++k) {
-            bind_.set(A.node, k);
-            put(r);
-        }
+        qz::equations::for_nodes(bind_, A.own, lo, hi, [&] { put(r); });
     }
     // `count` consecutive rules of a block, from position `first`
     void rows(const Block& blk, std::size_t first, std::size_t count) {
@@ -449,7 +443,7 @@ private:
 }  // namespace detail
 
 // Walks every equation instance of the distribution in pass order.
-template <View2D V, class E>
+template <View2D V, qz::equations::Emitter E>
 void walk(const V& view, E& emitter) {
     detail::Walker<V, E>(view, emitter).run();
 }

@@ -1,18 +1,11 @@
-// TEMPORARY stand-in for the shared equation engine's rule language
-// (dropped when the engine lands): the agreed Block view over one table.
+// The one header a rule table includes: the rule engine (terms, bindings,
+// rules and blocks, the two walks), the expression language and the table
+// compiler.
 #pragma once
 
-#include <cstddef>
-#include <span>
-
-#include "framework/residual_rule.h"
-
-namespace qz::rules {
-
-struct Block {
-    std::span<const Rule> rules;
-    constexpr const Rule& operator[](std::size_t k) const { return rules[k]; }
-    constexpr std::size_t size() const { return rules.size(); }
-};
-
-}  // namespace qz::rules
+#include "equations/block_export.h"
+#include "equations/rule.h"
+#include "equations/rule_emit.h"
+#include "equations/rule_language.h"
+#include "equations/rule_table.h"
+#include "equations/rule_terms.h"

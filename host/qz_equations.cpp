@@ -3,57 +3,45 @@
 #include <cmath>
 #include <limits>
 
+#include "equations/prefix_eval.h"
 #include "host/qz_params.h"
 
 namespace {
 QZ_EquationSystem* g_current = nullptr;
 
+// A value with its derivative along one term.
 struct Dual {
-    double v, d;
+    double v = 0.0, d = 0.0;
+    friend Dual operator+(Dual a, Dual b) { return {a.v + b.v, a.d + b.d}; }
+    friend Dual operator-(Dual a, Dual b) { return {a.v - b.v, a.d - b.d}; }
+    friend Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
+    friend Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
+    friend Dual square(Dual a) { return {a.v * a.v, 2.0 * a.v * a.d}; }
 };
 
 // Evaluates the prefix expression at `pos`, with the derivative taken along
-// the term `seed` (or none when seed is negative).
+// the term `seed` (or none when seed is negative). Clears `ok` on a token it
+// cannot evaluate (a procedure call, a missing term, the end of the tokens).
 Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSystem& sys, std::int64_t seed,
           bool& ok) {
-    if (pos >= end) {
-        ok = false;
-        return {std::numeric_limits<double>::quiet_NaN(), 0.0};
-    }
-    const QZ_ExprToken t = *pos++;
-    switch (t.kind) {
-        case QZ_ExprToken::Int: return {static_cast<double>(t.i), 0.0};
-        case QZ_ExprToken::Real: return {t.d, 0.0};
-        case QZ_ExprToken::Term: {
-            const QZ_VarParam* term = sys.Term(t.i);
-            if (!term) {
-                ok = false;
-                return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    using Step = qz::rules::PrefixStep<Dual>;
+    auto next = [&]() -> Step {
+        if (pos >= end) return Step::bad();
+        const QZ_ExprToken t = *pos++;
+        switch (t.kind) {
+            case QZ_ExprToken::Int: return Step::leaf({static_cast<double>(t.i), 0.0});
+            case QZ_ExprToken::Real: return Step::leaf({t.d, 0.0});
+            case QZ_ExprToken::Term: {
+                const QZ_VarParam* term = sys.Term(t.i);
+                if (!term) return Step::bad();
+                return Step::leaf({term->NumericValue(), t.i == seed ? 1.0 : 0.0});
             }
-            return {term->NumericValue(), t.i == seed ? 1.0 : 0.0};
+            case QZ_ExprToken::Op: return Step::oper(static_cast<std::int32_t>(t.i));
+            case QZ_ExprToken::Proc: break;
         }
-        case QZ_ExprToken::Proc: ok = false; return {std::numeric_limits<double>::quiet_NaN(), 0.0};
-        case QZ_ExprToken::Op: break;
-    }
-    switch (t.i) {
-        case 1: return Eval(pos, end, sys, seed, ok);
-        case 40: {
-            Dual a = Eval(pos, end, sys, seed, ok);
-            return {a.v * a.v, 2.0 * a.v * a.d};
-        }
-        case 19:
-        case 20:
-        case 21:
-        case 22: {
-            Dual a = Eval(pos, end, sys, seed, ok);
-            Dual b = Eval(pos, end, sys, seed, ok);
-            if (t.i == 19) return {a.v + b.v, a.d + b.d};
-            if (t.i == 20) return {a.v - b.v, a.d - b.d};
-            if (t.i == 21) return {a.v * b.v, a.d * b.v + a.v * b.d};
-            return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)};
-        }
-        default: ok = false; return {std::numeric_limits<double>::quiet_NaN(), 0.0};
-    }
+        return Step::bad();
+    };
+    return qz::rules::evaluate_prefix<Dual>(next, ok);
 }
 }  // namespace
 

@@ -132,23 +132,36 @@ void QZ_Matrix::AddIndexToString(int key, int position) {
 void QZ_Matrix::AddIndexToString(const char* key, int position) {
     if (position == 0) m_indexString.clear();
     else m_indexString += ',';
+    // Quoted, a quote inside doubled, so that the name reads back to the key.
     m_indexString += '"';
-    m_indexString += key ? key : "";
+    for (const char* c = key ? key : ""; *c; ++c) {
+        if (*c == '"') m_indexString += '"';
+        m_indexString += *c;
+    }
     m_indexString += '"';
 }
 
 namespace {
+// The closing quote of the quoted key that starts at `open`: the next quote
+// of its kind that is not doubled (a doubled one stands for the quote
+// itself). Null when there is none.
+const char* ClosingQuote(const char* open) {
+    const char* close = open + 1;
+    while ((close = std::strchr(close, *open)) && close[1] == *open) close += 2;
+    return close;
+}
+
 // The key text between text and the delimiter, without surrounding blanks. A
 // key that starts with a quote runs to the matching quote, so a quoted text
-// key may hold the delimiters; only blanks may stand between its closing
-// quote and the delimiter.
+// key may hold the delimiters and, doubled, its quote; only blanks may stand
+// between its closing quote and the delimiter.
 bool KeySpan(const char*& text, char delimiter, const char*& begin, const char*& end) {
     if (!text) return false;
     const char* p = text;
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
     const char* stop = nullptr;
     if (*p == '"' || *p == '\'') {
-        const char* close = std::strchr(p + 1, *p);
+        const char* close = ClosingQuote(p);
         if (!close) return false;
         stop = close + 1;
         while (*stop && std::isspace(static_cast<unsigned char>(*stop))) ++stop;
@@ -182,13 +195,17 @@ bool QZ_Matrix::ReadIndex(const char*& text, char* buffer, std::size_t capacity,
     const char *begin, *end;
     const char* cursor = text;
     if (!buffer || capacity == 0 || !KeySpan(cursor, delimiter, begin, end)) return false;
+    char quote = '\0';
     if (end - begin >= 2 && (*begin == '"' || *begin == '\'') && end[-1] == *begin) {
-        ++begin;
+        quote = *begin++;
         --end;
     }
-    std::size_t length = static_cast<std::size_t>(end - begin);
-    if (length >= capacity) return false;
-    std::memcpy(buffer, begin, length);
+    std::size_t length = 0;
+    for (const char* c = begin; c < end; ++c) {
+        if (length + 1 >= capacity) return false;
+        buffer[length++] = *c;
+        if (*c == quote) ++c;  // a doubled quote stands for one
+    }
     buffer[length] = '\0';
     text = cursor;
     return true;

@@ -68,7 +68,8 @@ protected:
     void AddIndexToString(const char* key, int position);
     // Reads one key from the front of text up to the delimiter and moves text
     // past it. Blanks around the key and quotes around a text key are dropped;
-    // a quoted key may hold the delimiters.
+    // a quoted key may hold the delimiters, and its own quote doubled (the
+    // element names that AddIndexToString makes write a text key's " so).
     // Fails when there is no delimiter, the key is empty or not an integer, or
     // a text key does not fit the buffer with its terminator.
     static bool ReadIndex(const char*& text, int& key, char delimiter);

@@ -1,6 +1,8 @@
 #include "procedures/qzsyslib.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +10,26 @@ namespace qzsyslib {
 namespace {
 
 constexpr std::int64_t kMaxTable = std::int64_t{1} << 28;
+// The largest word offset into a buffer: its byte offset is a pointer
+// difference.
+constexpr std::int64_t kMaxWords = static_cast<std::int64_t>(PTRDIFF_MAX / sizeof(double));
+
+// from + words when both are offsets and the sum is one too.
+bool Advance(std::int64_t from, std::int64_t words, std::int64_t& to) {
+    if (from < 0 || words < 0 || from > kMaxWords - words) return false;
+    to = from + words;
+    return true;
+}
+
+// Whether the argument block is laid out the way the host lays it out: x, A
+// (p words), B (q words), mode and the output one after the other from x's
+// offset, every offset where the previous argument ends and the whole block
+// within reach of a buffer. Nothing is added that could overflow.
+bool LayoutFits(const std::int64_t* off, std::int64_t outputOffset, std::int64_t p, std::int64_t q) {
+    std::int64_t a = 0, b = 0, mode = 0, output = 0, end = 0;
+    return Advance(off[0], 1, a) && off[1] == a && Advance(a, p, b) && off[2] == b && Advance(b, q, mode) &&
+           off[3] == mode && Advance(mode, 1, output) && outputOffset == output && Advance(output, 1, end);
+}
 
 std::int64_t ReadInteger(const double* word) {
     std::int64_t v;
@@ -125,8 +147,7 @@ extern "C" QZSYSLIB_EXPORT void INTERP(std::int64_t* callType, double* inputs, s
     // The host lays the arguments out one after the other: x, A, B, mode,
     // then the output. Anything else is not a buffer this function knows.
     const std::int64_t* off = inputOffsets;
-    if (off[0] < 0 || off[1] != off[0] + 1 || off[2] != off[1] + p || off[3] != off[2] + q ||
-        outputOffsets[0] != off[3] + 1 || (outputs != inputs)) {
+    if (!LayoutFits(off, outputOffsets[0], p, q) || outputs != inputs) {
         *status = kBadLayout;
         return;
     }

@@ -22,9 +22,11 @@ qz_ensure_tools() {
     command -v cmake >/dev/null 2>&1 || missing+=(cmake)
     command -v g++ >/dev/null 2>&1 || missing+=(g++)
     command -v make >/dev/null 2>&1 || missing+=(make)
+    command -v clang++ >/dev/null 2>&1 || missing+=(clang)
     if command -v dpkg-query >/dev/null 2>&1; then
         local pkg
-        for pkg in libgtest-dev libgmock-dev libbenchmark-dev; do
+        # libclang-rt-dev: Clang's sanitizer and fuzzer run-time libraries.
+        for pkg in libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-dev; do
             qz_has_package "$pkg" || missing+=("$pkg")
         done
     fi

@@ -37,7 +37,7 @@ fi
 # Cross build.
 step=$SECONDS
 if ! qz_build "$WIN_BUILD_DIR" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$QZ_ROOT/cmake/mingw-w64-x86_64.cmake" -DQZ_BENCH=OFF -DQZ_SANITIZE=OFF; then
+        -DCMAKE_TOOLCHAIN_FILE="$QZ_ROOT/cmake/mingw-w64-x86_64.cmake" -DQZ_BENCH=OFF -DQZ_SANITIZE=OFF -DQZ_WERROR=ON; then
     results+=("cross build FAILED")
     finish 1
 fi

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: the normal build (with the
-# benchmarks) and the sanitizer build (address and undefined behaviour); then
+# Builds and runs the whole test suite twice: the normal build with GCC (with
+# the benchmarks) and the sanitizer build (address and undefined behaviour)
+# with Clang, which also runs the fuzz targets for a short while each; then
 # the Windows cross build and its tests under wine (scripts/test-windows.sh).
-# Ends with a summary line; exits non-zero when anything failed.
+# Warnings are errors in every build. Ends with a summary line; exits
+# non-zero when anything failed.
 #
 # Environment: BUILD_DIR (default build/), ASAN_BUILD_DIR (default
 # build-asan/, or BUILD_DIR-asan when BUILD_DIR is given), WIN_BUILD_DIR
-# (default BUILD_DIR-win), QZ_SKIP_WINDOWS=1 (no Windows step), JOBS (default: all cores).
+# (default BUILD_DIR-win), QZ_SKIP_WINDOWS=1 (no Windows step), JOBS (default:
+# all cores), QZ_FUZZ_SECONDS (each fuzz target's run, default 25).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-${BUILD_DIR%/}-asan}"
@@ -27,7 +30,7 @@ run_stage() {
     if ! qz_build "$dir" -- "$@"; then
         results+=("$name: BUILD FAILED")
         failed=1
-        return
+        return 1
     fi
     qz_log "testing $dir"
     if (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$JOBS"); then
@@ -35,11 +38,40 @@ run_stage() {
     else
         results+=("$name: TESTS FAILED")
         failed=1
+        return 1
     fi
 }
 
-run_stage "normal build" "$BUILD_DIR" -- -DQZ_SANITIZE=OFF -DQZ_BENCH=ON
-run_stage "sanitizer build" "$ASAN_BUILD_DIR" -- -DQZ_SANITIZE=ON -DQZ_BENCH=OFF
+# run_fuzz NAME...: each fuzz target of the sanitizer build for QZ_FUZZ_SECONDS,
+# on a copy of its corpus from fuzz/corpus/NAME (new inputs go to the copy).
+run_fuzz() {
+    local name seconds="${QZ_FUZZ_SECONDS:-25}" started=$SECONDS
+    for name in "$@"; do
+        local work="$ASAN_BUILD_DIR/fuzz/corpus/$name" log="$ASAN_BUILD_DIR/fuzz/$name.log"
+        mkdir -p "$work" "$ASAN_BUILD_DIR/fuzz/artifacts"
+        qz_log "fuzzing $name for ${seconds}s"
+        if ! "$ASAN_BUILD_DIR/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+                -artifact_prefix="$ASAN_BUILD_DIR/fuzz/artifacts/$name-" \
+                "$work" "$QZ_ROOT/fuzz/corpus/$name" >"$log" 2>&1 </dev/null; then
+            tail -n 60 "$log" >&2
+            results+=("fuzzing $name: FAILED (input in $ASAN_BUILD_DIR/fuzz/artifacts)")
+            failed=1
+            return
+        fi
+    done
+    results+=("fuzzing: passed ($((SECONDS - started))s)")
+}
+
+run_stage "normal build" "$BUILD_DIR" -- -DQZ_SANITIZE=OFF -DQZ_BENCH=ON -DQZ_WERROR=ON
+# The sanitizer build is the Clang one, so that both compilers build and test
+# the project. A folder configured before with another compiler starts afresh.
+if [ -f "$ASAN_BUILD_DIR/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$ASAN_BUILD_DIR/CMakeCache.txt"; then
+    rm -rf "$ASAN_BUILD_DIR/CMakeCache.txt" "$ASAN_BUILD_DIR/CMakeFiles"
+fi
+if run_stage "sanitizer build (clang)" "$ASAN_BUILD_DIR" -- \
+        -DCMAKE_CXX_COMPILER=clang++ -DQZ_SANITIZE=ON -DQZ_BENCH=OFF -DQZ_WERROR=ON -DQZ_FUZZ=ON; then
+    run_fuzz interp index_text
+fi
 
 # ---- Windows ----------------------------------------------------------------
 # The cross build for 64-bit Windows, its export-table check and the test

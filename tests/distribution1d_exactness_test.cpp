@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "distribution1d/rule_check_1d.h"
+#include "check/residual_size.h"
+#include "check/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST(Distribution1DExactness, EveryRuleIsExactUpToItsDegree) {
                                 if (degree == 0) ++firstOrderAtBoundary;
                             }
                             const double residual = sys.Residual(eq);
-                            const double tol = RelativeTolerance(rule) * qz::d1::ResidualSize(sys, eq) + 1e-300;
+                            const double tol = RelativeTolerance(rule) * qz::check::ResidualSize(sys, eq) + 1e-300;
                             if (degree <= design) {
                                 ASSERT_LE(std::fabs(residual), tol)
                                     << where << ": rule " << rule << " at node " << d1test::DefinedNode(sys, eq)

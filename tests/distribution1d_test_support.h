@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "distribution1d/distribution1d.h"
-#include "distribution1d/rule_check_1d.h"
+#include "check/polynomial.h"
+#include "check/recorded_rule.h"
 #include "domain/domain.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
@@ -125,10 +126,10 @@ private:
 // ---------------------------------------------------------------------------
 // Polynomial data.
 
-using qz::d1::Polynomial;
+using qz::check::Polynomial;
 
 // A polynomial of the given degree that stays well away from zero on [0, 1].
-inline Polynomial TestPolynomial(int degree) { return qz::d1::CheckPolynomial(degree); }
+inline Polynomial TestPolynomial(int degree) { return qz::check::CheckPolynomial(degree); }
 
 // VALUE gets p at the node locations, DDX and D2DX2 its derivatives, IDX(i)
 // its integral from node i - 1 to node i (IDX(0) = 0).
@@ -146,7 +147,7 @@ inline void GiveValues(Rig& rig, const Polynomial& p) {
 }
 
 // Rule number of a recorded equation ("QZ_Eqn12" -> 12).
-inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) { return qz::d1::RuleNumber(sys, eq); }
+inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) { return qz::check::RuleNumber(sys, eq); }
 
 // The node of the element that an equation defines: its first term's key.
 inline int DefinedNode(const QZ_EquationSystem& sys, std::size_t eq) {

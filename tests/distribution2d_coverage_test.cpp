@@ -118,12 +118,12 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                     const TermId def = d2test::IdOf(sys, terms.front());
                     ASSERT_TRUE(defined.count(def.array)) << where << " equation " << eq;
                     ++rows[def];
-                    if (continuityRules.count(d2test::RuleNumberOf(sys, eq))) ++continuity;
+                    if (continuityRules.count(qz::check::RuleNumber(sys, eq))) ++continuity;
                     for (std::int64_t t : terms) {
                         const TermId id = d2test::IdOf(sys, t);
                         if (id.array == "HX" || id.array == "HY") continue;
                         ASSERT_TRUE(sets.at(id.array).count(id))
-                            << where << ": rule " << d2test::RuleNumberOf(sys, eq) << " names " << id.array << "(" << id.i
+                            << where << ": rule " << qz::check::RuleNumber(sys, eq) << " names " << id.array << "(" << id.i
                             << "," << id.j << ") outside its index set";
                     }
                 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "check/residual_size.h"
 #include "tests/distribution2d_test_support.h"
 
 namespace {
@@ -73,17 +74,17 @@ TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
                     const std::string where =
                         std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", " + layout.name;
                     std::vector<d2test::RuleFacts> info(sys.ExpressionCount());
-                    for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::FactsOf(d2test::RuleNumberOf(sys, eq));
+                    for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::FactsOf(qz::check::RuleNumber(sys, eq));
                     std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
                     for (int degree = 0; degree <= 6; ++degree) {
-                        d2test::GiveValues(rig, qz::d1::CheckPolynomial(degree), qz::d1::CheckPolynomial(degree));
+                        d2test::GiveValues(rig, qz::check::CheckPolynomial(degree), qz::check::CheckPolynomial(degree));
                         for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
                             const int rule = info[eq].rule->number;
                             const int design = qz::d2::InstanceDegree(sys, eq, info[eq]);
                             if (design != info[eq].degree && degree == 0) ++firstOrderAcross[rule];
                             const double residual = sys.Residual(eq);
                             const double tol =
-                                qz::d2::RelativeTolerance(info[eq]) * qz::d1::ResidualSize(sys, eq) + 1e-300;
+                                qz::d2::RelativeTolerance(info[eq]) * qz::check::ResidualSize(sys, eq) + 1e-300;
                             if (degree <= design) {
                                 ASSERT_LE(std::fabs(residual), tol)
                                     << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;

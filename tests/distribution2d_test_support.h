@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "distribution1d/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
 #include "tests/passes_in_step.h"
 // (after the 1D support, whose headers declare the shared wrapper instances)
 #include "distribution2d/distribution2d.h"
-#include "distribution2d/rule_check_2d.h"
+#include "check/polynomial.h"
+#include "check/rule_check_2d.h"
 #include "distribution2d/rules_2d.h"
 
 namespace d2test {
@@ -125,14 +125,13 @@ using qztest::TermsOf;
 
 using qz::d2::FactsOf;
 using qz::d2::RuleFacts;
-using qz::d2::RuleNumberOf;
 
 // ---------------------------------------------------------------------------
 // Polynomial data: VALUE holds P(x) Q(y) at the nodes, the derivative arrays
 // its exact partial derivatives, IDX(i, j) its integral along x over the node
 // interval that ends at i, IDY along y, IDXDY over the cell that ends at
 // (i, j); the integrals are zero on the first node line of their axis.
-using qz::d1::Polynomial;
+using qz::check::Polynomial;
 
 inline void GiveValues(Rig& rig, const Polynomial& p, const Polynomial& q) {
     const Polynomial p1 = p.Derivative(), p2 = p1.Derivative(), pi = p.Primitive();

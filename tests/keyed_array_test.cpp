@@ -543,6 +543,67 @@ TEST(KeyedArray, OverLongTextKeyIsRefusedWithNothingMade) {
     EXPECT_EQ(a.KeySet(0).String(0), longKey);
 }
 
+// An element's name reads back to that element: its index text, handed to
+// CreateMissingArrayElement, finds it (nothing new is made) and, on an empty
+// array, makes an element with the same keys and name. For the awkward keys
+// below, in the first and in the last key and in the host's one-key array.
+TEST(KeyedArray, ElementNamesReadBackToTheSameElement) {
+    const std::string keys[] = {
+        "a\")b", "\"", "\"\"", "a\"b", "\"a\"", "a,b", ",", "(x)", ")", "a)b,c", " spaced key ", " ", "",
+        "it's", "'q'", "back\\slash", "tab\there", "gr\xC3\xBCn \xC2\xB5m \xE2\x88\x82", std::string(127, 'k'),
+        std::string(127, '"'), std::string(63, '"') + std::string(64, ','),
+    };
+    auto readsBack = [](auto& a, auto& fresh, std::size_t slots, const std::string& name) {
+        ASSERT_GE(name.size(), 2u);
+        ASSERT_EQ(name.front(), '(');
+        a.CreateMissingArrayElement(name.c_str() + 1);
+        EXPECT_EQ(a.asked.size(), 1u) << "reading the name back made another element";
+        EXPECT_EQ(static_cast<std::size_t>(a.ElementVector().Elements()), slots);
+        fresh.CreateMissingArrayElement(name.c_str() + 1);
+        ASSERT_EQ(fresh.asked.size(), 1u);
+        ASSERT_EQ(fresh.ElementVector().Elements(), 1);
+        EXPECT_EQ(std::string(fresh.ElementVector().At(0)->Name()), name);
+    };
+    for (const std::string& key : keys) {
+        SCOPED_TRACE("key [" + key + "]");
+        {
+            TestArray<QZ_BASE_IS> a, fresh;
+            ASSERT_NE(a.Find(4, key.c_str()), nullptr);
+            readsBack(a, fresh, 1, a.ElementVector().At(0)->Name());
+            EXPECT_EQ(fresh.KeySet(0).Ints(), (std::vector<int>{4}));
+            ASSERT_EQ(fresh.KeySet(1).Size(), 1);
+            EXPECT_EQ(fresh.KeySet(1).String(0), key);
+        }
+        {
+            TestArray<QZ_BASE_SSI> a, fresh;
+            ASSERT_NE(a.Find(key.c_str(), "b", 2), nullptr);
+            readsBack(a, fresh, 1, a.ElementVector().At(0)->Name());
+            ASSERT_EQ(fresh.KeySet(0).Size(), 1);
+            EXPECT_EQ(fresh.KeySet(0).String(0), key);
+            EXPECT_EQ(fresh.KeySet(1).Size(), 1);
+        }
+        {
+            TestArray<QZ_BASE_S> a, fresh;
+            ASSERT_NE(a.Find(key.c_str()), nullptr);
+            readsBack(a, fresh, 1, a.ElementVector().At(0)->Name());
+        }
+    }
+}
+
+// The index text of the fault report: a quote inside a single-quoted key.
+TEST(KeyedArray, KeyWithAQuoteFromAnIndexTextReadsBack) {
+    TestArray<QZ_BASE_IS> a;
+    a.CreateMissingArrayElement("4,'a\")b')");
+    ASSERT_EQ(a.asked.size(), 1u);
+    ASSERT_EQ(a.KeySet(1).Size(), 1);
+    EXPECT_STREQ(a.KeySet(1).String(0), "a\")b");
+    const std::string name = a.ElementVector().At(0)->Name();
+    EXPECT_EQ(name, "(4,\"a\"\")b\")");
+    a.CreateMissingArrayElement(name.c_str() + 1);
+    EXPECT_EQ(a.asked.size(), 1u);
+    EXPECT_EQ(a.KeySet(1).Size(), 1);
+}
+
 TEST(KeyedArray, ReleasesEveryElementItMade) {
     const auto before = qzhost::GetAllocStats();
     {

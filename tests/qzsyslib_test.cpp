@@ -65,12 +65,14 @@ struct Block {
         derivatives.assign(static_cast<std::size_t>(derivativeCount), kSentinel);
     }
 
-    std::int64_t Call(std::int64_t type) {
+    std::int64_t Call(std::int64_t type) { return CallOn(type, words.data()); }
+    // The call with `buffer` as the value buffer in place of the block's words.
+    std::int64_t CallOn(std::int64_t type, double* buffer) {
         std::int64_t callWord = 0, callInteger = 0, spare = 0;
         double callReals[4] = {};
         status = 1;
-        LoadInterp()(&type, words.data(), dims, words.data(), &dims[2], offsets, &offsets[4], &callWord, callReals,
-                     &callInteger, &derivativeCount, rows.data(), cols.data(), &spare, derivatives.data(), &status);
+        LoadInterp()(&type, buffer, dims, buffer, &dims[2], offsets, &offsets[4], &callWord, callReals, &callInteger,
+                     &derivativeCount, rows.data(), cols.data(), &spare, derivatives.data(), &status);
         return status;
     }
     double Output() const { return words.back(); }
@@ -248,6 +250,47 @@ TEST_F(InterpTest, ArgumentBlocksThatDoNotFitAreRefused) {
         EXPECT_EQ(blk.Call(1), qzsyslib::kOk);  // the pre-call checks and gives the value
         EXPECT_DOUBLE_EQ(blk.Output(), 0.5);
         EXPECT_EQ(blk.derivatives[0], kSentinel);
+    }
+}
+
+// Offsets near the limits of 64-bit arithmetic: added up they wrap round to a
+// block that looks laid out one argument after the other, yet its words lie
+// before the buffer (or, when only the byte offset wraps, at its start). The
+// buffer is padded with guard words so that a read there is seen as a
+// changed result rather than as a crash.
+TEST_F(InterpTest, OffsetsThatWrapAreRefusedWithoutReadingOrWriting) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kWrapsBytes = std::int64_t{1} << 61;  // times 8 is 2^64
+    struct Case {
+        const char* what;
+        std::int64_t x;  // x's offset; the others follow it, wrapping as two's complement does
+    } cases[] = {
+        {"A wraps, x one word before the buffer", kMax},
+        {"B wraps, x and A before the buffer", kMax - 1},
+        {"mode wraps", kMax - 3},
+        {"the output wraps", kMax - 5},
+        {"the block ends past the largest offset", kMax - 6},
+        {"x's byte offset is 8 bytes short of 2^64", kWrapsBytes - 1},
+        {"x's byte offset is 2^64", kWrapsBytes},
+    };
+    constexpr std::size_t kGuard = 16;
+    for (const Case& c : cases) {
+        for (std::int64_t type : {0, 4}) {
+            Block blk(0.5, {0.0, 1.0}, {2.0, 4.0}, 0);
+            std::int64_t at = c.x;
+            for (int k = 0; k < 5; ++k) {
+                blk.offsets[k] = at;
+                const std::int64_t words = k == 1 || k == 2 ? blk.dims[k - 1] : 1;
+                at = static_cast<std::int64_t>(static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(words));
+            }
+            std::vector<double> buffer(kGuard, 0.25);
+            buffer.insert(buffer.end(), blk.words.begin(), blk.words.end());
+            buffer.insert(buffer.end(), kGuard, 0.75);
+            const std::vector<double> before = buffer;
+            EXPECT_EQ(blk.CallOn(type, buffer.data() + kGuard), qzsyslib::kBadLayout) << c.what << " type " << type;
+            EXPECT_TRUE(std::memcmp(buffer.data(), before.data(), buffer.size() * sizeof(double)) == 0) << c.what;
+            for (double d : blk.derivatives) EXPECT_EQ(d, kSentinel) << c.what;
+        }
     }
 }
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "distribution1d/rules_1d.h"
-#include "framework/residual_rule.h"
+#include "equations/prefix_eval.h"
+#include "equations/rule_dsl.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ using qz::rules::Term;
 using qz::rules::TermPattern;
 using qz::rules::Token;
 using qz::rules::TokenKind;
+
+// Rule n of the one-dimensional table.
+const Rule& rule_n(int n) {
+    const Rule* r = qz::d1::find_rule(n);
+    if (!r) ADD_FAILURE() << "no rule " << n;
+    return r ? *r : qz::d1::kStart[0];
+}
 
 const char* array_name(std::uint8_t a) {
     switch (static_cast<Array1D>(a)) {
@@ -132,7 +140,7 @@ TEST(ResidualRule, WorkedExamplesGiveTheirPrefixSequences) {
         {64, "19 21 DDX(b) ELEMENTLENGTH(s) 20 VALUE(b+2) 19 21 dbl:-3 VALUE(b) 21 dbl:4 VALUE(b+1)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tokens_text(qz::d1::rule(c.rule)), c.tokens) << "rule " << c.rule;
+        EXPECT_EQ(tokens_text(rule_n(c.rule)), c.tokens) << "rule " << c.rule;
     }
 }
 
@@ -154,7 +162,7 @@ TEST(ResidualRule, TermsComeInTheOrderTheResidualNamesThem) {
         {95, "DDX(f+4) ELEMENTLENGTH(s) VALUE(f+4) VALUE(f+3) VALUE(f+2) VALUE(f+1) VALUE(f)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(terms_text(qz::d1::rule(c.rule)), c.terms) << "rule " << c.rule;
+        EXPECT_EQ(terms_text(rule_n(c.rule)), c.terms) << "rule " << c.rule;
     }
 }
 
@@ -175,16 +183,18 @@ TEST(ResidualRule, StructureWalkMatchesTheTermsOfTheExpressionWalk) {
             calls.push_back(r.calls.front());
         }
     };
-    for (const Rule& r : qz::d1::kRules) {
-        RecordingSink all;
-        qz::rules::emit(r, bind, all);
-        std::vector<std::string> terms;
-        for (const std::string& c : all.calls)
-            if (c.rfind("term ", 0) == 0) terms.push_back(c);
-        TermsOnly only;
-        qz::rules::emit_terms(r, bind, only);
-        EXPECT_EQ(only.calls, terms) << "rule " << r.number;
-        EXPECT_EQ(all.calls.size(), r.tokens.size()) << "rule " << r.number;
+    for (const qz::rules::Block* block : qz::d1::blocks()) {
+        for (const Rule& r : *block) {
+            RecordingSink all;
+            qz::rules::emit(r, bind, all);
+            std::vector<std::string> terms;
+            for (const std::string& c : all.calls)
+                if (c.rfind("term ", 0) == 0) terms.push_back(c);
+            TermsOnly only;
+            qz::rules::emit_terms(r, bind, only);
+            EXPECT_EQ(only.calls, terms) << "rule " << r.number;
+            EXPECT_EQ(all.calls.size(), r.tokens.size()) << "rule " << r.number;
+        }
     }
 }
 
@@ -193,14 +203,14 @@ TEST(ResidualRule, EmitResolvesIndicesFromTheBindings) {
     bind.set(Sym::s, 2);
     bind.set(Sym::i, 7);
     RecordingSink sink;
-    qz::rules::emit(qz::d1::rule(4), bind, sink);
+    qz::rules::emit(rule_n(4), bind, sink);
     const std::vector<std::string> expected = {
         "op 20",   "op 21",   "term D2DX2(7)", "op 40",   "term ELEMENTLENGTH(2)", "op 19",
         "op 20",   "term VALUE(6)", "op 21",   "int 2",   "term VALUE(7)", "term VALUE(8)"};
     EXPECT_EQ(sink.calls, expected);
 
     RecordingSink rule1;
-    qz::rules::emit(qz::d1::rule(1), bind, rule1);
+    qz::rules::emit(rule_n(1), bind, rule1);
     EXPECT_EQ(rule1.calls, (std::vector<std::string>{"op 1", "term IDX(0)"}));
 }
 
@@ -213,8 +223,8 @@ enum class A : std::uint8_t { U = 3, W = 9 };
 inline constexpr ArrayHandle U{A::U};
 inline constexpr ArrayHandle W{A::W};
 inline constexpr auto kTable = qz::rules::make_table(
-    rule(7, 4, ((U(i+1, j-2, k) / (-0.25 * W(sy))) - ((U(i, 3, fz+4) * -3) + sq(W(7))))),
-    rule(12, 5, one((2.5 + U(by-1, ez)))));
+    rule(7, 4, U, deg(2, any, 5), ((U(i+1, j-2, k) / (-0.25 * W(sy))) - ((U(i, 3, fz+4) * -3) + sq(W(7))))),
+    rule(12, 5, W, deg(any), one((2.5 + U(by-1, ez)))));
 inline constexpr auto kRules = qz::rules::rule_views(kTable);
 
 struct Counter {
@@ -246,7 +256,11 @@ static_assert(count_rule0().ops == 6 && count_rule0().ints == 1 && count_rule0()
 TEST(ResidualRule, LanguageCoversSeveralIndicesAndAllOperators) {
     EXPECT_EQ(lang::kRules[0].number, 7);
     EXPECT_EQ(lang::kRules[0].group, 4);
+    EXPECT_EQ(lang::kRules[0].defines, 3);
+    EXPECT_EQ(lang::kRules[0].degree, (qz::rules::Degree{{2, qz::rules::kAnyDegree, 5}}));
     EXPECT_STREQ(lang::kRules[1].name, "QZ_Eqn12");
+    EXPECT_EQ(lang::kRules[1].defines, 9);
+    EXPECT_EQ(lang::kRules[1].degree, qz::rules::Degree{});
     const Rule& r = lang::kRules[0];
     ASSERT_EQ(r.tokens.size(), 12u);
     // 20 22 U(i+1,j-2,k) 21 dbl:-0.25 W(sy) 19 21 U(i,3,fz+4) int:-3 40 W(7)
@@ -284,10 +298,65 @@ TEST(ResidualRule, TableHasNamesAndGroupsOfEveryRule) {
                             {64, 73, 9},  {74, 86, 10}, {87, 102, 11}};
     for (const Range& rg : ranges) {
         for (int n = rg.lo; n <= rg.hi; ++n) {
-            const Rule& r = qz::d1::rule(n);
+            const Rule& r = rule_n(n);
             EXPECT_EQ(r.number, n);
             EXPECT_EQ(r.group, rg.group) << "rule " << n;
             EXPECT_EQ(std::string(r.name), "QZ_Eqn" + std::to_string(n));
+        }
+    }
+}
+
+// The blocks hold rules 1 .. 102 once each, in number order; every rule
+// names as the element it defines the first term of its residual.
+TEST(ResidualRule, BlocksHoldEveryRuleOnceAndItsDefinedArray) {
+    int next = 1;
+    for (const qz::rules::Block* block : qz::d1::blocks()) {
+        ASSERT_GT(block->size(), 0u);
+        for (const Rule& r : *block) {
+            EXPECT_EQ(r.number, next++);
+            ASSERT_FALSE(r.terms.empty()) << "rule " << r.number;
+            EXPECT_EQ(r.defines, r.terms[0].array) << "rule " << r.number;
+            EXPECT_NE(static_cast<Array1D>(r.defines), Array1D::VALUE) << "rule " << r.number;
+            EXPECT_NE(static_cast<Array1D>(r.defines), Array1D::ELEMENTLENGTH) << "rule " << r.number;
+            // A one-dimensional rule says nothing about the other axes.
+            EXPECT_EQ(r.degree.axis[1], qz::rules::kAnyDegree) << "rule " << r.number;
+            EXPECT_EQ(r.degree.axis[2], qz::rules::kAnyDegree) << "rule " << r.number;
+            EXPECT_EQ(qz::d1::find_rule(r.number), &r);
+        }
+    }
+    EXPECT_EQ(next, qz::d1::kRuleCount + 1);
+    EXPECT_EQ(qz::d1::find_rule(0), nullptr);
+    EXPECT_EQ(qz::d1::find_rule(qz::d1::kRuleCount + 1), nullptr);
+}
+
+// The prefix evaluator on hand-made token lists: every operator, and the
+// lists it refuses (an operand missing, an unknown operator code).
+TEST(PrefixEvaluator, EvaluatesEveryOperatorAndRefusesBrokenLists) {
+    using Step = qz::rules::PrefixStep<double>;
+    const Step add = Step::oper(19), sub = Step::oper(20), mul = Step::oper(21), div = Step::oper(22),
+               sq = Step::oper(40), one = Step::oper(1);
+    auto v = [](double x) { return Step::leaf(x); };
+    struct Case {
+        const char* name;
+        std::vector<Step> tokens;
+        bool ok;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"(2 - 5) * 4 / sq(2)", {div, mul, sub, v(2), v(5), v(4), sq, v(2)}, true, -3.0},
+        {"one(1.5) + 1", {add, one, v(1.5), v(1)}, true, 2.5},
+        {"operand missing", {add, v(1)}, false, 0},
+        {"empty", {}, false, 0},
+        {"unknown operator", {Step::oper(23), v(1), v(2)}, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t p = 0;
+        auto next = [&] { return p < c.tokens.size() ? c.tokens[p++] : Step::bad(); };
+        bool ok = true;
+        const double r = qz::rules::evaluate_prefix<double>(next, ok);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r, c.value) << c.name;
         }
     }
 }
@@ -314,7 +383,7 @@ TEST(ResidualRule, ConstantsHaveTheKindsOfTheirFamily) {
         std::set<int> ints;
         std::set<double> dbls;
         for (int n = fam.lo; n <= fam.hi; ++n) {
-            for (const Token& t : qz::d1::rule(n).tokens) {
+            for (const Token& t : rule_n(n).tokens) {
                 if (t.kind == TokenKind::Int) ints.insert(t.ival);
                 if (t.kind == TokenKind::Dbl) dbls.insert(t.dval);
             }
@@ -323,12 +392,12 @@ TEST(ResidualRule, ConstantsHaveTheKindsOfTheirFamily) {
         EXPECT_EQ(dbls, fam.dbls) << "rules " << fam.lo << ".." << fam.hi;
     }
     for (int n = 64; n <= 102; ++n) {
-        for (const Token& t : qz::d1::rule(n).tokens)
+        for (const Token& t : rule_n(n).tokens)
             EXPECT_NE(t.kind, TokenKind::Int) << "rule " << n;
     }
     // Rule 6 carries 0.5 twice, rule 4 the integer 2 once.
     int halves = 0;
-    for (const Token& t : qz::d1::rule(6).tokens) halves += t.kind == TokenKind::Dbl;
+    for (const Token& t : rule_n(6).tokens) halves += t.kind == TokenKind::Dbl;
     EXPECT_EQ(halves, 2);
 }
 
@@ -337,7 +406,7 @@ TEST(ResidualRule, CollocationRulesHaveTheirTermCounts) {
         std::size_t expected = n <= 73 ? 5 : n <= 86 ? 6 : 7;
         if (n == 66) expected = 4;  // d1(1) of OCFE2 has a zero for the middle node
         if (n == 90) expected = 6;  // d1(2) of OCFE4 likewise
-        EXPECT_EQ(qz::d1::rule(n).terms.size(), expected) << "rule " << n;
+        EXPECT_EQ(rule_n(n).terms.size(), expected) << "rule " << n;
     }
 }
 
@@ -386,62 +455,23 @@ const Method kMethods[] = {
 
 // Evaluates a residual for given term values (element length 1).
 struct LinearEval {
+    using Step = qz::rules::PrefixStep<double>;
     int window = 0;                   // first node of the window
     int unit_value = -1;              // VALUE(window + unit_value) = 1, all others 0
     Array1D defined = Array1D::DDX;   // array whose element at `defined_node` is 1
     int defined_node = -1;
-    std::vector<Token> tokens;
-    std::vector<double> terms;
+    std::vector<Step> items;
 
-    void op(OpCode c) {
-        Token t;
-        t.kind = TokenKind::Op;
-        t.ival = static_cast<int>(c);
-        tokens.push_back(t);
-    }
-    void integer(std::int32_t v) {
-        Token t;
-        t.kind = TokenKind::Dbl;
-        t.dval = v;
-        tokens.push_back(t);
-    }
-    void real(double d) {
-        Token t;
-        t.kind = TokenKind::Dbl;
-        t.dval = d;
-        tokens.push_back(t);
-    }
+    void op(OpCode c) { items.push_back(Step::oper(static_cast<std::int32_t>(c))); }
+    void integer(std::int32_t v) { items.push_back(Step::leaf(v)); }
+    void real(double d) { items.push_back(Step::leaf(d)); }
     void term(const Term& tm) {
         double v = 0.0;
         const auto a = static_cast<Array1D>(tm.array);
         if (a == Array1D::ELEMENTLENGTH) v = 1.0;
         if (a == Array1D::VALUE && tm.idx[0] == window + unit_value) v = 1.0;
         if (a == defined && tm.idx[0] == defined_node) v = 1.0;
-        Token t;
-        t.kind = TokenKind::Dbl;
-        t.dval = v;
-        tokens.push_back(t);
-    }
-    double eval(std::size_t& p) const {
-        const Token& t = tokens[p++];
-        if (t.kind != TokenKind::Op) return t.dval;
-        switch (static_cast<OpCode>(t.ival)) {
-        case OpCode::One: return eval(p);
-        case OpCode::Sq: {
-            const double a = eval(p);
-            return a * a;
-        }
-        default: break;
-        }
-        const double a = eval(p);
-        const double b = eval(p);
-        switch (static_cast<OpCode>(t.ival)) {
-        case OpCode::Add: return a + b;
-        case OpCode::Sub: return a - b;
-        case OpCode::Mul: return a * b;
-        case OpCode::Div: return a / b;
-        default: return NAN;
-        }
+        items.push_back(Step::leaf(v));
     }
 };
 
@@ -458,8 +488,11 @@ double residual(const Rule& r, int window, int m, int unit_value, Array1D define
     ev.defined_node = defined_node;
     qz::rules::emit(r, bind, ev);
     std::size_t p = 0;
-    const double v = ev.eval(p);
-    EXPECT_EQ(p, ev.tokens.size());
+    auto next = [&] { return p < ev.items.size() ? ev.items[p++] : LinearEval::Step::bad(); };
+    bool ok = true;
+    const double v = qz::rules::evaluate_prefix<double>(next, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p, ev.items.size());
     return v;
 }
 
@@ -480,7 +513,7 @@ TEST(ResidualRule, CollocationRulesApplyTheirStoredRows) {
 
         const int window = 20;
         for (const Use& u : uses) {
-            const Rule& r = qz::d1::rule(u.rule);
+            const Rule& r = rule_n(u.rule);
             const Array1D defined = u.row->kind == Row::D1   ? Array1D::DDX
                                     : u.row->kind == Row::D2 ? Array1D::D2DX2
                                                              : Array1D::IDX;

@@ -11,7 +11,9 @@
 
 #include "distribution1d/rules_1d.h"
 #include "distribution1d/walk_1d.h"
-#include "framework/residual_rule.h"
+#include "equations/method_dispatch.h"
+#include "equations/prefix_eval.h"
+#include "equations/rule_dsl.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ struct Grid {
 
 bool is_method(const std::string& m, std::initializer_list<const char*> names) {
     for (const char* n : names)
-        if (qz::d1::same_name_ci(m.c_str(), n)) return true;
+        if (qz::equations::same_name_ci(m.c_str(), n)) return true;
     return false;
 }
 
@@ -366,27 +368,31 @@ struct Poly {
 // constants and element points.
 struct Val {
     double v = 0, mag = 0, pert = 0;
+    friend Val operator+(Val a, Val b) { return {a.v + b.v, a.mag + b.mag, a.pert + b.pert}; }
+    friend Val operator-(Val a, Val b) { return {a.v - b.v, a.mag + b.mag, a.pert + b.pert}; }
+    friend Val operator*(Val a, Val b) { return {a.v * b.v, a.mag * b.mag, a.pert * b.mag + a.mag * b.pert}; }
+    friend Val operator/(Val a, Val b) {
+        const double ab = std::fabs(b.v);
+        return {a.v / b.v, a.mag / ab, a.pert / ab + a.mag * b.pert / (ab * ab)};
+    }
+    friend Val square(Val a) { return {a.v * a.v, a.mag * a.mag, 2 * a.mag * a.pert}; }
 };
+
+using Step = qz::rules::PrefixStep<Val>;
 
 struct PolyEval {
     const Grid& g;
     const Poly& p;
     bool stored_decimals;  // collocation rule: constants are five-decimal roundings
     bool out_of_range = false;
+    std::vector<Step> items;
 
-    struct Item {
-        bool is_op;
-        OpCode code;
-        Val val;
-    };
-    std::vector<Item> items;
-
-    void op(OpCode c) { items.push_back({true, c, {}}); }
+    void op(OpCode c) { items.push_back(Step::oper(static_cast<std::int32_t>(c))); }
     void integer(std::int32_t v) {
         const double d = v;
-        items.push_back({false, OpCode::One, {d, std::fabs(d), 0.0}});
+        items.push_back(Step::leaf({d, std::fabs(d), 0.0}));
     }
-    void real(double d) { items.push_back({false, OpCode::One, {d, std::fabs(d), stored_decimals ? 1e-5 : 0.0}}); }
+    void real(double d) { items.push_back(Step::leaf({d, std::fabs(d), stored_decimals ? 1e-5 : 0.0})); }
     void term(const Term& t) {
         const int n = t.idx[0];
         Val v;
@@ -423,46 +429,23 @@ struct PolyEval {
             }
         }
         v.mag = std::fabs(v.v);
-        items.push_back({false, OpCode::One, v});
+        items.push_back(Step::leaf(v));
     }
 
-    Val eval(std::size_t& pos) const {
-        const Item& it = items[pos++];
-        if (!it.is_op) return it.val;
-        const Val a = eval(pos);
-        switch (it.code) {
-        case OpCode::One: return a;
-        case OpCode::Sq: return {a.v * a.v, a.mag * a.mag, 2 * a.mag * a.pert};
-        default: break;
-        }
-        const Val b = eval(pos);
-        switch (it.code) {
-        case OpCode::Add: return {a.v + b.v, a.mag + b.mag, a.pert + b.pert};
-        case OpCode::Sub: return {a.v - b.v, a.mag + b.mag, a.pert + b.pert};
-        case OpCode::Mul: return {a.v * b.v, a.mag * b.mag, a.pert * b.mag + a.mag * b.pert};
-        case OpCode::Div: {
-            const double ab = std::fabs(b.v);
-            return {a.v / b.v, a.mag / ab, a.pert / ab + a.mag * b.pert / (ab * ab)};
-        }
-        default: return {NAN, NAN, NAN};
-        }
+    // The residual; all items read, or NaN.
+    Val eval() const {
+        std::size_t pos = 0;
+        auto next = [&] { return pos < items.size() ? items[pos++] : Step::bad(); };
+        bool ok = true;
+        const Val r = qz::rules::evaluate_prefix<Val>(next, ok);
+        if (!ok || pos != items.size()) return {NAN, NAN, NAN};
+        return r;
     }
 };
 
 // Highest polynomial degree each rule reproduces on evenly spaced nodes (on the
-// element points for collocation).
-int design_degree(int n) {
-    if (n == 1) return 99;  // IDX(0) = 0 for any p
-    if (n >= 64) return n <= 73 ? 2 : n <= 86 ? 3 : 4;
-    switch (n) {
-    case 2: case 3: case 5: case 6: case 14: case 15: case 17: case 18: return 1;
-    case 4: case 10: case 16: case 22: case 30: return 3;
-    case 45: case 57: return 5;
-    default: break;
-    }
-    if (n <= 33 || n == 36 || n == 42) return 2;
-    return 4;
-}
+// element points for collocation), from the rule's attributes.
+int design_degree(const Rule& r) { return r.degree.axis[0]; }
 
 const Poly kPoly{{0.8, -1.7, 1.3, 0.9, -1.1, 0.7, 1.2}};
 
@@ -485,7 +468,7 @@ TEST(Walk1D, EveryRuleIsExactOnPolynomialsOfItsDegree) {
                     const Poly p = truncated(degree);
                     for (const Instance& in : ins) {
                         const int n = in.rule->number;
-                        int design = design_degree(n);
+                        int design = design_degree(*in.rule);
                         // The central row across a section boundary (rules 29 and 41)
                         // has its neighbours at h(s) and h(s+1); with different
                         // spacings it is only first order there.
@@ -502,9 +485,8 @@ TEST(Walk1D, EveryRuleIsExactOnPolynomialsOfItsDegree) {
                         PolyEval ev{g, p, n >= 64, false, {}};
                         qz::rules::emit(*in.rule, in.bind, ev);
                         ASSERT_FALSE(ev.out_of_range) << "rule " << n << " in " << l.method << ", " << ng.name;
-                        std::size_t pos = 0;
-                        const Val r = ev.eval(pos);
-                        ASSERT_EQ(pos, ev.items.size());
+                        const Val r = ev.eval();
+                        ASSERT_FALSE(std::isnan(r.v)) << "rule " << n << " does not evaluate";
                         const double tol = 2 * r.pert + 1e-12 * r.mag;
                         if (degree <= design) {
                             EXPECT_LE(std::fabs(r.v), tol)
@@ -526,6 +508,35 @@ TEST(Walk1D, EveryRuleIsExactOnPolynomialsOfItsDegree) {
     }
     // Every rule but the start equation of the integral was exercised; rule 1 too.
     for (int n = 1; n <= qz::d1::kRuleCount; ++n) EXPECT_GT(seen[n], 0) << "rule " << n << " never checked";
+}
+
+// The rows across a section boundary (rules 29 and 41) take the sum of both
+// sections' spacings. The walk uses them only where the spacings differ
+// (first order there); on equal spacings they are central differences of
+// their stated degree, and no better.
+TEST(Walk1D, CrossBoundaryRowsHaveTheirDegreeOnEqualSpacings) {
+    for (int n : {29, 41}) {
+        const Rule* r = qz::d1::find_rule(n);
+        ASSERT_NE(r, nullptr);
+        const int design = r->degree.axis[0];
+        const Grid g = make_grid(n == 29 ? "CFD2" : "CFD4", {4, 4}, {0.8, 0.8});
+        ASSERT_EQ(g.sec[1].el, g.sec[2].el);
+        Bindings bind;
+        bind.set(Sym::s, 1);
+        bind.set(Sym::b, g.sec[1].base);
+        bind.set(Sym::e, g.sec[1].base + g.sec[1].nc);
+        for (int degree = 0; degree <= design + 1; ++degree) {
+            PolyEval ev{g, truncated(degree), false, false, {}};
+            qz::rules::emit(*r, bind, ev);
+            ASSERT_FALSE(ev.out_of_range);
+            const Val v = ev.eval();
+            const double tol = 1e-12 * v.mag;
+            if (degree <= design)
+                EXPECT_LE(std::fabs(v.v), tol) << "rule " << n << ", degree " << degree;
+            else
+                EXPECT_GT(std::fabs(v.v), 10 * tol) << "rule " << n << " is exact beyond degree " << design;
+        }
+    }
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "distribution1d/rule_check_1d.h"
+#include "check/polynomial.h"
+#include "check/recorded_rule.h"
+#include "check/residual_size.h"
+#include "check/rule_check_1d.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
@@ -31,7 +34,7 @@
 namespace {
 
 const char kCommand[] = "dist1d";
-constexpr int kMaxDegree = qz::d1::kMaxCheckDegree;
+constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -118,8 +121,8 @@ bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const
 // reports the largest residual per rule. False when a rule is not exact on a
 // degree it is built for.
 bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
-    const qz::d1::Polynomial p = qz::d1::CheckPolynomial(degree);
-    const qz::d1::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    const qz::check::Polynomial p = qz::check::CheckPolynomial(degree);
+    const qz::check::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
     for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
         const int k = static_cast<int>(i);
         const double x = layout.nodes[i];
@@ -131,7 +134,7 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i\n");
     return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
-        const int rule = qz::d1::RuleNumber(sys, eq);
+        const int rule = qz::check::RuleNumber(sys, eq);
         return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
                                      qz::d1::RelativeTolerance(rule)};
     });
@@ -232,8 +235,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         // The group base, from the first equation and its rule's group offset.
         int groupBase = 0;
         if (sys.ExpressionCount()) {
-            const int n = qz::d1::RuleNumber(sys, 0);
-            if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::rule(n).group;
+            const int n = qz::check::RuleNumber(sys, 0);
+            if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::find_rule(n)->group;
         }
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
         qztool::PrintSummary(sys, r, groupBase);

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "distribution1d/rule_check_1d.h"
-#include "distribution2d/rule_check_2d.h"
+#include "check/polynomial.h"
+#include "check/recorded_rule.h"
+#include "check/rule_check_2d.h"
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
@@ -30,7 +31,7 @@
 namespace {
 
 const char kCommand[] = "dist2d";
-constexpr int kMaxDegree = qz::d1::kMaxCheckDegree;
+constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
 
 int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, message, code); }
 
@@ -113,8 +114,8 @@ std::string SetListText(const std::string& names) {
 
 // A polynomial of the check, its first and second derivative and primitive.
 struct Poly {
-    qz::d1::Polynomial p, d1, d2, in;
-    explicit Poly(int degree) : p(qz::d1::CheckPolynomial(degree)) {
+    qz::check::Polynomial p, d1, d2, in;
+    explicit Poly(int degree) : p(qz::check::CheckPolynomial(degree)) {
         d1 = p.Derivative();
         d2 = d1.Derivative();
         in = p.Primitive();
@@ -162,7 +163,7 @@ bool Check(const QZ_EquationSystem& sys, const Options& o, int degree) {
     std::printf("       its partial derivatives; IDX, IDY its integrals over the node interval that ends at\n");
     std::printf("       the node along x, y; IDXDY its integral over the cell that ends at the node\n");
     return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
-        const qz::d2::RuleFacts f = qz::d2::FactsOf(qztool::EquationRuleNumber(sys, eq));
+        const qz::d2::RuleFacts f = qz::d2::FactsOf(qz::check::RuleNumber(sys, eq));
         if (!f.rule) return qztool::InstanceFacts{};
         return qztool::InstanceFacts{f.degree, qz::d2::InstanceDegree(sys, eq, f), qz::d2::RelativeTolerance(f)};
     });
@@ -335,7 +336,7 @@ int RunDist2D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             // The group base, from the first equation and its rule's group offset.
             int groupBase = 0;
             if (sys.ExpressionCount()) {
-                const qz::d2::RuleFacts f = qz::d2::FactsOf(qztool::EquationRuleNumber(sys, 0));
+                const qz::d2::RuleFacts f = qz::d2::FactsOf(qz::check::RuleNumber(sys, 0));
                 if (f.rule) groupBase = sys.Group(0) - f.rule->group;
             }
             for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());

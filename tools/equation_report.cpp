@@ -5,7 +5,8 @@
 #include <cstring>
 #include <map>
 
-#include "distribution1d/rule_check_1d.h"
+#include "check/recorded_rule.h"
+#include "check/residual_size.h"
 #include "host/qz_links.h"
 #include "tools/domain_view.h"
 #include "tools/model_library.h"
@@ -53,11 +54,6 @@ bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::str
         return false;
     }
     return true;
-}
-
-int EquationRuleNumber(const QZ_EquationSystem& sys, std::size_t eq) {
-    const char* name = sys.Name(eq);
-    return std::strncmp(name, "QZ_Eqn", 6) == 0 ? std::atoi(name + 6) : 0;
 }
 
 std::string Json(const std::string& text) {
@@ -150,7 +146,7 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         Count& g = byGroup[sys.Group(eq)];
         ++g.equations;
         g.nonZeros += n;
-        Count& c = byRule[EquationRuleNumber(sys, eq)];
+        Count& c = byRule[qz::check::RuleNumber(sys, eq)];
         ++c.equations;
         c.nonZeros += n;
         c.group = sys.Group(eq);
@@ -170,10 +166,10 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const std::function<I
     };
     std::map<int, Worst> byRule;
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[EquationRuleNumber(sys, eq)];
+        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
         const InstanceFacts f = facts(eq);
         const double r = sys.Residual(eq);
-        const double size = qz::d1::ResidualSize(sys, eq);
+        const double size = qz::check::ResidualSize(sys, eq);
         ++w.instances;
         if (f.degree < f.ruleDegree) ++w.lowered;
         w.degree = std::min(w.degree, f.degree);

@@ -29,9 +29,6 @@ QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::str
 // Gives the property `name` of `c` a user value.
 bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error);
 
-// Rule number of a recorded equation named "QZ_Eqn<n>", else 0.
-int EquationRuleNumber(const QZ_EquationSystem& sys, std::size_t eq);
-
 std::string Json(const std::string& text);
 std::string JsonReal(double x);
 

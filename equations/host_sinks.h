@@ -11,18 +11,21 @@
 //     QZ_VarParam& resolver(const qz::rules::Term& term);
 //
 // The resolver is the only part that knows the distribution's arrays, so
-// the emitters serve any number of axes. Per instance they do no more than
-// the host calls: no allocation and no text formatting (a rule carries its
-// equation name).
+// the emitters serve any number of axes (term_resolver.h has the table-driven
+// resolver of the distributions). Per instance they do no more than the host
+// calls: no allocation and no text formatting (a rule carries its equation
+// name).
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 
-#include "framework/residual_rule.h"
+#include "equations/rule.h"
+#include "equations/rule_emit.h"
+#include "equations/rule_terms.h"
 #include "host/qz_container.h"
 
-namespace qz::dist {
+namespace qz::equations {
 
 template <class R>
 concept TermResolver = requires(R& r, const qz::rules::Term& t) {
@@ -101,4 +104,4 @@ private:
     std::int64_t*& m_col;
 };
 
-}  // namespace qz::dist
+}  // namespace qz::equations
