@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "distribution1d/host_view.h"
+#include "equations/host_read.h"
 #include "distribution2d/walk_2d.h"
 #include "framework/string_set.h"
 #include "host/qz_value.h"
 
 namespace qz::d2 {
 
-using qz::d1::ReadMode;
+using qz::equations::ReadMode;
 
 // An integer set value iterated ascending by a range-for.
 class IntSetRange {
@@ -72,10 +72,7 @@ public:
 private:
     template <class P>
     static decltype(auto) read(const P& p) {
-        if constexpr (Mode == ReadMode::Structure)
-            return p.v();
-        else
-            return p.fv();
+        return qz::equations::read_value<Mode>(p);
     }
 
     Domain& dom(Axis a) const { return a == Axis::X ? *m_x : *m_y; }

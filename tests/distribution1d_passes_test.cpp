@@ -194,7 +194,6 @@ TEST(Distribution1DPasses, EachMethodHasItsGroup) {
 // ---------------------------------------------------------------------------
 // Status arithmetic of the two passes.
 
-using d1test::ForcedBase;
 
 TEST(Distribution1DPasses, StructurePassAddsItsInstancesToTheBaseCount) {
     // BFD1 with node counts {2, 2}, U = 2 and "idx": 1 + 5 + 3 + 4 = 13... counted below.
@@ -203,28 +202,7 @@ TEST(Distribution1DPasses, StructurePassAddsItsInstancesToTheBaseCount) {
     const int instances = static_cast<int>(rig.system.ExpressionCount());
     ASSERT_EQ(instances, 13);
 
-    QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    {
-        ForcedBase base(true, 5);
-        EXPECT_EQ(rig.dist->SetUpEquations(), 5 + instances);
-        EXPECT_EQ(qzhost::GetBasePassLog().lastLocalEqnCount, 5 + instances);
-        EXPECT_EQ(rig.dist->m_localEqnCount, instances);
-        EXPECT_EQ(sys.StructureCount(), static_cast<std::size_t>(instances));
-    }
-    sys.Clear();
-    {
-        ForcedBase base(true, -1);
-        rig.dist->m_firstGroup = 4242;
-        rig.dist->m_localEqnCount = 77;
-        const int calls = qzhost::GetBasePassLog().setLocalEqnCountCalls;
-        EXPECT_EQ(rig.dist->SetUpEquations(), -1);
-        EXPECT_EQ(sys.StructureCount(), 0u);  // no group opened
-        EXPECT_EQ(rig.dist->m_firstGroup, 4242);
-        EXPECT_EQ(rig.dist->m_localEqnCount, 77);
-        EXPECT_EQ(qzhost::GetBasePassLog().setLocalEqnCountCalls, calls);
-    }
-    QZ_EquationSystem::SetCurrent(nullptr);
+    qztest::ExpectStructurePassCountsFromBase(*rig.dist, instances);
 }
 
 TEST(Distribution1DPasses, ExpressionPassCountsOnFromTheBaseResult) {
@@ -233,24 +211,9 @@ TEST(Distribution1DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     const int instances = static_cast<int>(rig.system.ExpressionCount());
 
     QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    std::int64_t* row = nullptr;
-    std::int64_t* col = nullptr;
-    {
-        ForcedBase base(false, 5);
-        EXPECT_EQ(rig.dist->JacPattern(row, col, nullptr), 5 + instances);
-    }
-    QZ_EquationSystem::SetCurrent(nullptr);
+    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, 5), 5 + instances);
     // The first equation is index 5: every operator and term of it carried 5.
-    ASSERT_EQ(sys.ExpressionCount(), static_cast<std::size_t>(5 + instances));
-    EXPECT_TRUE(sys.Problems().empty()) << sys.Problems().front();
-    EXPECT_EQ(std::string(sys.Name(5)), "QZ_Eqn1");
-    auto [t, tend] = sys.Tokens(5);
-    ASSERT_EQ(tend - t, 2);  // one(IDX(0))
-    EXPECT_EQ(t[0].kind, QZ_ExprToken::Op);
-    EXPECT_EQ(t[0].i, 1);
-    EXPECT_EQ(t[1].kind, QZ_ExprToken::Term);
-    EXPECT_EQ(std::string(sys.Term(t[1].i)->Name()), "(0)");
+    qztest::ExpectStartEquationAtFive(sys, static_cast<std::size_t>(instances), "(0)");
     EXPECT_EQ(rig.dist->m_localJacCount, 0);  // no cursors were given
 }
 

@@ -17,6 +17,7 @@
 #include "domain/domain.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
+#include "tests/passes_in_step.h"
 
 namespace d1test {
 
@@ -106,22 +107,7 @@ public:
     QZ_EquationSystem system;
 };
 
-// Makes the host base pass of the structure (or the expression) pass return
-// `result` while it lives.
-class ForcedBase {
-public:
-    ForcedBase(bool structure, int result) : m_structure(structure) {
-        if (structure) qzhost::ForceBaseSetUpEquationsResult(true, result);
-        else qzhost::ForceBaseJacPatternResult(true, result);
-    }
-    ~ForcedBase() {
-        if (m_structure) qzhost::ForceBaseSetUpEquationsResult(false);
-        else qzhost::ForceBaseJacPatternResult(false);
-    }
 
-private:
-    bool m_structure;
-};
 
 // ---------------------------------------------------------------------------
 // Polynomial data.

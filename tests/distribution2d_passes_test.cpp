@@ -13,7 +13,6 @@
 namespace {
 
 using d1test::DomainSettings;
-using d1test::ForcedBase;
 using d2test::DistSettings;
 using d2test::Rig;
 
@@ -104,27 +103,7 @@ TEST(Distribution2DPasses, StructurePassAddsItsInstancesToTheBaseCount) {
     const int instances = static_cast<int>(rig.system.ExpressionCount());
     ASSERT_GT(instances, 0);
 
-    QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    {
-        ForcedBase base(true, 5);
-        EXPECT_EQ(rig.dist->SetUpEquations(), 5 + instances);
-        EXPECT_EQ(rig.dist->m_localEqnCount, instances);
-        EXPECT_EQ(sys.StructureCount(), static_cast<std::size_t>(instances));
-    }
-    sys.Clear();
-    {
-        ForcedBase base(true, -1);
-        rig.dist->m_firstGroup = 4242;
-        rig.dist->m_localEqnCount = 77;
-        const int calls = qzhost::GetBasePassLog().setLocalEqnCountCalls;
-        EXPECT_EQ(rig.dist->SetUpEquations(), -1);
-        EXPECT_EQ(sys.StructureCount(), 0u);
-        EXPECT_EQ(rig.dist->m_firstGroup, 4242);
-        EXPECT_EQ(rig.dist->m_localEqnCount, 77);
-        EXPECT_EQ(qzhost::GetBasePassLog().setLocalEqnCountCalls, calls);
-    }
-    QZ_EquationSystem::SetCurrent(nullptr);
+    qztest::ExpectStructurePassCountsFromBase(*rig.dist, instances);
 }
 
 // The group base is the host's last group at each run.
@@ -149,22 +128,11 @@ TEST(Distribution2DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     const int instances = static_cast<int>(rig.system.ExpressionCount());
 
     QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    std::int64_t* row = nullptr;
-    std::int64_t* col = nullptr;
-    {
-        ForcedBase base(false, 5);
-        EXPECT_EQ(rig.dist->JacPattern(row, col, nullptr), 5 + instances);
-    }
-    ASSERT_EQ(sys.ExpressionCount(), static_cast<std::size_t>(5 + instances));
-    EXPECT_TRUE(sys.Problems().empty()) << sys.Problems().front();
-    EXPECT_EQ(std::string(sys.Name(5)), "QZ_Eqn1");
+    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, 5), 5 + instances);
+    qztest::ExpectStartEquationAtFive(sys, static_cast<std::size_t>(instances), "(0,0)");
     auto [t, tend] = sys.Tokens(5);
-    ASSERT_EQ(tend - t, 2);  // op1(IDX(0, 0))
-    EXPECT_EQ(t[0].kind, QZ_ExprToken::Op);
-    EXPECT_EQ(t[0].i, 1);
+    ASSERT_EQ(tend - t, 2);
     EXPECT_EQ(d2test::IdOf(sys, t[1].i), (d2test::TermId{"IDX", 0, 0}));
-    QZ_EquationSystem::SetCurrent(nullptr);
 }
 
 // Mended: a negative base result of the expression pass is returned at once;
@@ -175,14 +143,7 @@ TEST(Distribution2DPasses, ExpressionPassStopsOnANegativeBaseResult) {
     rig.Run();
     rig.dist->m_localJacCount = 77;
     QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    std::int64_t* row = nullptr;
-    std::int64_t* col = nullptr;
-    {
-        ForcedBase base(false, -3);
-        EXPECT_EQ(rig.dist->JacPattern(row, col, nullptr), -3);
-    }
-    QZ_EquationSystem::SetCurrent(nullptr);
+    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, -3), -3);
     EXPECT_EQ(sys.ExpressionCount(), 0u);
     EXPECT_TRUE(sys.Problems().empty());
     EXPECT_EQ(rig.dist->m_localJacCount, 77);
