@@ -13,12 +13,12 @@
 namespace {
 
 std::unique_ptr<d2test::Rig> MakeRig(const char* method, int intervals, int order) {
-    d1test::DomainSettings ds;
+    domaintest::DomainSettings ds;
     ds.method = method;
     ds.spacing = 1.0 / intervals;
     ds.hod = order;
     d2test::DistSettings dd;
-    dd.integrals = "idx,idy,idxdy";
+    dd.integrals = {"idx", "idy", "idxdy"};
     return std::make_unique<d2test::Rig>(ds, ds, dd);
 }
 

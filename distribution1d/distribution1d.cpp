@@ -1,5 +1,6 @@
 #include "distribution1d/distribution1d.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "distribution1d/host_view.h"
@@ -33,82 +34,8 @@ using View = qz::d1::HostView<Mode, QZ_DOMAIN, QZ_DISTRIBUTION1D>;
 
 }  // namespace
 
-QZ_DISTRIBUTION1D::QZ_DISTRIBUTION1D(bool construct, QZ_Container* owner) {
-    m_owner = owner;
-    if (construct) Construct();
-}
-QZ_DISTRIBUTION1D::~QZ_DISTRIBUTION1D() = default;
-
-QZ_DISTRIBUTION1D& QZ_DISTRIBUTION1D::operator=(const QZ_DISTRIBUTION1D& o) {
-    QZ_ModelTypeEx2::operator=(o);
-    XDOMAIN = o.XDOMAIN;
-    VALUE = o.VALUE;
-    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
-    USERNOTES = o.USERNOTES;
-    INPUTSIGNAL = o.INPUTSIGNAL;
-    OUTPUTSIGNAL = o.OUTPUTSIGNAL;
-    HIGHESTORDERXDERIVATIVE = o.HIGHESTORDERXDERIVATIVE;
-    HIGHESTORDERXDERIVATIVEUSED = o.HIGHESTORDERXDERIVATIVEUSED;
-    INTEGRALS = o.INTEGRALS;
-    DDX = o.DDX;
-    QZ_DDX_SET1 = o.QZ_DDX_SET1;
-    D2DX2 = o.D2DX2;
-    QZ_D2DX2_SET1 = o.QZ_D2DX2_SET1;
-    IDX = o.IDX;
-    QZ_IDX_SET1 = o.QZ_IDX_SET1;
-    QZ_COPY_BOOKKEEPING(o)
-    return *this;
-}
-
-// The host base and the host-typed members offer copy assignment only.
-QZ_DISTRIBUTION1D& QZ_DISTRIBUTION1D::operator=(QZ_DISTRIBUTION1D&& o) {
-    QZ_ModelTypeEx2::operator=(o);
-    XDOMAIN = std::move(o.XDOMAIN);
-    VALUE = std::move(o.VALUE);
-    QZ_VALUE_SET1 = o.QZ_VALUE_SET1;
-    USERNOTES = o.USERNOTES;
-    INPUTSIGNAL = std::move(o.INPUTSIGNAL);
-    OUTPUTSIGNAL = std::move(o.OUTPUTSIGNAL);
-    HIGHESTORDERXDERIVATIVE = o.HIGHESTORDERXDERIVATIVE;
-    HIGHESTORDERXDERIVATIVEUSED = o.HIGHESTORDERXDERIVATIVEUSED;
-    INTEGRALS = o.INTEGRALS;
-    DDX = std::move(o.DDX);
-    QZ_DDX_SET1 = o.QZ_DDX_SET1;
-    D2DX2 = std::move(o.D2DX2);
-    QZ_D2DX2_SET1 = o.QZ_D2DX2_SET1;
-    IDX = std::move(o.IDX);
-    QZ_IDX_SET1 = o.QZ_IDX_SET1;
-    QZ_COPY_BOOKKEEPING(o)
-    return *this;
-}
-
-void QZ_DISTRIBUTION1D::Construct() {
-    QZ_Container* owner = qz::RegistrationOwner(m_owner, this);
-    XDOMAIN.AddProperty(owner, "XDOMAIN", nullptr, QZ_DIR_NONE, false);
-    QZ_VALUE_SET1.AddProperty(owner, "QZ_VALUE_SET1", nullptr, QZ_DIR_NONE, false);
-    VALUE.AddProperty(owner, "VALUE", "Variable value at a node point", QZ_DIR_NONE, false);
-    USERNOTES.AddProperty(owner, "USERNOTES", nullptr, QZ_DIR_NONE, false);
-    INPUTSIGNAL.AddProperty(owner, "INPUTSIGNAL", nullptr, QZ_DIR_INPUT, false)->UnsetIsToBeExported();
-    OUTPUTSIGNAL.AddProperty(owner, "OUTPUTSIGNAL", nullptr, QZ_DIR_OUTPUT, false)->UnsetIsToBeExported();
-    HIGHESTORDERXDERIVATIVE.AddProperty(owner, "HIGHESTORDERXDERIVATIVE", nullptr, QZ_DIR_NONE, false);
-    HIGHESTORDERXDERIVATIVEUSED.AddProperty(owner, "HIGHESTORDERXDERIVATIVEUSED", nullptr, QZ_DIR_NONE, false);
-    INTEGRALS.AddProperty(owner, "INTEGRALS", "Integrals to be calculated. Valid value: idx", QZ_DIR_NONE, false);
-    QZ_DDX_SET1.AddProperty(owner, "QZ_DDX_SET1", nullptr, QZ_DIR_NONE, false);
-    DDX.AddProperty(owner, "DDX", "1st-order partial deriv wrt x", "Value/XDomain.Length", QZ_DIR_NONE, false);
-    QZ_D2DX2_SET1.AddProperty(owner, "QZ_D2DX2_SET1", nullptr, QZ_DIR_NONE, false);
-    D2DX2.AddProperty(owner, "D2DX2", "2nd-order partial deriv wrt x", "Value/XDomain.Length/XDomain.Length",
-                      QZ_DIR_NONE, false);
-    QZ_IDX_SET1.AddProperty(owner, "QZ_IDX_SET1", nullptr, QZ_DIR_NONE, false);
-    IDX.AddProperty(owner, "IDX", "integral of distributed variable over X domain", QZ_DIR_NONE, false);
-}
-
-void QZ_DISTRIBUTION1D::SetDims() {
-    (*VALUE).SetDim(QZ_VALUE_SET1);
-    DDX.SetDim(QZ_DDX_SET1);
-    D2DX2.SetDim(QZ_D2DX2_SET1);
-    IDX.SetDim(QZ_IDX_SET1);
-    QZ_ModelTypeEx2::SetDims();
-}
+QZ_MEMBER_TABLE(kMembers, QZ_DISTRIBUTION1D, QZ_DISTRIBUTION1D_MEMBERS)
+QZ_DEFINE_MEMBER_OPERATIONS(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, kMembers)
 
 // Sizes the index sets from the domain (twice: sweep 0 before, sweep 1 after
 // the assignments) and takes the derivative order from the domain.

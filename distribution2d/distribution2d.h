@@ -1,12 +1,61 @@
-// TEMPORARY stand-in for the two-dimensional distribution type (dropped when
-// the real type lands): the members the equation passes read.
+// QZ_DISTRIBUTION2D: a variable distributed over the nodes of two domains by
+// the method of lines, XDOMAIN for the first index of every array and
+// YDOMAIN for the second. It holds the node values (through the VALUE
+// placeholder), the first and second partial derivatives along each axis and
+// the integrals along x, along y and over both, sizes their index sets from
+// the two domains, its derivative orders and the integrals requested, and
+// hands the host the equations that define the derivatives and integrals for
+// each domain's method.
 #pragma once
+#include "domain/domain_reference.h"
 #include "framework/external.h"
 #include "framework/generated.h"
+#include "framework/member_list.h"
 #include "framework/typed_array.h"
 #include "framework/virtual.h"
+#include "generic/control_port.h"
 
-class QZ_DOMAIN;
+QZ_EXTERN_WRAPPERS(QZ_ARRAY_II<QZ_REALVARIABLE, QZ_REALVARIABLE>)
+
+// The members in layout order (framework/member_list.h). D2DY2 has one
+// generated index set, its x index; its y index runs over the y domain's
+// INTERIOR set.
+#define QZ_DISTRIBUTION2D_MEMBERS(M)                                                                           \
+    M(QZ_External<QZ_DOMAIN>, XDOMAIN, Property())                                                             \
+    M(QZ_External<QZ_DOMAIN>, YDOMAIN, Property())                                                             \
+    M(QZ_Virtual<ValueArray>, VALUE, Array("Variable value at a node point"))                                  \
+    M(QZ_INTEGERSET, QZ_VALUE_SET1, IndexSet())                                                                \
+    M(QZ_INTEGERSET, QZ_VALUE_SET2, IndexSet())                                                                \
+    M(QZ_STRINGPARAMETER, USERNOTES, Property(), true)                                                         \
+    M(QZ_CONTROLPORT, INPUTSIGNAL, Property(nullptr, QZ_DIR_INPUT), true, nullptr)                             \
+    M(QZ_CONTROLPORT, OUTPUTSIGNAL, Property(nullptr, QZ_DIR_OUTPUT), true, nullptr)                           \
+    M(QZ_INTEGERPARAMETER, HIGHESTORDERXDERIVATIVE, Property(), true)                                          \
+    M(QZ_INTEGERPARAMETER, HIGHESTORDERYDERIVATIVE, Property(), true)                                          \
+    M(QZ_INTEGERPARAMETER, HIGHESTORDERXDERIVATIVEUSED, Property(), true)                                      \
+    M(QZ_INTEGERPARAMETER, HIGHESTORDERYDERIVATIVEUSED, Property(), true)                                      \
+    M(QZ_STRINGSET, INTEGRALS, Property("Integrals to be calculated. Valid values: idx, idy, idxdy"), true)    \
+    M(DerivativeArray, DDX, Array("1st-order partial deriv wrt x", "Value/XDomain.Length"))                    \
+    M(QZ_INTEGERSET, QZ_DDX_SET1, IndexSet())                                                                  \
+    M(QZ_INTEGERSET, QZ_DDX_SET2, IndexSet())                                                                  \
+    M(DerivativeArray, DDY, Array("1st-order partial deriv wrt y", "Value/YDomain.Length"))                    \
+    M(QZ_INTEGERSET, QZ_DDY_SET1, IndexSet())                                                                  \
+    M(QZ_INTEGERSET, QZ_DDY_SET2, IndexSet())                                                                  \
+    M(DerivativeArray, D2DX2, Array("2nd-order partial deriv wrt x", "Value/XDomain.Length/XDomain.Length"))   \
+    M(QZ_INTEGERSET, QZ_D2DX2_SET1, IndexSet())                                                                \
+    M(QZ_INTEGERSET, QZ_D2DX2_SET2, IndexSet())                                                                \
+    M(DerivativeArray, D2DY2,                                                                                  \
+      Array("2nd-order partial deriv wrt y", "Value/YDomain.Length/YDomain.Length",                            \
+            Dimension<1>(&YDomainInterior)))                                                                   \
+    M(QZ_INTEGERSET, QZ_D2DY2_SET1, IndexSet())                                                                \
+    M(ValueArray, IDX, Array("integral of distributed variable wrt x"))                                        \
+    M(QZ_INTEGERSET, QZ_IDX_SET1, IndexSet())                                                                  \
+    M(QZ_INTEGERSET, QZ_IDX_SET2, IndexSet())                                                                  \
+    M(ValueArray, IDY, Array("integral of distributed variable wrt y"))                                        \
+    M(QZ_INTEGERSET, QZ_IDY_SET1, IndexSet())                                                                  \
+    M(QZ_INTEGERSET, QZ_IDY_SET2, IndexSet())                                                                  \
+    M(ValueArray, IDXDY, Array("integral of distributed variable wrt x and y"))                                \
+    M(QZ_INTEGERSET, QZ_IDXDY_SET1, IndexSet())                                                                \
+    M(QZ_INTEGERSET, QZ_IDXDY_SET2, IndexSet())
 
 class QZ_EXPORT QZ_DISTRIBUTION2D : public QZ_ModelTypeEx2 {
     QZ_GENERATED_DECLARATIONS(QZ_DISTRIBUTION2D)
@@ -14,31 +63,9 @@ class QZ_EXPORT QZ_DISTRIBUTION2D : public QZ_ModelTypeEx2 {
     using ValueArray = QZ_ARRAY_II<QZ_REALVARIABLE, QZ_REALVARIABLE>;
     using DerivativeArray = QZ_ARRAY_II<QZ_PARTIALDERIVATIVE, QZ_PARTIALDERIVATIVE>;
 
-    QZ_External<QZ_DOMAIN> XDOMAIN;
-    QZ_External<QZ_DOMAIN> YDOMAIN;
-    QZ_Virtual<ValueArray> VALUE;
-    QZ_INTEGERSET QZ_VALUE_SET1, QZ_VALUE_SET2;
-    QZ_INTEGERPARAMETER HIGHESTORDERXDERIVATIVE{true};
-    QZ_INTEGERPARAMETER HIGHESTORDERXDERIVATIVEUSED{true};
-    QZ_INTEGERPARAMETER HIGHESTORDERYDERIVATIVE{true};
-    QZ_INTEGERPARAMETER HIGHESTORDERYDERIVATIVEUSED{true};
-    QZ_STRINGSET INTEGRALS{true};
-    DerivativeArray DDX;
-    QZ_INTEGERSET QZ_DDX_SET1, QZ_DDX_SET2;
-    DerivativeArray DDY;
-    QZ_INTEGERSET QZ_DDY_SET1, QZ_DDY_SET2;
-    DerivativeArray D2DX2;
-    QZ_INTEGERSET QZ_D2DX2_SET1, QZ_D2DX2_SET2;
-    DerivativeArray D2DY2;
-    QZ_INTEGERSET QZ_D2DY2_SET1;
-    ValueArray IDX;
-    QZ_INTEGERSET QZ_IDX_SET1, QZ_IDX_SET2;
-    ValueArray IDY;
-    QZ_INTEGERSET QZ_IDY_SET1, QZ_IDY_SET2;
-    ValueArray IDXDY;
-    QZ_INTEGERSET QZ_IDXDY_SET1, QZ_IDXDY_SET2;
-    // Set by a structure pass that stored the group base; the expression pass
-    // needs it.
+    QZ_DECLARE_MEMBERS(QZ_DISTRIBUTION2D_MEMBERS)
+    // Set by a structure pass that stored the group base, which the
+    // expression pass needs; a copy runs a structure pass of its own.
     bool m_equationsSetUp = false;
     QZ_GENERATED_BOOKKEEPING
 };

@@ -4,6 +4,12 @@
 #include "framework/lib_new.h"
 #include "host/qz_links.h"
 
+namespace qz {
+// The status of a pass that needs a reference the host has not linked yet
+// (negative: a failure, as the host reads every pass's status).
+inline constexpr long kUnlinkedReference = -1;
+}  // namespace qz
+
 template <class T>
 class QZ_External : public QZ_ExternalBase {
 public:

@@ -22,12 +22,14 @@
 namespace {
 
 // The creatable types, looked up by their exported names. A type that is not
-// built yet is skipped; once it is, its four entries must all be there.
+// built yet (kNotBuiltYet) is skipped; every other one must have all four
+// entries.
 const char* const kCreatableTypes[] = {
     "GENERICMODEL", "SECTIONDATAMODEL", "GENERICSTRUCTURE", "GENERICSTREAM", "GENERICCONTROLSIGNAL",
     "CONTROLSIGNAL", "GENERICCONNECTION", "CONNECTION", "DOMAIN", "LENGTHDOMAIN", "ANGLEDOMAIN",
     "DISTRIBUTION1D", "DISTRIBUTION2D", "DISTRIBUTION3D",
 };
+const std::set<std::string> kNotBuiltYet = {"DISTRIBUTION3D"};
 
 struct Exports {
     std::string type;
@@ -56,7 +58,8 @@ class CreatableType : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         exports = Lookup(GetParam());
-        if (!exports.factory) GTEST_SKIP() << GetParam() << " is not built yet";
+        if (!exports.factory && kNotBuiltYet.count(GetParam())) GTEST_SKIP() << GetParam() << " is not built yet";
+        ASSERT_NE(exports.factory, nullptr) << GetParam() << " has no factory";
         ASSERT_NE(exports.propertyInfo, nullptr);
         ASSERT_NE(exports.compatibility, nullptr);
         ASSERT_NE(exports.jacData, nullptr);

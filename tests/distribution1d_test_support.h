@@ -17,21 +17,14 @@
 #include "domain/domain.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
-#include "tests/passes_in_step.h"
+#include "tests/domain_test_support.h"
 
 namespace d1test {
 
-struct DomainSettings {
-    std::string method = "BFD1";
-    int sections = 1;
-    double length = 1.0;
-    double spacing = 0.0;                 // the domain's SPACINGPREFERENCE; 0: its own
-    std::vector<double> locations;        // LOCATION of sections 2, 3, ...; NaN: its own
-    std::vector<double> sectionSpacing;   // SPACINGPREFERENCE of sections 1, 2, ...; 0: its own
-    int hod = 0;                          // HIGHESTORDERDERIVATIVE; 0: its own
-    std::string ebc;                      // ELEMENTBOUNDARYCONDITION; empty: its own
-    int nanSection = 0;                   // a section whose ELEMENTLENGTH the user sets to NaN
-};
+using domaintest::DomainSettings;
+using domaintest::UserInt;
+using domaintest::UserReal;
+using domaintest::UserText;
 
 struct DistSettings {
     std::optional<int> declared;  // HIGHESTORDERXDERIVATIVE
@@ -39,45 +32,14 @@ struct DistSettings {
     std::optional<std::string> integrals;  // INTEGRALS, e.g. "idx"
 };
 
-inline void UserText(QZ_VarParamProp& p, const std::string& text) { p.SetUserValue(QZ_Value(text.c_str(), 0u)); }
-inline void UserInt(QZ_VarParamProp& p, int x) { p.SetUserValue(QZ_Value(x, 0u)); }
-inline void UserReal(QZ_VarParamProp& p, double x) { p.SetUserValue(QZ_Value(x, 0u)); }
-
-// Gives a domain made by its factory the settings as a user gives them and
-// runs its SetDims and assignments.
-inline void SetUpDomain(QZ_DOMAIN& d, const DomainSettings& ds) {
-    qzhost::MakeDefaults(d);
-    UserText(d.DISCRETIZATIONMETHOD, ds.method);
-    UserInt(d.NUMSECTIONS, ds.sections);
-    UserReal(*d.LENGTH, ds.length);
-    if (ds.spacing > 0) UserReal(*d.SPACINGPREFERENCE, ds.spacing);
-    if (ds.hod > 0) UserInt(d.HIGHESTORDERDERIVATIVE, ds.hod);
-    if (!ds.ebc.empty()) UserText(d.ELEMENTBOUNDARYCONDITION, ds.ebc);
-    for (int s = 1; s <= ds.sections; ++s) {
-        QZ_SECTIONDATAMODEL& sec = (*d.SECTION)(s);
-        qzhost::MakeDefaults(sec);
-        const std::size_t k = static_cast<std::size_t>(s);
-        if (s >= 2 && k - 2 < ds.locations.size() && !std::isnan(ds.locations[k - 2]))
-            UserReal(*sec.LOCATION, ds.locations[k - 2]);
-        if (k - 1 < ds.sectionSpacing.size() && ds.sectionSpacing[k - 1] > 0)
-            UserReal(*sec.SPACINGPREFERENCE, ds.sectionSpacing[k - 1]);
-        if (s == ds.nanSection) UserReal(sec.ELEMENTLENGTH, std::nan(""));
-    }
-    d.SetDims();
-    qzhost::RunAssignmentsToRest(d, 3, 7, 10);
-}
-
 // A domain and a distribution over it, released when the rig goes.
 class Rig {
 public:
     Rig(const DomainSettings& ds, const DistSettings& dd = {}) {
-        domain = DOMAINFactory();
+        domain = domaintest::MakeDomain(ds, "X");
         dist = DISTRIBUTION1DFactory();
-        if (!domain || !dist) std::abort();
-        domain->SetName("X");
+        if (!dist) std::abort();
         dist->SetName("D");
-
-        SetUpDomain(*domain, ds);
 
         QZ_DISTRIBUTION1D& x = *dist;
         if (!x.XDOMAIN.Link(domain)) std::abort();

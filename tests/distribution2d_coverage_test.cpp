@@ -21,7 +21,7 @@
 
 namespace {
 
-using d1test::DomainSettings;
+using domaintest::DomainSettings;
 using d2test::Rig;
 using d2test::TermId;
 namespace role = qz::d2::role;
@@ -104,7 +104,7 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                 const char* ym = kMethods[(k + 4) % 10];
                 const std::string where = std::string("x ") + xm + " / y " + ym + " HOD " + std::to_string(hod) + " " + ebc;
                 d2test::DistSettings ds;
-                ds.integrals = "idx,idy,idxdy";
+                ds.integrals = {"idx", "idy", "idxdy"};
                 Rig rig(Dom(xm, ebc, hod, 3), Dom(ym, ebc, hod, 2), ds);
                 rig.Run();
                 const QZ_EquationSystem& sys = rig.system;

@@ -21,7 +21,7 @@
 
 namespace {
 
-using d1test::DomainSettings;
+using domaintest::DomainSettings;
 using d2test::Rig;
 
 const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
@@ -66,7 +66,7 @@ TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
             for (int hod : {1, 2}) {
                 for (const Layout& layout : Layouts(method, ebc, hod)) {
                     d2test::DistSettings ds;
-                    ds.integrals = "idx,idy,idxdy";
+                    ds.integrals = {"idx", "idy", "idxdy"};
                     Rig rig(layout.x, layout.y, ds);
                     rig.Run();
                     const QZ_EquationSystem& sys = rig.system;

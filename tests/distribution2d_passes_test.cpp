@@ -12,7 +12,7 @@
 
 namespace {
 
-using d1test::DomainSettings;
+using domaintest::DomainSettings;
 using d2test::DistSettings;
 using d2test::Rig;
 
@@ -42,7 +42,7 @@ DomainSettings Two(const char* method, const char* ebc = "") {
 
 DistSettings AllIntegrals() {
     DistSettings d;
-    d.integrals = "idx,idy,idxdy";
+    d.integrals = {"idx", "idy", "idxdy"};
     return d;
 }
 
@@ -175,12 +175,10 @@ TEST(Distribution2DPasses, ExpressionPassWithoutStructurePassFails) {
 TEST(Distribution2DPasses, UnlinkedReferencesFailBothPasses) {
     enum class Missing { X, Y, Value };
     for (Missing missing : {Missing::X, Missing::Y, Missing::Value}) {
-        QZ_DOMAIN* x = DOMAINFactory();
-        QZ_DOMAIN* y = DOMAINFactory();
+        QZ_DOMAIN* x = domaintest::MakeDomain(Small("BFD1"), "X");
+        QZ_DOMAIN* y = domaintest::MakeDomain(Small("BFD1"), "Y");
         QZ_DISTRIBUTION2D* d = DISTRIBUTION2DFactory();
-        ASSERT_TRUE(x && y && d);
-        d1test::SetUpDomain(*x, Small("BFD1"));
-        d1test::SetUpDomain(*y, Small("BFD1"));
+        ASSERT_TRUE(d);
         if (missing != Missing::X) {
             ASSERT_TRUE(d->XDOMAIN.Link(x));
         }

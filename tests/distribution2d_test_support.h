@@ -1,62 +1,63 @@
 // Test rig of the two-dimensional distribution: two real domains and a
 // distribution made by their factories, given their settings as a user gives
-// them, linked and driven through the host's passes in the simulator's
-// order; the recorded equations read back by array and indices; and the
-// polynomial data in x and y with which the residuals are evaluated.
+// them, linked and driven through the host's passes in the simulator's order;
+// the recorded equations read back by array and indices; and the polynomial
+// data in x and y with which the residuals are evaluated.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <vector>
 
-#include "tests/distribution1d_test_support.h"
-#include "tests/passes_in_step.h"
-// (after the 1D support, whose headers declare the shared wrapper instances)
 #include "distribution2d/distribution2d.h"
+#include "domain/domain.h"
+#include "host/qz_driver.h"
+#include "host/qz_equations.h"
+#include "tests/domain_test_support.h"
+#include "tests/passes_in_step.h"
 #include "check/polynomial.h"
 #include "check/rule_check_2d.h"
 #include "distribution2d/rules_2d.h"
 
 namespace d2test {
 
-using d1test::DomainSettings;
+using domaintest::DomainSettings;
 
 struct DistSettings {
-    std::optional<int> declaredX, usedX, declaredY, usedY;
-    std::optional<std::string> integrals;  // e.g. "idx,idy,idxdy" (the set's list text)
+    std::optional<int> declaredX, declaredY;  // HIGHESTORDERXDERIVATIVE, HIGHESTORDERYDERIVATIVE
+    std::optional<int> usedX, usedY;          // HIGHESTORDERXDERIVATIVEUSED, HIGHESTORDERYDERIVATIVEUSED
+    std::vector<std::string> integrals;       // INTEGRALS, e.g. {"idx", "idy"}; none: the type's own
 };
 
-// Two domains "X" and "Y" and a distribution "D" over them, released when the
-// rig goes.
+// INTEGRALS as a user gives it: the names of the set.
+inline void UserIntegrals(QZ_STRINGSET& set, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += n + '"';
+    set.SetUserValue(QZ_Value(QZ_StrSetValue(list.c_str()), 0u));
+}
+
+// Two domains and a distribution over them, released when the rig goes.
 class Rig {
 public:
     Rig(const DomainSettings& xs, const DomainSettings& ys, const DistSettings& dd = {}) {
-        x = DOMAINFactory();
-        y = DOMAINFactory();
+        x = domaintest::MakeDomain(xs, "X");
+        y = domaintest::MakeDomain(ys, "Y");
         dist = DISTRIBUTION2DFactory();
-        if (!x || !y || !dist) std::abort();
-        x->SetName("X");
-        y->SetName("Y");
+        if (!dist) std::abort();
         dist->SetName("D");
-        d1test::SetUpDomain(*x, xs);
-        d1test::SetUpDomain(*y, ys);
-
         QZ_DISTRIBUTION2D& d = *dist;
         if (!d.XDOMAIN.Link(x) || !d.YDOMAIN.Link(y)) std::abort();
         qzhost::MakeDefaults(d);
-        if (dd.declaredX) d1test::UserInt(d.HIGHESTORDERXDERIVATIVE, *dd.declaredX);
-        if (dd.usedX) d1test::UserInt(d.HIGHESTORDERXDERIVATIVEUSED, *dd.usedX);
-        if (dd.declaredY) d1test::UserInt(d.HIGHESTORDERYDERIVATIVE, *dd.declaredY);
-        if (dd.usedY) d1test::UserInt(d.HIGHESTORDERYDERIVATIVEUSED, *dd.usedY);
-        if (dd.integrals) d.INTEGRALS.SetUserValue(QZ_Value(QZ_StrSetValue(ListText(*dd.integrals).c_str()), 0u));
+        if (dd.declaredX) domaintest::UserInt(d.HIGHESTORDERXDERIVATIVE, *dd.declaredX);
+        if (dd.declaredY) domaintest::UserInt(d.HIGHESTORDERYDERIVATIVE, *dd.declaredY);
+        if (dd.usedX) domaintest::UserInt(d.HIGHESTORDERXDERIVATIVEUSED, *dd.usedX);
+        if (dd.usedY) domaintest::UserInt(d.HIGHESTORDERYDERIVATIVEUSED, *dd.usedY);
+        if (!dd.integrals.empty()) UserIntegrals(d.INTEGRALS, dd.integrals);
         d.SetDims();
-        qzhost::RunAssignmentsToRest(d, 3, 7, 10);
+        status = qzhost::RunAssignmentsToRest(d, 3, 7, 10, &runs, &settled);
     }
     ~Rig() {
         system.Clear();
@@ -77,22 +78,10 @@ public:
     QZ_DOMAIN* x = nullptr;
     QZ_DOMAIN* y = nullptr;
     QZ_DISTRIBUTION2D* dist = nullptr;
+    long status = 0;  // of the assignment pass
+    int runs = 0;
+    bool settled = false;
     QZ_EquationSystem system;
-
-private:
-    // "idx,idy" -> the host's list text: every member followed by '"'.
-    static std::string ListText(const std::string& names) {
-        std::string out;
-        std::size_t from = 0;
-        while (from <= names.size()) {
-            const std::size_t comma = names.find(',', from);
-            const std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-            if (!name.empty()) out += name + '"';
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
-        return out;
-    }
 };
 
 // ---------------------------------------------------------------------------
