@@ -123,7 +123,7 @@ public:
         };
         // Twenty independent tests, each reading its domain's method afresh:
         // for each method its X block, then its Y block.
-        static_assert(std::size(methods) == qz::equations::kMethodNames.size());
+        static_assert(sizeof(methods) / sizeof(methods[0]) == kMethodNames.size());
         for (const Method& m : methods) {
             if (is_method(Axis::X, m.name)) (this->*m.block)(kAxisX, *m.x);
             if (is_method(Axis::Y, m.name)) (this->*m.block)(kAxisY, *m.y);

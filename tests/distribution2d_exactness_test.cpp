@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check/residual_size.h"
+#include "tests/method_settings.h"
 #include "tests/distribution2d_test_support.h"
 
 namespace {
@@ -24,12 +25,9 @@ namespace {
 using domaintest::DomainSettings;
 using d2test::Rig;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
-
 struct Layout {
     std::string name;
     DomainSettings x, y;
-    bool unequal;
 };
 
 // The same method on both axes, each axis once with one section, once with
@@ -51,57 +49,51 @@ std::vector<Layout> Layouts(const char* method, const char* ebc, int hod) {
     two.sections = 2;
     two.locations = {0.4};
     two.sectionSpacing = {0.1, 0.05};
-    return {{"x one section, y three unequal", one, three, true},
-            {"x two equal, y two unequal", equal, two, true},
-            {"x three unequal, y two equal", three, equal, true}};
+    return {{"x one section, y three unequal", one, three},
+            {"x two equal, y two unequal", equal, two},
+            {"x three unequal, y two equal", three, equal}};
 }
 
 TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
     std::map<int, int> seen;  // rule -> instances checked
     std::map<int, int> firstOrderAcross;  // crossing rule -> instances held to degree 1
-    for (const char* method : kMethods) {
-        const bool collocation = std::string(method).rfind("OCFE", 0) == 0;
-        for (const char* ebc : {"Backward", "Forward"}) {
-            if (!collocation && std::string(ebc) == "Forward") continue;
-            for (int hod : {1, 2}) {
-                for (const Layout& layout : Layouts(method, ebc, hod)) {
-                    d2test::DistSettings ds;
-                    ds.integrals = {"idx", "idy", "idxdy"};
-                    Rig rig(layout.x, layout.y, ds);
-                    rig.Run();
-                    const QZ_EquationSystem& sys = rig.system;
-                    ASSERT_TRUE(sys.Problems().empty());
-                    const std::string where =
-                        std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", " + layout.name;
-                    std::vector<d2test::RuleFacts> info(sys.ExpressionCount());
-                    for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::FactsOf(qz::check::RuleNumber(sys, eq));
-                    std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
-                    for (int degree = 0; degree <= 6; ++degree) {
-                        d2test::GiveValues(rig, qz::check::CheckPolynomial(degree), qz::check::CheckPolynomial(degree));
-                        for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-                            const int rule = info[eq].rule->number;
-                            const int design = qz::d2::InstanceDegree(sys, eq, info[eq]);
-                            if (design != info[eq].degree && degree == 0) ++firstOrderAcross[rule];
-                            const double residual = sys.Residual(eq);
-                            const double tol =
-                                qz::d2::RelativeTolerance(info[eq]) * qz::check::ResidualSize(sys, eq) + 1e-300;
-                            if (degree <= design) {
-                                ASSERT_LE(std::fabs(residual), tol)
-                                    << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;
-                                if (degree == 0) ++seen[rule];
-                            } else if (degree == design + 1 && !info[eq].collocation) {
-                                above[rule] = std::max(above[rule], std::fabs(residual) / tol);
-                            }
-                        }
+    qztest::ForEachMethodSetting([&](const char* method, const char* ebc, int hod) {
+        for (const Layout& layout : Layouts(method, ebc, hod)) {
+            d2test::DistSettings ds;
+            ds.integrals = {"idx", "idy", "idxdy"};
+            Rig rig(layout.x, layout.y, ds);
+            rig.Run();
+            const QZ_EquationSystem& sys = rig.system;
+            ASSERT_TRUE(sys.Problems().empty());
+            const std::string where =
+                std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", " + layout.name;
+            std::vector<d2test::RuleFacts> info(sys.ExpressionCount());
+            for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::FactsOf(qz::check::RuleNumber(sys, eq));
+            std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
+            for (int degree = 0; degree <= 6; ++degree) {
+                d2test::GiveValues(rig, qz::check::CheckPolynomial(degree), qz::check::CheckPolynomial(degree));
+                for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+                    const int rule = info[eq].rule->number;
+                    const int design = qz::d2::InstanceDegree(sys, eq, info[eq]);
+                    if (design != info[eq].degree && degree == 0) ++firstOrderAcross[rule];
+                    const double residual = sys.Residual(eq);
+                    const double tol =
+                        qz::d2::RelativeTolerance(info[eq]) * qz::check::ResidualSize(sys, eq) + 1e-300;
+                    if (degree <= design) {
+                        ASSERT_LE(std::fabs(residual), tol)
+                            << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;
+                        if (degree == 0) ++seen[rule];
+                    } else if (degree == design + 1 && !info[eq].collocation) {
+                        above[rule] = std::max(above[rule], std::fabs(residual) / tol);
                     }
-                    // The check has teeth: each difference rule misses a
-                    // polynomial one degree above its own by far.
-                    for (const auto& [rule, ratio] : above)
-                        EXPECT_GT(ratio, 1e3) << where << ": rule " << rule << " is exact beyond its degree";
                 }
             }
+            // The check has teeth: each difference rule misses a
+            // polynomial one degree above its own by far.
+            for (const auto& [rule, ratio] : above)
+                EXPECT_GT(ratio, 1e3) << where << ": rule " << rule << " is exact beyond its degree";
         }
-    }
+    });
     for (int n = 1; n <= 233; ++n) EXPECT_GT(seen[n], 0) << "rule " << n << " was never checked";
     // Only the documented rows fall to first order, and they do.
     std::vector<int> crossing;
