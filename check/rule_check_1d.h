@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "check/recorded_rule.h"
+#include "check/spacings.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_equations.h"
 #include "host/qz_params.h"
@@ -49,15 +50,7 @@ inline bool ReachesAcrossBoundary(const qz::rules::Rule& r) {
 inline int InstanceDegree(const QZ_EquationSystem& sys, std::size_t eq) {
     const int n = qz::check::RuleNumber(sys, eq);
     const qz::rules::Rule* r = find_rule(n);
-    if (r && ReachesAcrossBoundary(*r)) {
-        double h[2] = {0, 0};
-        int k = 0;
-        auto [pos, end] = sys.Tokens(eq);
-        for (; pos != end && k < 2; ++pos)
-            if (pos->kind == QZ_ExprToken::Term && std::strcmp(sys.Term(pos->i)->Name(), "ELEMENTLENGTH") == 0)
-                h[k++] = sys.Term(pos->i)->NumericValue();
-        if (k == 2 && h[0] != h[1]) return 1;
-    }
+    if (r && ReachesAcrossBoundary(*r) && qz::check::TwoSpacingsDiffer(sys, eq)) return 1;
     return DesignDegree(n);
 }
 

@@ -10,12 +10,13 @@
 #pragma once
 
 #include "distribution1d/walk_1d.h"
+#include "equations/host_read.h"
 #include "framework/string_set.h"
 #include "host/qz_value.h"
 
 namespace qz::d1 {
 
-enum class ReadMode { Structure, Expression };
+using qz::equations::ReadMode;
 
 template <ReadMode Mode, class Domain, class Distribution>
 class HostView {
@@ -44,10 +45,7 @@ public:
 private:
     template <class P>
     static decltype(auto) read(const P& p) {
-        if constexpr (Mode == ReadMode::Structure)
-            return p.v();
-        else
-            return p.fv();
+        return qz::equations::read_value<Mode>(p);
     }
 
     auto& section(int s) const { return (*m_domain->SECTION)(s); }

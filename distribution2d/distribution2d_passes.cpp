@@ -1,8 +1,25 @@
-// The two equation passes of the two-dimensional distribution.
-//
-// STUB: these register no equation of their own yet; they only run the base
-// passes and return what those return. The two-dimensional walk replaces
-// this file with the real structure and expression passes.
+// The structure pass of the two-dimensional distribution: per equation
+// instance of the walk its group and its non-zeros, then the local equation
+// count.
 #include "distribution2d/distribution2d.h"
+#include "distribution2d/host_terms_2d.h"
+#include "distribution2d/walk_2d.h"
+#include "equations/host_sinks.h"
 
-QZ_GENERATED_NO_EQUATIONS(QZ_DISTRIBUTION2D, QZ_ModelTypeEx2)
+int QZ_DISTRIBUTION2D::SetUpEquations() {
+    const int n = QZ_ModelTypeEx2::SetUpEquations();
+    if (n < 0) return n;
+    m_equationsSetUp = false;
+    if (!qz::d2::LinksSet(*this)) return qz::d2::kPassFailure;
+    m_firstGroup = QZ_ModelType::m_stLastGroup;
+    m_localEqnCount = 0;
+    int count = n;
+    QZ_DOMAIN& x = *XDOMAIN;
+    QZ_DOMAIN& y = *YDOMAIN;
+    qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
+    qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
+    qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Structure>(x, y, *this), emitter);
+    m_localEqnCount = count - n;
+    m_equationsSetUp = true;
+    return SetLocalEqnCount(count);
+}

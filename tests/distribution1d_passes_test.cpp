@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/distribution1d_test_support.h"
+#include "tests/passes_in_step.h"
 
 namespace {
 
@@ -172,24 +173,8 @@ TEST(Distribution1DPasses, StructureAndExpressionPassesStayInStep) {
         ASSERT_EQ(rig.domain->NUMSECTIONS.v(), 3);
         const qzhost::EquationPassResult r = rig.Run();
         const QZ_EquationSystem& sys = rig.system;
-        ASSERT_TRUE(sys.Problems().empty()) << c.name << ": " << sys.Problems().front();
         ASSERT_GT(sys.StructureCount(), 30u) << c.name;
-        ASSERT_EQ(sys.StructureCount(), sys.ExpressionCount()) << c.name;
-        EXPECT_EQ(r.structure, static_cast<int>(sys.StructureCount())) << c.name;
-        EXPECT_EQ(r.expression, static_cast<int>(sys.ExpressionCount())) << c.name;
-        EXPECT_EQ(rig.dist->m_localEqnCount, static_cast<std::int64_t>(sys.StructureCount())) << c.name;
-        // Every variable term advanced the row cursor by one entry.
-        EXPECT_EQ(r.rowAdvance, static_cast<std::int64_t>(sys.NonZeroCount())) << c.name;
-        EXPECT_EQ(rig.dist->m_localJacCount, r.rowAdvance) << c.name;
-        for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-            ASSERT_EQ(sys.Group(eq), sys.StructureGroup(eq)) << c.name << " equation " << eq;
-            std::vector<std::int64_t> terms;
-            auto [t, tend] = sys.Tokens(eq);
-            for (; t != tend; ++t)
-                if (t->kind == QZ_ExprToken::Term) terms.push_back(t->i);
-            auto [nz, nzend] = sys.NonZeros(eq);
-            ASSERT_EQ(terms, std::vector<std::int64_t>(nz, nzend)) << c.name << " equation " << eq;
-        }
+        qztest::ExpectPassesInStep(sys, r, rig.dist->m_localEqnCount, rig.dist->m_localJacCount, c.name);
     }
 }
 
@@ -209,20 +194,6 @@ TEST(Distribution1DPasses, EachMethodHasItsGroup) {
 // ---------------------------------------------------------------------------
 // Status arithmetic of the two passes.
 
-class ForcedBase {
-public:
-    ForcedBase(bool structure, int result) : m_structure(structure) {
-        if (structure) qzhost::ForceBaseSetUpEquationsResult(true, result);
-        else qzhost::ForceBaseJacPatternResult(true, result);
-    }
-    ~ForcedBase() {
-        if (m_structure) qzhost::ForceBaseSetUpEquationsResult(false);
-        else qzhost::ForceBaseJacPatternResult(false);
-    }
-
-private:
-    bool m_structure;
-};
 
 TEST(Distribution1DPasses, StructurePassAddsItsInstancesToTheBaseCount) {
     // BFD1 with node counts {2, 2}, U = 2 and "idx": 1 + 5 + 3 + 4 = 13... counted below.
@@ -231,28 +202,7 @@ TEST(Distribution1DPasses, StructurePassAddsItsInstancesToTheBaseCount) {
     const int instances = static_cast<int>(rig.system.ExpressionCount());
     ASSERT_EQ(instances, 13);
 
-    QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    {
-        ForcedBase base(true, 5);
-        EXPECT_EQ(rig.dist->SetUpEquations(), 5 + instances);
-        EXPECT_EQ(qzhost::GetBasePassLog().lastLocalEqnCount, 5 + instances);
-        EXPECT_EQ(rig.dist->m_localEqnCount, instances);
-        EXPECT_EQ(sys.StructureCount(), static_cast<std::size_t>(instances));
-    }
-    sys.Clear();
-    {
-        ForcedBase base(true, -1);
-        rig.dist->m_firstGroup = 4242;
-        rig.dist->m_localEqnCount = 77;
-        const int calls = qzhost::GetBasePassLog().setLocalEqnCountCalls;
-        EXPECT_EQ(rig.dist->SetUpEquations(), -1);
-        EXPECT_EQ(sys.StructureCount(), 0u);  // no group opened
-        EXPECT_EQ(rig.dist->m_firstGroup, 4242);
-        EXPECT_EQ(rig.dist->m_localEqnCount, 77);
-        EXPECT_EQ(qzhost::GetBasePassLog().setLocalEqnCountCalls, calls);
-    }
-    QZ_EquationSystem::SetCurrent(nullptr);
+    qztest::ExpectStructurePassCountsFromBase(*rig.dist, instances);
 }
 
 TEST(Distribution1DPasses, ExpressionPassCountsOnFromTheBaseResult) {
@@ -261,24 +211,9 @@ TEST(Distribution1DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     const int instances = static_cast<int>(rig.system.ExpressionCount());
 
     QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    std::int64_t* row = nullptr;
-    std::int64_t* col = nullptr;
-    {
-        ForcedBase base(false, 5);
-        EXPECT_EQ(rig.dist->JacPattern(row, col, nullptr), 5 + instances);
-    }
-    QZ_EquationSystem::SetCurrent(nullptr);
+    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, 5), 5 + instances);
     // The first equation is index 5: every operator and term of it carried 5.
-    ASSERT_EQ(sys.ExpressionCount(), static_cast<std::size_t>(5 + instances));
-    EXPECT_TRUE(sys.Problems().empty()) << sys.Problems().front();
-    EXPECT_EQ(std::string(sys.Name(5)), "QZ_Eqn1");
-    auto [t, tend] = sys.Tokens(5);
-    ASSERT_EQ(tend - t, 2);  // one(IDX(0))
-    EXPECT_EQ(t[0].kind, QZ_ExprToken::Op);
-    EXPECT_EQ(t[0].i, 1);
-    EXPECT_EQ(t[1].kind, QZ_ExprToken::Term);
-    EXPECT_EQ(std::string(sys.Term(t[1].i)->Name()), "(0)");
+    qztest::ExpectStartEquationAtFive(sys, static_cast<std::size_t>(instances), "(0)");
     EXPECT_EQ(rig.dist->m_localJacCount, 0);  // no cursors were given
 }
 

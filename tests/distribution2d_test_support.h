@@ -1,11 +1,15 @@
 // Test rig of the two-dimensional distribution: two real domains and a
 // distribution made by their factories, given their settings as a user gives
-// them, linked and driven through the host's passes in the simulator's order.
+// them, linked and driven through the host's passes in the simulator's order;
+// the recorded equations read back by array and indices; and the polynomial
+// data in x and y with which the residuals are evaluated.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "distribution2d/distribution2d.h"
@@ -13,6 +17,10 @@
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
 #include "tests/domain_test_support.h"
+#include "tests/passes_in_step.h"
+#include "check/polynomial.h"
+#include "check/rule_check_2d.h"
+#include "distribution2d/rules_2d.h"
 
 namespace d2test {
 
@@ -57,6 +65,11 @@ public:
 
     qzhost::EquationPassResult Run() { return qzhost::RunEquationPasses(*dist, system); }
 
+    int EndX() { return x->ENDNODE.v(); }
+    int EndY() { return y->ENDNODE.v(); }
+    double LocX(int i) { return (*x->VALUE)(i).v(); }
+    double LocY(int j) { return (*y->VALUE)(j).v(); }
+
     QZ_DOMAIN* x = nullptr;
     QZ_DOMAIN* y = nullptr;
     QZ_DISTRIBUTION2D* dist = nullptr;
@@ -65,5 +78,66 @@ public:
     bool settled = false;
     QZ_EquationSystem system;
 };
+
+// ---------------------------------------------------------------------------
+// Recorded terms by array and indices.
+
+// A term of the recorded system read back from its full name:
+// "D.DDX(3,4)" -> {"DDX", 3, 4}; "X.SECTION(2).ELEMENTLENGTH" -> {"HX", 2, 0}.
+struct TermId {
+    std::string array;
+    int i = 0, j = 0;
+    bool operator<(const TermId& o) const { return std::tie(array, i, j) < std::tie(o.array, o.i, o.j); }
+    bool operator==(const TermId& o) const { return array == o.array && i == o.i && j == o.j; }
+};
+
+inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
+    const std::string name = sys.Term(term)->FullName();
+    TermId id;
+    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
+        id.array = name[0] == 'X' ? "HX" : "HY";
+        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
+        return id;
+    }
+    const std::size_t dot = name.find('.'), open = name.find('(');
+    id.array = name.substr(dot + 1, open - dot - 1);
+    std::sscanf(name.c_str() + open + 1, "%d,%d", &id.i, &id.j);
+    return id;
+}
+
+using qztest::TermsOf;
+
+using qz::d2::FactsOf;
+using qz::d2::RuleFacts;
+
+// ---------------------------------------------------------------------------
+// Polynomial data: VALUE holds P(x) Q(y) at the nodes, the derivative arrays
+// its exact partial derivatives, IDX(i, j) its integral along x over the node
+// interval that ends at i, IDY along y, IDXDY over the cell that ends at
+// (i, j); the integrals are zero on the first node line of their axis.
+using qz::check::Polynomial;
+
+inline void GiveValues(Rig& rig, const Polynomial& p, const Polynomial& q) {
+    const Polynomial p1 = p.Derivative(), p2 = p1.Derivative(), pi = p.Primitive();
+    const Polynomial q1 = q.Derivative(), q2 = q1.Derivative(), qi = q.Primitive();
+    QZ_DISTRIBUTION2D& d = *rig.dist;
+    const int ex = rig.EndX(), ey = rig.EndY();
+    for (int i = 0; i <= ex; ++i) {
+        const double x = rig.LocX(i);
+        const double ix = i == 0 ? 0.0 : pi(x) - pi(rig.LocX(i - 1));
+        for (int j = 0; j <= ey; ++j) {
+            const double y = rig.LocY(j);
+            const double iy = j == 0 ? 0.0 : qi(y) - qi(rig.LocY(j - 1));
+            (*d.VALUE)(i, j).SetNumericValue(p(x) * q(y));
+            d.DDX(i, j).SetNumericValue(p1(x) * q(y));
+            d.DDY(i, j).SetNumericValue(p(x) * q1(y));
+            d.D2DX2(i, j).SetNumericValue(p2(x) * q(y));
+            d.D2DY2(i, j).SetNumericValue(p(x) * q2(y));
+            d.IDX(i, j).SetNumericValue(ix * q(y));
+            d.IDY(i, j).SetNumericValue(p(x) * iy);
+            d.IDXDY(i, j).SetNumericValue(ix * iy);
+        }
+    }
+}
 
 }  // namespace d2test

@@ -12,46 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "host/qz_platform.h"
+#include "tests/host_program_support.h"
 
 namespace {
 
-std::string BinDir() {
-    const char* env = std::getenv("QZ_BIN_DIR");
-    return env && *env ? env : QZ_BIN_DIR;
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-ProgramRun Program(const std::vector<std::string>& args) {
-    ProgramRun run;
-    std::string error;
-    run.exitCode = qzhost::RunProgram(BinDir() + "/qzhostprog", args, run.out, &run.err, error);
-    if (!error.empty()) ADD_FAILURE() << error;
-    return run;
-}
-
-// Every text that stands between `open` and the next `close` in `text`.
-std::vector<std::string> Between(const std::string& text, const std::string& open, const std::string& close) {
-    std::vector<std::string> found;
-    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
-        at += open.size();
-        const std::size_t end = text.find(close, at);
-        if (end == std::string::npos) break;
-        found.push_back(text.substr(at, end - at));
-        at = end + close.size();
-    }
-    return found;
-}
-
-// The number after `"key":` in a JSON line, or -1.
-long NumberAfter(const std::string& line, const std::string& key) {
-    const std::size_t at = line.find("\"" + key + "\":");
-    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
-}
+using qztest::Between;
+using qztest::NumberAfter;
+using qztest::Program;
+using qztest::ProgramRun;
 
 TEST(HostProgramCommands, DefaultDistributionRunIsExact) {
     ProgramRun run = Program({"dist1d"});

@@ -1,0 +1,24 @@
+// The expression pass of the two-dimensional distribution: every equation
+// instance of the walk as a named equation with its prefix residual, in the
+// groups that the structure pass registered.
+#include "distribution2d/distribution2d.h"
+#include "distribution2d/host_terms_2d.h"
+#include "distribution2d/walk_2d.h"
+#include "equations/host_sinks.h"
+
+int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
+    ResetExpressions();
+    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
+    // A failed base pass stops here: no equation gets a negative index.
+    if (r < 0) return r;
+    // The group base comes from a structure pass of this object.
+    if (!qz::d2::LinksSet(*this) || !m_equationsSetUp) return qz::d2::kPassFailure;
+    const std::int64_t* const start = rowCursor;
+    QZ_DOMAIN& x = *XDOMAIN;
+    QZ_DOMAIN& y = *YDOMAIN;
+    qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
+    qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
+    qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Expression>(x, y, *this), emitter);
+    m_localJacCount = rowCursor - start;
+    return r;
+}

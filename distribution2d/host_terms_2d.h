@@ -1,0 +1,49 @@
+// How the equation passes of the two-dimensional distribution reach the host
+// objects: the term table from a rule term to the property it names, the
+// views of both read modes, and the test that the links the passes follow
+// are set.
+#pragma once
+
+#include "distribution2d/distribution2d.h"
+#include "distribution2d/host_view_2d.h"
+#include "distribution2d/rules_2d.h"
+#include "domain/domain.h"
+#include "equations/term_resolver.h"
+
+namespace qz::d2 {
+
+// The status a pass returns when it cannot run.
+inline constexpr int kPassFailure = -1;
+
+// XDOMAIN, YDOMAIN and VALUE all lead to an object.
+inline bool LinksSet(const QZ_DISTRIBUTION2D& d) {
+    return d.XDOMAIN.ExternalLink() != nullptr && d.YDOMAIN.ExternalLink() != nullptr &&
+           d.VALUE.VirtualLink() != nullptr;
+}
+
+// A rule term names an element of VALUE's current array or of a derivative
+// or integral array (x index first), or the ELEMENTLENGTH of a section of
+// the x or y domain. Element accesses add a missing element, as the arrays'
+// access does everywhere.
+using Dist2D = QZ_DISTRIBUTION2D;
+using qz::rules::Term;
+inline constexpr std::size_t kArrayCount2D = static_cast<std::size_t>(Array2D::HY) + 1;
+inline constexpr auto kTerms2D = qz::equations::make_term_table<Dist2D, Array2D, kArrayCount2D>({
+    {Array2D::VALUE, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return (*d.VALUE)(t.idx[0], t.idx[1]); }},
+    {Array2D::DDX, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.DDX(t.idx[0], t.idx[1]); }},
+    {Array2D::DDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.DDY(t.idx[0], t.idx[1]); }},
+    {Array2D::D2DX2, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.D2DX2(t.idx[0], t.idx[1]); }},
+    {Array2D::D2DY2, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.D2DY2(t.idx[0], t.idx[1]); }},
+    {Array2D::IDX, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.IDX(t.idx[0], t.idx[1]); }},
+    {Array2D::IDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.IDY(t.idx[0], t.idx[1]); }},
+    {Array2D::IDXDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.IDXDY(t.idx[0], t.idx[1]); }},
+    {Array2D::HX,
+     [](Dist2D& d, const Term& t) -> QZ_VarParam& { return (*(*d.XDOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; }},
+    {Array2D::HY,
+     [](Dist2D& d, const Term& t) -> QZ_VarParam& { return (*(*d.YDOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; }},
+});
+
+template <ReadMode Mode>
+using View2DOf = HostView2D<Mode, QZ_DOMAIN, QZ_DISTRIBUTION2D>;
+
+}  // namespace qz::d2

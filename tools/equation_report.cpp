@@ -1,0 +1,202 @@
+#include "tools/equation_report.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "check/recorded_rule.h"
+#include "check/residual_size.h"
+#include "host/qz_links.h"
+#include "tools/domain_view.h"
+#include "tools/model_library.h"
+
+namespace qztool {
+
+int Fail(const char* command, const std::string& message, int code) {
+    std::fprintf(stderr, "qzhostprog %s: %s\n", command, message.c_str());
+    return code;
+}
+
+bool ParseInt(const std::string& text, int lo, int hi, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::string& error) {
+    void* factory = library.Symbol(factoryName);
+    if (!factory) {
+        error = std::string("the model library exports no ") + factoryName;
+        return nullptr;
+    }
+    using Factory = QZ_Type* (*)();
+    QZ_Type* object = reinterpret_cast<Factory>(factory)();
+    if (!object) {
+        error = std::string(factoryName) + " returned nothing";
+        return nullptr;
+    }
+    auto* model = dynamic_cast<QZ_ModelType*>(object);
+    if (!model) {
+        object->Release();
+        error = std::string(factoryName) + " returned an object that is not a model";
+    }
+    return model;
+}
+
+bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error) {
+    auto* p = dynamic_cast<QZ_VarParamProp*>(c.FindProperty(name));
+    if (!p || p->SetUserValue(value) != 0) {
+        error = std::string("cannot set ") + name;
+        return false;
+    }
+    return true;
+}
+
+std::string Json(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonReal(double x) { return std::isfinite(x) ? FormatReal(x) : "null"; }
+
+namespace {
+
+std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
+    const QZ_VarParam* term = sys.Term(index);
+    return term ? term->FullName() : std::string("?");
+}
+
+}  // namespace
+
+bool WriteEquationLines(std::FILE* out, const QZ_EquationSystem& sys) {
+    std::map<std::int64_t, bool> parameters;  // term index -> seen
+    std::string line;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + Json(sys.Name(eq)) +
+               ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
+        if (eq < sys.StructureCount()) {
+            auto [nz, nzend] = sys.NonZeros(eq);
+            for (const std::int64_t* p = nz; p != nzend; ++p)
+                line += (p == nz ? "" : ",") + Json(TermName(sys, *p));
+        }
+        line += "],\"tokens\":[";
+        auto [t, tend] = sys.Tokens(eq);
+        for (const QZ_ExprToken* p = t; p != tend; ++p) {
+            if (p != t) line += ',';
+            switch (p->kind) {
+                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
+                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
+                case QZ_ExprToken::Real: line += "{\"real\":" + JsonReal(p->d) + "}"; break;
+                case QZ_ExprToken::Term: {
+                    line += "{\"term\":" + Json(TermName(sys, p->i)) + "}";
+                    const QZ_VarParam* term = sys.Term(p->i);
+                    if (term && !term->IsVariable()) parameters[p->i] = true;
+                    break;
+                }
+                default: line += "{\"other\":" + std::to_string(p->i) + "}"; break;
+            }
+        }
+        line += "]}\n";
+        std::fputs(line.c_str(), out);
+    }
+    line = "{\"kind\":\"parameters\",\"values\":{";
+    bool first = true;
+    for (const auto& [index, seen] : parameters) {
+        line += (first ? "" : ",") + Json(TermName(sys, index)) + ":" + JsonReal(sys.Term(index)->NumericValue());
+        first = false;
+    }
+    line += "}}\n";
+    std::fputs(line.c_str(), out);
+    return std::ferror(out) == 0;
+}
+
+void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
+    std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
+    std::printf("expression pass: %d equations, %zu tokens, row cursor advanced %lld\n", r.expression,
+                sys.TokenCount(), static_cast<long long>(r.rowAdvance));
+    struct Count {
+        int equations = 0;
+        std::size_t nonZeros = 0;
+        int group = 0;
+    };
+    std::map<int, Count> byGroup, byRule;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        std::size_t n = 0;
+        if (eq < sys.StructureCount()) {
+            auto [nz, nzend] = sys.NonZeros(eq);
+            n = static_cast<std::size_t>(nzend - nz);
+        }
+        Count& g = byGroup[sys.Group(eq)];
+        ++g.equations;
+        g.nonZeros += n;
+        Count& c = byRule[qz::check::RuleNumber(sys, eq)];
+        ++c.equations;
+        c.nonZeros += n;
+        c.group = sys.Group(eq);
+    }
+    std::printf("\ngroup       equations  non-zeros\n");
+    for (const auto& [group, c] : byGroup)
+        std::printf("base + %-3d  %9d  %9zu\n", group - groupBase, c.equations, c.nonZeros);
+    std::printf("\nrule        group     equations  non-zeros\n");
+    for (const auto& [rule, c] : byRule)
+        std::printf("QZ_Eqn%-4d  base + %-2d  %9d  %9zu\n", rule, c.group - groupBase, c.equations, c.nonZeros);
+}
+
+bool ReportCheck(const QZ_EquationSystem& sys, int degree, const std::function<InstanceFacts(std::size_t)>& facts) {
+    struct Worst {
+        int instances = 0, degree = 99, lowered = 0;
+        double residual = 0, relative = 0, tolerance = 0;
+    };
+    std::map<int, Worst> byRule;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
+        const InstanceFacts f = facts(eq);
+        const double r = sys.Residual(eq);
+        const double size = qz::check::ResidualSize(sys, eq);
+        ++w.instances;
+        if (f.degree < f.ruleDegree) ++w.lowered;
+        w.degree = std::min(w.degree, f.degree);
+        w.tolerance = f.tolerance;
+        const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
+        if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
+        if (!(rel <= w.relative)) w.relative = rel;
+    }
+    std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
+    bool ok = true;
+    int judged = 0;
+    for (const auto& [rule, w] : byRule) {
+        std::string verdict;
+        if (degree > w.degree) verdict = "not built for this degree";
+        else if (++judged, w.relative <= w.tolerance) verdict = "exact";
+        else {
+            verdict = "NOT EXACT";
+            ok = false;
+        }
+        if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
+        std::printf("QZ_Eqn%-4d  %9d  %8d  %18.3e  %8.1e  %s\n", rule, w.instances, w.degree, w.residual, w.relative,
+                    verdict.c_str());
+    }
+    if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
+    else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
+    else std::printf("\nevery rule built for degree %d is exact\n", degree);
+    return ok;
+}
+
+}  // namespace qztool

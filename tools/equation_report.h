@@ -1,0 +1,56 @@
+// What the distribution commands of the host program share: making a model
+// from a factory, giving it user values, and reporting a recorded equation
+// system (a summary per group and per rule, the equations as JSON lines, and
+// the largest residual per rule of a polynomial check).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/qz_container.h"
+#include "host/qz_driver.h"
+#include "host/qz_equations.h"
+
+namespace qztool {
+
+class ModelLibrary;
+
+// "qzhostprog <command>: <message>" on the error stream; returns `code`.
+int Fail(const char* command, const std::string& message, int code);
+
+// A whole decimal number in [lo, hi].
+bool ParseInt(const std::string& text, int lo, int hi, int& out);
+
+// A factory's object as a model of the host, or null with a message.
+QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::string& error);
+
+// Gives the property `name` of `c` a user value.
+bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error);
+
+std::string Json(const std::string& text);
+std::string JsonReal(double x);
+
+// Writes the equation lines and the parameters line of the JSON-lines dump:
+// {"kind":"equation",...} per equation, then the values of the parameter
+// terms. False when the stream reports an error.
+bool WriteEquationLines(std::FILE* out, const QZ_EquationSystem& sys);
+
+// The pass counts, then equations and non-zeros per group and per rule.
+void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase);
+
+// What the check knows of an instance: its rule's degree and the degree the
+// instance is exact to (lower where spacings differ), and the tolerance of
+// its residual relative to its size.
+struct InstanceFacts {
+    int ruleDegree = 0;
+    int degree = 0;
+    double tolerance = 0;
+};
+
+// Reports per rule the largest residual on the values given and whether the
+// rule is exact at `degree`; true when every rule built for that degree is.
+bool ReportCheck(const QZ_EquationSystem& sys, int degree, const std::function<InstanceFacts(std::size_t)>& facts);
+
+}  // namespace qztool
