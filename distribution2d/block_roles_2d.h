@@ -1,95 +1,10 @@
 // The positions of the rules in each method-and-axis block of the
-// two-dimensional distribution, named by the role each rule plays. A block
-// lists its rules in rule-number order; the finite-difference Y blocks hold
-// the X block's roles followed by their IDXDY rows, the collocation blocks
-// order their second-derivative and continuity rows per axis.
+// two-dimensional distribution (equations/block_roles.h): the finite-
+// difference Y blocks hold the X block's roles followed by their IDXDY rows.
 #pragma once
 
-#include <cstddef>
+#include "equations/block_roles.h"
 
-namespace qz::d2::role {
-
-namespace start {
-enum : std::size_t { IdxFirstColumn, IdyFirstRow, IdxdyFirstColumn, IdxdyFirstRow };
+namespace qz::d2 {
+namespace role = qz::equations::role;
 }
-
-namespace bfd1 {
-enum : std::size_t { Start, Backward, Second, Continuity, Integral, IntegralXY };
-}
-namespace ffd1 {
-enum : std::size_t { Forward, End, Second, Continuity, Integral, IntegralXY };
-}
-namespace bfd2 {
-enum : std::size_t { Start, Central, Backward, Second, Continuity, Integral, IntegralXY = Integral + 2 };
-}
-namespace ffd2 {
-enum : std::size_t { Forward, Central, End, Second, Continuity, Integral, IntegralXY = Integral + 2 };
-}
-namespace cfd2 {
-enum : std::size_t { Start, Central, Backward, Across, Second, Continuity, Integral, IntegralXY = Integral + 2 };
-}
-namespace cfd4 {
-enum : std::size_t {
-    Start,               // b of section 1
-    AfterStart,          // b + 1, one-sided
-    AfterBoundaryShort,  // b + 1, two-point central (spacings differ)
-    AfterBoundary,       // b + 1, five-point central reaching back over the boundary
-    Central,             // [b + 2 : e - 2]
-    BeforeEnd,           // e - 1, one-sided
-    End,                 // e, one-sided
-    BoundaryAcross,      // e, central over the boundary with both spacings
-    BeforeBoundaryShort, // e - 1, two-point central
-    NearBoundary,        // e - 1 and e, five-point central reaching over the boundary
-    SecondAfterStart,    // second derivative at b + 1
-    Second,              // [b + 2 : e - 2]
-    SecondBeforeEnd,     // e - 1
-    Continuity,          // b of sections 2 .. S
-    Integral,
-    IntegralXY = Integral + 4
-};
-}
-namespace ubfd4 {
-enum : std::size_t {
-    Start,       // b of section 1
-    AfterStart,  // b + 1
-    Third,       // b + 2
-    Backward,    // [b + 3 : e - 1]
-    End,         // e of every section
-    SecondAfterStart,
-    SecondThird,
-    Second,      // [b + 3 : e - 1]
-    Continuity,  // b of sections 2 .. S
-    Integral,
-    IntegralXY = Integral + 4
-};
-}
-
-// Collocation blocks: end rows of the domain, the element's collocation-point
-// rows, its end rows, then (in the order of the block) the second-derivative
-// rows and the two continuity rows, then the element integrals.
-namespace ocfe2_x {
-enum : std::size_t { EndBackward, EndForward, Point, RightEnd, LeftEnd, Second, ContinuityBackward, ContinuityForward,
-                     Integral };
-}
-namespace ocfe2_y {
-enum : std::size_t { EndBackward, EndForward, Point, RightEnd, LeftEnd, ContinuityBackward, ContinuityForward, Second,
-                     Integral, IntegralXY = Integral + 2 };
-}
-namespace ocfe3_x {
-enum : std::size_t { EndBackward, EndForward, Point, RightEnd = Point + 2, LeftEnd, ContinuityBackward,
-                     ContinuityForward, Second, Integral = Second + 2 };
-}
-namespace ocfe3_y {
-enum : std::size_t { EndBackward, EndForward, Point, RightEnd = Point + 2, LeftEnd, Second, ContinuityBackward = Second + 2,
-                     ContinuityForward, Integral, IntegralXY = Integral + 3 };
-}
-namespace ocfe4_x {
-enum : std::size_t { EndBackward, EndForward, Point, RightEnd = Point + 3, LeftEnd, ContinuityBackward,
-                     ContinuityForward, Second, Integral = Second + 3 };
-}
-namespace ocfe4_y {
-enum : std::size_t { EndBackward, EndForward, Point, RightEnd = Point + 3, LeftEnd, Second, ContinuityBackward = Second + 3,
-                     ContinuityForward, Integral, IntegralXY = Integral + 4 };
-}
-
-}  // namespace qz::d2::role

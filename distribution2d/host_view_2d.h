@@ -9,29 +9,16 @@
 // SUValue::CompareCI.
 #pragma once
 
-#include <climits>
-#include <utility>
-#include <vector>
-
 #include "equations/host_read.h"
+#include "equations/host_sets.h"
 #include "distribution2d/walk_2d.h"
 #include "framework/string_set.h"
 #include "host/qz_value.h"
 
 namespace qz::d2 {
 
+using qz::equations::IntSetRange;
 using qz::equations::ReadMode;
-
-// An integer set value iterated ascending by a range-for.
-class IntSetRange {
-public:
-    explicit IntSetRange(QZ_IntSetValue set) : m_set(std::move(set)) {}
-    std::vector<int>::const_iterator begin() const { return m_set.Ints().begin(); }
-    std::vector<int>::const_iterator end() const { return m_set.Ints().end(); }
-
-private:
-    QZ_IntSetValue m_set;
-};
 
 template <ReadMode Mode, class Domain, class Distribution>
 class HostView2D {
@@ -49,14 +36,9 @@ public:
     int num_elements(Axis a, int s) const { return read(section(a, s).NUMELEMENTS); }
     double element_length(Axis a, int s) const { return read(section(a, s).ELEMENTLENGTH); }
 
-    // S0 + (I + {E}): a copy of INTERIOR with ENDNODE added, united into the
-    // set built from 0 and INT_MIN (the node 0 alone).
+    // S0 + (I + {E}) of that axis's domain, built afresh at each call.
     IntSetRange lines_with_ends(Axis a) const {
-        QZ_IntSetValue copy(read(dom(a).INTERIOR));
-        copy += read(dom(a).ENDNODE);
-        QZ_IntSetValue s0(0, INT_MIN);
-        s0 += copy;
-        return IntSetRange(std::move(s0));
+        return qz::equations::lines_with_ends(read(dom(a).INTERIOR), read(dom(a).ENDNODE));
     }
 
     int used_order(Axis a) const {

@@ -27,6 +27,7 @@
 #include "distribution2d/rules_2d.h"
 #include "equations/axis_loops.h"
 #include "equations/emitter.h"
+#include "equations/method_blocks.h"
 #include "equations/method_dispatch.h"
 #include "equations/rule_dsl.h"
 
@@ -74,31 +75,18 @@ struct AxisSyms {
 inline constexpr AxisSyms kAxisX{Axis::X, Axis::Y, qz::equations::kAxisX, Sym::j};
 inline constexpr AxisSyms kAxisY{Axis::Y, Axis::X, qz::equations::kAxisY, Sym::i};
 
-// Where the rows of a collocation block stand in its table; the rows of one
-// kind are consecutive.
-struct CollocationRoles {
-    int m;  // node intervals per element
-    std::size_t end_backward, end_forward, point, right_end, left_end;
-    std::size_t continuity_backward, continuity_forward, second, integral, integral_xy;
-    bool second_first;  // per element the second-derivative rows come before the continuity rows
-};
-
-#define QZ_D2_COLLOCATION_ROLES(M, NS, XY)                                                                   \
-    CollocationRoles {                                                                                        \
-        M, role::NS::EndBackward, role::NS::EndForward, role::NS::Point, role::NS::RightEnd, role::NS::LeftEnd, \
-            role::NS::ContinuityBackward, role::NS::ContinuityForward, role::NS::Second, role::NS::Integral, XY, \
-            role::NS::Second < role::NS::ContinuityBackward                                                   \
-    }
-inline constexpr CollocationRoles kOcfe2XRoles = QZ_D2_COLLOCATION_ROLES(2, ocfe2_x, 0);
-inline constexpr CollocationRoles kOcfe2YRoles = QZ_D2_COLLOCATION_ROLES(2, ocfe2_y, role::ocfe2_y::IntegralXY);
-inline constexpr CollocationRoles kOcfe3XRoles = QZ_D2_COLLOCATION_ROLES(3, ocfe3_x, 0);
-inline constexpr CollocationRoles kOcfe3YRoles = QZ_D2_COLLOCATION_ROLES(3, ocfe3_y, role::ocfe3_y::IntegralXY);
-inline constexpr CollocationRoles kOcfe4XRoles = QZ_D2_COLLOCATION_ROLES(4, ocfe4_x, 0);
-inline constexpr CollocationRoles kOcfe4YRoles = QZ_D2_COLLOCATION_ROLES(4, ocfe4_y, role::ocfe4_y::IntegralXY);
-#undef QZ_D2_COLLOCATION_ROLES
+inline constexpr qz::equations::CollocationRoles kOcfe2XRoles = QZ_COLLOCATION_ROLES(2, ocfe2_x);
+inline constexpr qz::equations::CollocationRoles kOcfe2YRoles = QZ_COLLOCATION_ROLES(2, ocfe2_y);
+inline constexpr qz::equations::CollocationRoles kOcfe3XRoles = QZ_COLLOCATION_ROLES(3, ocfe3_x);
+inline constexpr qz::equations::CollocationRoles kOcfe3YRoles = QZ_COLLOCATION_ROLES(3, ocfe3_y);
+inline constexpr qz::equations::CollocationRoles kOcfe4XRoles = QZ_COLLOCATION_ROLES(4, ocfe4_x);
+inline constexpr qz::equations::CollocationRoles kOcfe4YRoles = QZ_COLLOCATION_ROLES(4, ocfe4_y);
 
 template <class V, class E>
-class Walker {
+class Walker : qz::equations::MethodBlocks<Walker<V, E>, AxisSyms> {
+    using Base = qz::equations::MethodBlocks<Walker<V, E>, AxisSyms>;
+    friend Base;
+
 public:
     Walker(const V& v, E& em) : v_(v), em_(em) {}
 
@@ -139,9 +127,14 @@ private:
 
     bool same(const char* literal, const char* value) const { return qz::equations::same_name(v_, literal, value); }
     bool is_method(Axis a, const char* name) const { return same(name, v_.method(a)); }
-    bool is_ebc(Axis a, const char* name) const { return same(name, v_.ebc(a)); }
     bool has(const char* name) const { return v_.has_integral(name); }
+
+    // ----- what the method blocks ask
+
     int used(const AxisSyms& A) const { return v_.used_order(A.axis); }
+    int declared(const AxisSyms& A) const { return v_.declared_order(A.axis); }
+    int end_node(const AxisSyms& A) const { return v_.end_node(A.axis); }
+    bool is_ebc(const AxisSyms& A, const char* name) const { return same(name, v_.ebc(A.axis)); }
     int b(const AxisSyms& A) const { return bind_.get(A.own.first); }
     int e(const AxisSyms& A) const { return bind_.get(A.own.last); }
     int f(const AxisSyms& A) const { return bind_.get(A.own.element); }
@@ -185,36 +178,44 @@ private:
     void nodes(const AxisSyms& A, const Rule& r, int lo, int hi) {
         qz::equations::for_nodes(bind_, A.own, lo, hi, [&] { put(r); });
     }
-    // `count` consecutive rules of a block, from position `first`
-    void rows(const Block& blk, std::size_t first, std::size_t count) {
-        for (std::size_t k = 0; k < count; ++k) put(blk[first + k]);
+    // Neighbouring spacings compare as doubles, exactly; NaN counts as a
+    // difference.
+    bool spacing_differs(const AxisSyms& A, int s1, int s2) const {
+        return !(v_.element_length(A.axis, s1) == v_.element_length(A.axis, s2));
     }
 
-    // The derivative-continuity rows of a finite-difference section: the X
-    // block puts them on every line of [0 : EY] (testing `wanted` inside its
-    // loop), the Y block only on S0 + (IX + {EX}) (testing before it).
+    // The other-axis loops: first-derivative rows on every line of [0 : E],
+    // second-derivative rows on S0 + (I + {E}); the continuity rows of an X
+    // block on every line of [0 : EY], those of a Y block on S0 + (IX + {EX}).
     template <class F>
-    void fd_continuity(const AxisSyms& A, bool wanted, F&& row) {
+    void first_part(const AxisSyms& A, F&& body) {
+        lines(A, 0, body);
+    }
+    template <class F>
+    void second_lines(const AxisSyms& A, F&& body) {
+        lines_with_ends(A, body);
+    }
+    template <class F>
+    void continuity_lines(const AxisSyms& A, F&& body) {
         if (A.axis == Axis::X)
-            lines(A, 0, [&] {
-                if (wanted) row();
-            });
-        else if (wanted)
-            lines_with_ends(A, row);
+            lines(A, 0, body);
+        else
+            lines_with_ends(A, body);
     }
 
     // The integral part. `per_interval`: one row at i + 1 for every i of
     // [b : e - 1]; otherwise `count` rows per element. The X block integrates
     // for "idx" or, failing that, "idxdy"; the Y block gives IDY for "idy"
-    // and then the IDXDY rows, x from 1, for "idxdy".
-    void integrals(const AxisSyms& A, const Block& blk, std::size_t first, std::size_t count, std::size_t first_xy,
-                   bool per_interval) {
+    // and then the IDXDY rows (the next `count` rules), x from 1, for "idxdy".
+    void integrals(const AxisSyms& A, const Block& blk, std::size_t first, std::size_t count, bool per_interval) {
         auto line = [&](std::size_t from) {
             sections(A, [&](int, int) {
                 if (per_interval)
                     nodes(A, blk[from], b(A), e(A) - 1);
                 else
-                    elements(A, [&] { rows(blk, from, count); });
+                    elements(A, [&] {
+                        for (std::size_t k = 0; k < count; ++k) put(blk[from + k]);
+                    });
             });
         };
         if (A.axis == Axis::X) {
@@ -222,19 +223,7 @@ private:
             return;
         }
         if (has("idy")) lines(A, 0, [&] { line(first); });
-        if (has("idxdy")) lines(A, 1, [&] { line(first_xy); });
-    }
-
-    // The second-order part of BFD1, FFD1, BFD2, FFD2 and CFD2: the central
-    // second difference inside every section, then the continuity row at the
-    // section's first node (sections 2 .. S) or last node (1 .. S - 1).
-    void fd_second_order(const AxisSyms& A, const Block& blk, std::size_t second, std::size_t continuity,
-                         bool at_first_node) {
-        if (used(A) <= 1) return;
-        sections(A, [&](int s, int S) {
-            lines_with_ends(A, [&] { nodes(A, blk[second], b(A) + 1, e(A) - 1); });
-            fd_continuity(A, at_first_node ? s != 1 : s != S, [&] { put(blk[continuity]); });
-        });
+        if (has("idxdy")) lines(A, 1, [&] { line(first + count); });
     }
 
     // ----- the blocks
@@ -249,195 +238,9 @@ private:
         }
     }
 
-    void bfd1(const AxisSyms& A, const Block& blk) {
-        using namespace role::bfd1;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int) {
-                    if (s == 1) put(blk[Start]);
-                    nodes(A, blk[Backward], b(A) + 1, e(A));
-                });
-            });
-        fd_second_order(A, blk, Second, Continuity, true);
-        integrals(A, blk, Integral, 1, IntegralXY, true);
-    }
-
-    void ffd1(const AxisSyms& A, const Block& blk) {
-        using namespace role::ffd1;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int S) {
-                    nodes(A, blk[Forward], b(A), e(A) - 1);
-                    if (s == S) put(blk[End]);
-                });
-            });
-        fd_second_order(A, blk, Second, Continuity, false);
-        integrals(A, blk, Integral, 1, IntegralXY, true);
-    }
-
-    void bfd2(const AxisSyms& A, const Block& blk) {
-        using namespace role::bfd2;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int) {
-                    if (s == 1) put(blk[Start]);
-                    put(blk[Central]);
-                    nodes(A, blk[Backward], b(A) + 2, e(A));
-                });
-            });
-        fd_second_order(A, blk, Second, Continuity, true);
-        integrals(A, blk, Integral, 2, IntegralXY, false);
-    }
-
-    void ffd2(const AxisSyms& A, const Block& blk) {
-        using namespace role::ffd2;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int S) {
-                    nodes(A, blk[Forward], b(A), e(A) - 2);
-                    put(blk[Central]);
-                    if (s == S) put(blk[End]);
-                });
-            });
-        fd_second_order(A, blk, Second, Continuity, false);
-        integrals(A, blk, Integral, 2, IntegralXY, false);
-    }
-
-    void cfd2(const AxisSyms& A, const Block& blk) {
-        using namespace role::cfd2;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int S) {
-                    if (s == 1) put(blk[Start]);
-                    nodes(A, blk[Central], b(A) + 1, e(A) - 1);
-                    if (s == S || used(A) > 1)
-                        put(blk[Backward]);
-                    else
-                        put(blk[Across]);  // one central row over the boundary, both spacings
-                });
-            });
-        fd_second_order(A, blk, Second, Continuity, true);
-        integrals(A, blk, Integral, 2, IntegralXY, false);
-    }
-
-    // Neighbouring spacings compare as doubles, exactly; NaN counts as a
-    // difference.
-    bool spacing_differs(const AxisSyms& A, int s1, int s2) const {
-        return !(v_.element_length(A.axis, s1) == v_.element_length(A.axis, s2));
-    }
-
-    void cfd4(const AxisSyms& A, const Block& blk) {
-        using namespace role::cfd4;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int S) {
-                    if (s == 1 || used(A) > 1) {
-                        if (s == 1) put(blk[Start]);
-                        put(blk[AfterStart]);
-                    } else if (spacing_differs(A, s - 1, s)) {
-                        put(blk[AfterBoundaryShort]);
-                    } else {
-                        put(blk[AfterBoundary]);
-                    }
-                    nodes(A, blk[Central], b(A) + 2, e(A) - 2);
-                    if (s == S || used(A) > 1) {
-                        put(blk[BeforeEnd]);
-                        put(blk[End]);
-                    } else if (spacing_differs(A, s + 1, s)) {
-                        put(blk[BoundaryAcross]);       // at e
-                        put(blk[BeforeBoundaryShort]);  // at e - 1
-                    } else {
-                        nodes(A, blk[NearBoundary], e(A) - 1, e(A));
-                    }
-                });
-            });
-        if (used(A) > 1)
-            sections(A, [&](int s, int) {
-                lines_with_ends(A, [&] {
-                    put(blk[SecondAfterStart]);
-                    nodes(A, blk[Second], b(A) + 2, e(A) - 2);
-                    put(blk[SecondBeforeEnd]);
-                });
-                fd_continuity(A, s != 1, [&] { put(blk[Continuity]); });
-            });
-        integrals(A, blk, Integral, 4, IntegralXY, false);
-    }
-
-    void ubfd4(const AxisSyms& A, const Block& blk) {
-        using namespace role::ubfd4;
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int) {
-                    if (s == 1) put(blk[Start]);
-                    put(blk[AfterStart]);
-                    put(blk[Third]);
-                    nodes(A, blk[Backward], b(A) + 3, e(A) - 1);
-                    put(blk[End]);
-                });
-            });
-        if (used(A) > 1)
-            sections(A, [&](int s, int) {
-                lines_with_ends(A, [&] {
-                    put(blk[SecondAfterStart]);
-                    put(blk[SecondThird]);
-                    nodes(A, blk[Second], b(A) + 3, e(A) - 1);
-                });
-                fd_continuity(A, s != 1, [&] { put(blk[Continuity]); });
-            });
-        integrals(A, blk, Integral, 4, IntegralXY, false);
-    }
-
-    // ----- collocation blocks
-
-    void ocfe(const AxisSyms& A, const Block& blk, const CollocationRoles& r) {
-        const auto m = static_cast<std::size_t>(r.m);
-        if (used(A) > 0)
-            lines(A, 0, [&] {
-                sections(A, [&](int s, int S) {
-                    if (s == 1 && is_ebc(A.axis, "Backward"))
-                        put(blk[r.end_backward]);
-                    else if (s == S && is_ebc(A.axis, "Forward"))
-                        put(blk[r.end_forward]);
-                    elements(A, [&] {
-                        rows(blk, r.point, m - 1);
-                        put(blk[is_ebc(A.axis, "Backward") ? r.right_end : r.left_end]);
-                    });
-                });
-            });
-        if (used(A) > 1)
-            sections(A, [&](int, int) {
-                elements(A, [&] {
-                    auto second = [&] { lines_with_ends(A, [&] { rows(blk, r.second, m - 1); }); };
-                    if (r.second_first) second();
-                    // The X block's continuity rows stand on every line of the
-                    // other axis, the Y block's on S0 + (IX + {EX}); both test the
-                    // declared order per line.
-                    auto row = [&] { continuity(A, blk, r); };
-                    if (A.axis == Axis::X)
-                        lines(A, 0, row);
-                    else
-                        lines_with_ends(A, row);
-                    if (!r.second_first) second();
-                });
-            });
-        integrals(A, blk, r.integral, m, r.integral_xy, false);
-    }
-
-    // The continuity row of the element in hand, when the declared order is 2:
-    // with "Backward" its left-end row at f (not at node 0), with "Forward"
-    // its right-end row at f + m (not at the domain's last node, so that a
-    // node two sections share keeps its row).
-    void continuity(const AxisSyms& A, const Block& blk, const CollocationRoles& r) {
-        if (v_.declared_order(A.axis) != 2) return;
-        if (is_ebc(A.axis, "Backward") && f(A) != 0)
-            put(blk[r.continuity_backward]);
-        else if (is_ebc(A.axis, "Forward") && f(A) + r.m != v_.end_node(A.axis))
-            put(blk[r.continuity_forward]);
-    }
-
-    void ocfe2(const AxisSyms& A, const Block& blk) { ocfe(A, blk, A.axis == Axis::X ? kOcfe2XRoles : kOcfe2YRoles); }
-    void ocfe3(const AxisSyms& A, const Block& blk) { ocfe(A, blk, A.axis == Axis::X ? kOcfe3XRoles : kOcfe3YRoles); }
-    void ocfe4(const AxisSyms& A, const Block& blk) { ocfe(A, blk, A.axis == Axis::X ? kOcfe4XRoles : kOcfe4YRoles); }
+    void ocfe2(const AxisSyms& A, const Block& blk) { this->ocfe(A, blk, A.axis == Axis::X ? kOcfe2XRoles : kOcfe2YRoles); }
+    void ocfe3(const AxisSyms& A, const Block& blk) { this->ocfe(A, blk, A.axis == Axis::X ? kOcfe3XRoles : kOcfe3YRoles); }
+    void ocfe4(const AxisSyms& A, const Block& blk) { this->ocfe(A, blk, A.axis == Axis::X ? kOcfe4XRoles : kOcfe4YRoles); }
 };
 
 }  // namespace detail
