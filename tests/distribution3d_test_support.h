@@ -3,12 +3,17 @@
 // them, linked and driven through the host's passes in the simulator's order.
 #pragma once
 
+#include <array>
+#include <compare>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "check/polynomial.h"
+#include "check/rule_check_3d.h"
 #include "distribution3d/distribution3d.h"
 #include "domain/domain.h"
 #include "host/qz_driver.h"
@@ -65,6 +70,10 @@ public:
 
     qzhost::EquationPassResult Run() { return qzhost::RunEquationPasses(*dist, system); }
 
+    QZ_DOMAIN& domain(int axis) const { return axis == 0 ? *x : (axis == 1 ? *y : *z); }
+    int End(int axis) const { return domain(axis).ENDNODE.v(); }
+    double Loc(int axis, int n) const { return (*domain(axis).VALUE)(n).v(); }
+
     QZ_DOMAIN* x = nullptr;
     QZ_DOMAIN* y = nullptr;
     QZ_DOMAIN* z = nullptr;
@@ -74,5 +83,73 @@ public:
     bool settled = false;
     QZ_EquationSystem system;
 };
+
+// ---------------------------------------------------------------------------
+// Recorded terms by array and indices.
+
+// A term of the recorded system read back from its full name:
+// "D.DDX(3,4,1)" -> {"DDX", 3, 4, 1}; "Y.SECTION(2).ELEMENTLENGTH" -> {"HY", 2}.
+struct TermId {
+    std::string array;
+    int i = 0, j = 0, k = 0;
+    auto operator<=>(const TermId&) const = default;
+};
+
+inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
+    const std::string name = sys.Term(term)->FullName();
+    TermId id;
+    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
+        id.array = std::string("H") + name[0];
+        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
+        return id;
+    }
+    const std::size_t dot = name.find('.'), open = name.find('(');
+    id.array = name.substr(dot + 1, open - dot - 1);
+    std::sscanf(name.c_str() + open + 1, "%d,%d,%d", &id.i, &id.j, &id.k);
+    return id;
+}
+
+// ---------------------------------------------------------------------------
+// Polynomial data: VALUE holds P(x) Q(y) R(z) at the nodes, the derivative
+// arrays its exact partial derivatives, and each integral the integral over
+// the node intervals that end at its node along its axes (zero on the first
+// plane of each of them).
+
+using qz::check::Polynomial;
+
+inline void GiveValues(Rig& rig, const Polynomial (&f)[3]) {
+    // per axis and node: value, first and second derivative, interval integral
+    std::vector<std::array<double, 4>> at[3];
+    for (int a = 0; a < 3; ++a) {
+        const Polynomial d1 = f[a].Derivative(), d2 = d1.Derivative(), in = f[a].Primitive();
+        for (int n = 0; n <= rig.End(a); ++n) {
+            const double u = rig.Loc(a, n);
+            at[a].push_back({f[a](u), d1(u), d2(u), n == 0 ? 0.0 : in(u) - in(rig.Loc(a, n - 1))});
+        }
+    }
+    QZ_DISTRIBUTION3D& d = *rig.dist;
+    enum { V, D1, D2, I };
+    for (int i = 0; i <= rig.End(0); ++i)
+        for (int j = 0; j <= rig.End(1); ++j)
+            for (int k = 0; k <= rig.End(2); ++k) {
+                auto p = [&](int ax, int ay, int az) { return at[0][i][ax] * at[1][j][ay] * at[2][k][az]; };
+                (*d.VALUE)(i, j, k).SetNumericValue(p(V, V, V));
+                d.DDX(i, j, k).SetNumericValue(p(D1, V, V));
+                d.DDY(i, j, k).SetNumericValue(p(V, D1, V));
+                d.DDZ(i, j, k).SetNumericValue(p(V, V, D1));
+                d.D2DX2(i, j, k).SetNumericValue(p(D2, V, V));
+                d.D2DY2(i, j, k).SetNumericValue(p(V, D2, V));
+                d.D2DZ2(i, j, k).SetNumericValue(p(V, V, D2));
+                d.IDX(i, j, k).SetNumericValue(p(I, V, V));
+                d.IDY(i, j, k).SetNumericValue(p(V, I, V));
+                d.IDZ(i, j, k).SetNumericValue(p(V, V, I));
+                d.IDXDY(i, j, k).SetNumericValue(p(I, I, V));
+                d.IDXDZ(i, j, k).SetNumericValue(p(I, V, I));
+                d.IDYDZ(i, j, k).SetNumericValue(p(V, I, I));
+                d.IDXDYDZ(i, j, k).SetNumericValue(p(I, I, I));
+            }
+}
+
+inline const std::vector<std::string> kAllIntegrals = {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz"};
 
 }  // namespace d3test
