@@ -34,7 +34,11 @@ namespace bound_detail {
 
 // Sums and products that stop at 2^62, far above any count the host takes.
 inline constexpr std::int64_t kCap = std::int64_t{1} << 62;
-constexpr std::int64_t add(std::int64_t a, std::int64_t b) { return std::min(kCap, a + b); }
+constexpr std::int64_t add(std::int64_t a, std::int64_t b) {
+    a = std::max<std::int64_t>(0, a);
+    b = std::max<std::int64_t>(0, b);
+    return a > kCap - b ? kCap : a + b;
+}
 constexpr std::int64_t mul(std::int64_t a, std::int64_t b) {
     if (a <= 0 || b <= 0) return 0;
     return a > kCap / b ? kCap : a * b;

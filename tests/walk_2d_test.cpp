@@ -16,6 +16,7 @@
 #include "distribution2d/block_roles_2d.h"
 #include "distribution2d/rules_2d.h"
 #include "distribution2d/walk_2d.h"
+#include "tests/axis_layout.h"
 
 namespace {
 
@@ -25,34 +26,9 @@ using qz::rules::Block;
 using qz::rules::Rule;
 namespace role = qz::d2::role;
 
-// One axis laid out by hand: node counts and spacings per section.
-struct AxisLayout {
-    std::string method = "NONE";
-    std::vector<int> nc = {1};
-    std::vector<double> h = {1.0};
-    int P = 0;
-    std::string ebc = "Backward";
-    int used = 1, declared = 1;
-    std::vector<int> interior;  // empty: every node that is inside a section
-
-    int End() const {
-        int e = 0;
-        for (int n : nc) e += n;
-        return e;
-    }
-    int Base(int s) const {
-        int b = 0;
-        for (int k = 1; k < s; ++k) b += nc[static_cast<std::size_t>(k - 1)];
-        return b;
-    }
-    std::vector<int> Interior() const {
-        if (!interior.empty()) return interior;
-        std::vector<int> out;
-        for (std::size_t s = 1; s <= nc.size(); ++s)
-            for (int k = Base(static_cast<int>(s)) + 1; k < Base(static_cast<int>(s)) + nc[s - 1]; ++k) out.push_back(k);
-        return out;
-    }
-};
+using qztest::AxisLayout;
+using qztest::Fd;
+using qztest::Ocfe;
 
 struct FakeView {
     AxisLayout x, y;
@@ -68,11 +44,7 @@ struct FakeView {
     int node_count(Axis a, int s) const { return ax(a).nc[static_cast<std::size_t>(s - 1)]; }
     int num_elements(Axis a, int s) const { return node_count(a, s) / (ax(a).P + 1); }
     double element_length(Axis a, int s) const { return ax(a).h[static_cast<std::size_t>(s - 1)]; }
-    std::vector<int> lines_with_ends(Axis a) const {
-        std::set<int> s{0, end_node(a)};
-        for (int k : ax(a).Interior()) s.insert(k);
-        return {s.begin(), s.end()};
-    }
+    std::vector<int> lines_with_ends(Axis a) const { return ax(a).LinesWithEnds(); }
     int used_order(Axis a) const { return ax(a).used; }
     int declared_order(Axis a) const { return ax(a).declared; }
     bool has_integral(const char* name) const { return integrals.count(name) != 0; }
@@ -106,16 +78,6 @@ Recorder Walk(const FakeView& v) {
     Recorder rec;
     qz::d2::walk(v, rec);
     return rec;
-}
-
-AxisLayout Fd(const char* method, std::vector<int> nc, int used = 1, int P = 0) {
-    AxisLayout a;
-    a.method = method;
-    a.nc = std::move(nc);
-    a.h.assign(a.nc.size(), 0.25);
-    a.used = a.declared = used;
-    a.P = P;
-    return a;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,13 +174,6 @@ FakeView YOnly(AxisLayout y, std::vector<int> xInterior = {}) {
     v.x.interior = std::move(xInterior);
     v.y = std::move(y);
     return v;
-}
-
-AxisLayout Ocfe(const char* method, std::vector<int> nc, int P, const char* ebc, int used, int declared) {
-    AxisLayout a = Fd(method, std::move(nc), used, P);
-    a.ebc = ebc;
-    a.declared = declared;
-    return a;
 }
 
 TEST(Walk2D, WorkedLayoutsGiveTheirInstanceOrder) {
