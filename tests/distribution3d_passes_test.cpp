@@ -13,6 +13,7 @@
 
 #include "distribution3d/block_roles_3d.h"
 #include "distribution3d/rules_3d.h"
+#include "host/qz_alloc.h"
 #include "tests/distribution3d_test_support.h"
 #include "tests/passes_in_step.h"
 
@@ -319,6 +320,28 @@ TEST(Distribution3DPasses, ModelsBeyondThirtyTwoBitCountsAreRefused) {
     EXPECT_EQ(rig.system.StructureCount(), 0u);
     EXPECT_EQ(rig.system.ExpressionCount(), 0u);
     EXPECT_EQ(rig.system.NonZeroCount(), 0u);
+}
+
+// A refused allocation during either pass (an element that cannot be made)
+// ends that pass with a failure status; run again with memory available the
+// passes register what a pass that was refused nothing registers.
+TEST(Distribution3DPasses, RefusedElementsEndThePassWithAFailureStatus) {
+    Rig fresh(Small("CFD2"), Small("BFD1"), Small("OCFE2"), AllIntegrals());
+    const qzhost::EquationPassResult unrefused = fresh.Run();
+    for (long budget : {0L, 1L, 7L, 50L}) {
+        Rig rig(Small("CFD2"), Small("BFD1"), Small("OCFE2"), AllIntegrals());
+        const std::string where = "budget " + std::to_string(budget);
+        qzhost::SetAllocationBudget(budget);
+        const qzhost::EquationPassResult refused = rig.Run();
+        qzhost::SetAllocationBudget(-1);
+        EXPECT_TRUE(refused.structure < 0 || refused.expression < 0) << where;
+        rig.system.Clear();
+        const qzhost::EquationPassResult r = rig.Run();
+        ASSERT_GT(r.structure, 0) << where;
+        EXPECT_EQ(r.structure, unrefused.structure) << where;
+        EXPECT_EQ(r.rowAdvance, unrefused.rowAdvance) << where;
+        qztest::ExpectPassesInStep(rig.system, r, rig.dist->m_localEqnCount, rig.dist->m_localJacCount, where);
+    }
 }
 
 }  // namespace
