@@ -79,7 +79,10 @@ int QZ_DISTRIBUTION1D::SetUpEquations() {
     int count = n;
     qz::equations::TableResolver terms(*this, kTerms);
     qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter);
+    // An element that cannot be made ends the pass: the host gets the failure
+    // status and drops what the pass registered.
+    if (!qz::Completed([&] { qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter); }))
+        return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
 }
@@ -90,9 +93,10 @@ int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     const std::int64_t* const start = rowCursor;
     qz::equations::TableResolver terms(*this, kTerms);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter);
+    const bool complete =
+        qz::Completed([&] { qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter); });
     m_localJacCount = rowCursor - start;
-    return r;
+    return complete ? r : qz::kRefusedStatus;
 }
 
 QZ_GENERATED_COMMON(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, "Model DISTRIBUTION1D\tV12")

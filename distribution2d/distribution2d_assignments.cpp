@@ -2,28 +2,12 @@
 // from the two domains, the derivative orders and the integrals requested,
 // handed to the host in two sweeps (0 before and 1 after the numbered
 // assignments), and the five numbered assignments between them.
-#include <climits>
-
 #include "distribution2d/distribution2d.h"
 #include "domain/domain.h"
+#include "domain/node_sets.h"
 #include "framework/string_set.h"
 
-namespace {
-
-// {0}: the host's one-member set from the range whose upper end is the
-// smallest int.
-QZ_IntSetValue NodeZero() { return QZ_IntSetValue(0, INT_MIN); }
-
-// {0} + (Z + end): the interior nodes of one axis with both of its ends.
-QZ_IntSetValue WithEnds(const QZ_SetValue& interior, int end) {
-    QZ_IntSetValue nodes(interior);
-    nodes += end;
-    QZ_IntSetValue all = NodeZero();
-    all += nodes;
-    return all;
-}
-
-}  // namespace
+using qz::nodes::WithEnds;
 
 long QZ_DISTRIBUTION2D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);

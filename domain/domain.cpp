@@ -78,10 +78,13 @@ void QZ_DOMAIN::Construct() {
 }
 
 // The section and node arrays are reached through their placeholders, whose
-// current objects the host has made by now.
+// current objects the host has made by now; when it could not make one, the
+// arrays stay as they are and the assignment pass reports the failure.
 void QZ_DOMAIN::SetDims() {
-    (*SECTION).SetDim(QZ_SECTION_SET1);
-    (*VALUE).SetDim(QZ_VALUE_SET1);
+    qz::Completed([this] {
+        (*SECTION).SetDim(QZ_SECTION_SET1);
+        (*VALUE).SetDim(QZ_VALUE_SET1);
+    });
     POLYPOINT.SetDim(QZ_POLYPOINT_SET1);
     QZ_ModelTypeEx2::SetDims();
 }

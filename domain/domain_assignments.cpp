@@ -190,19 +190,24 @@ void Pass::NodeLocations() {
 
 }  // namespace
 
+// A run in which a section record, a node or a placeholder's object cannot be
+// made stops there and returns the failure status; every record and node
+// made so far is complete, and the next run starts over.
 long QZ_DOMAIN::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
-    Pass pass{*this, a, b};
-    // Sweep 0 sizes the index sets from the values before the run, sweep 1
-    // from the values the run assigned.
-    pass.IndexSets(0);
-    pass.DomainDefaults();
-    pass.MethodConstants();
-    pass.Int(HIGHESTORDERDERIVATIVE, 1, 24);
-    pass.Real(*(*SECTION)(1).LOCATION, 0.0, 25);
-    pass.Sections();
-    pass.DomainResults();
-    pass.NodeLocations();
-    pass.IndexSets(1);
-    return status;
+    const bool complete = qz::Completed([&] {
+        Pass pass{*this, a, b};
+        // Sweep 0 sizes the index sets from the values before the run, sweep 1
+        // from the values the run assigned.
+        pass.IndexSets(0);
+        pass.DomainDefaults();
+        pass.MethodConstants();
+        pass.Int(HIGHESTORDERDERIVATIVE, 1, 24);
+        pass.Real(*(*SECTION)(1).LOCATION, 0.0, 25);
+        pass.Sections();
+        pass.DomainResults();
+        pass.NodeLocations();
+        pass.IndexSets(1);
+    });
+    return complete ? status : qz::kRefusedStatus;
 }

@@ -129,6 +129,7 @@ private:
     std::int64_t* m_rows = nullptr;
     std::int64_t* m_cols = nullptr;
     bool m_badCallSite = false;
+    bool m_storesRefused = false;  // the host could not allocate the call site's stores
 };
 
 // ---------------------------------------------------------------------------
@@ -183,6 +184,7 @@ void QZ_PROC::CopyMembers(const QZ_ProcedureTemplate& o) {
     m_sizing = o.m_sizing;
     m_rows = m_cols = nullptr;
     m_badCallSite = o.m_badCallSite;
+    m_storesRefused = o.m_storesRefused;
 }
 
 QZ_PROC_TEMPLATE
@@ -286,8 +288,10 @@ QZ_PROC_TEMPLATE
 void QZ_PROC::LastArgument() {
     if (m_arg + 1 != kArgs || m_dimsLeft != 0) m_badCallSite = true;
     if (!m_sizing) return;
-    if (CreateDerivatives() < 0) m_badCallSite = true;
-    if (Base::FinalizeConstruction(GetOffset(Proc::InputArgs()), m_words) < 0) m_badCallSite = true;
+    const int derivatives = CreateDerivatives();
+    const int stores = Base::FinalizeConstruction(GetOffset(Proc::InputArgs()), m_words);
+    if (derivatives < 0 || stores < 0) m_badCallSite = true;
+    if (derivatives == QZ_PROC_NO_MEMORY || stores == QZ_PROC_NO_MEMORY) m_storesRefused = true;
     this->m_inputValueCount = 0;
     this->m_outputElementCount = 0;
     this->m_inputElementCount = 0;
@@ -485,7 +489,7 @@ QZ_PROC_TEMPLATE
 int QZ_PROC::CallFn(int callType, bool report) {
     int status = 0;
     int t = callType;
-    if (m_badCallSite) return QZ_PROC_BAD_CALL_SITE;
+    if (m_badCallSite) return m_storesRefused ? QZ_PROC_NO_MEMORY : QZ_PROC_BAD_CALL_SITE;
     switch (t) {
         case 0:
         case 3:
@@ -670,6 +674,9 @@ int QZ_PROC::Jacobian(double* values, int& count) {
         }
     }
     int status = CallFn(3, true);
+    // Without its store the row holds no derivatives: the values are not to
+    // be used, and the next request tries to allocate the store again.
+    if (!this->m_jacobianValues && storeSize > 0 && status >= 0) status = QZ_PROC_NO_MEMORY;
     std::int64_t k = 0;
     for (int o = 0; o < this->m_outputCount; ++o) {
         values[count] = 1.0;

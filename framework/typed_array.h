@@ -1,10 +1,12 @@
 // Typed arrays of one, two or three integer keys. The base finds or adds the
 // element for a key tuple; the typed array makes a missing element when the
-// host asks for it (NewElement).
+// host asks for it (NewElement). An element that cannot be made is reported
+// by qz::Refused from the element access, never as a null reference.
 #pragma once
 #include "framework/keyed_array.h"
 #include "framework/lib_new.h"
 #include "framework/library_owned.h"
+#include "framework/refusal.h"
 #include "host/qz_matrix.h"
 
 namespace qz {
@@ -41,7 +43,7 @@ public:
     }
     QZ_ARRAY_I& operator*() { return *this; }
     QZ_ARRAY_I& v() { return *this; }
-    T& operator()(int k1) { return *static_cast<T*>(Find(k1)); }
+    T& operator()(int k1) { return qz::Made<T>(Find(k1)); }
     QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
 };
 
@@ -63,7 +65,7 @@ public:
     }
     QZ_ARRAY_II& operator*() { return *this; }
     QZ_ARRAY_II& v() { return *this; }
-    T& operator()(int k1, int k2) { return *static_cast<T*>(Find(k1, k2)); }
+    T& operator()(int k1, int k2) { return qz::Made<T>(Find(k1, k2)); }
     QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
 };
 
@@ -85,6 +87,6 @@ public:
     }
     QZ_ARRAY_III& operator*() { return *this; }
     QZ_ARRAY_III& v() { return *this; }
-    T& operator()(int k1, int k2, int k3) { return *static_cast<T*>(Find(k1, k2, k3)); }
+    T& operator()(int k1, int k2, int k3) { return qz::Made<T>(Find(k1, k2, k3)); }
     QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include "framework/lib_new.h"
 #include "framework/library_owned.h"
+#include "framework/refusal.h"
 #include "host/qz_links.h"
 
 template <class T>
@@ -22,8 +23,8 @@ public:
         return *this;
     }
 
-    // The current object; nothing is tested.
-    T& operator*() { return *static_cast<T*>(VirtualLink()); }
+    // The current object; qz::Refused when the host could not make one.
+    T& operator*() { return qz::Made<T>(VirtualLink()); }
 
     // A new default T, with no reference added, or null when the host
     // allocator refuses.

@@ -1,6 +1,7 @@
 // Host allocator: every object of the model library is allocated and released
 // here. The counters let tests prove that nothing the library allocates leaks
-// or is released twice, and a failure budget lets them exhaust memory on purpose.
+// or is released twice, a failure budget lets them exhaust memory on purpose,
+// and a byte limit bounds what a run of the library may hold at once.
 #pragma once
 #include "host/qz_host_api.h"
 #include <cstddef>
@@ -15,6 +16,8 @@ struct AllocStats {
     std::uint64_t allocations = 0;  // successful MyAllocate calls
     std::uint64_t releases = 0;     // MyFree calls with a non-null pointer
     std::uint64_t refused = 0;      // MyAllocate calls that returned null on purpose
+    std::uint64_t liveBytes = 0;    // bytes asked for and not yet released
+    std::uint64_t peakBytes = 0;    // the most liveBytes has been
     std::int64_t live() const { return static_cast<std::int64_t>(allocations - releases); }
 };
 
@@ -23,6 +26,16 @@ QZ_HOST_API AllocStats GetAllocStats();
 // Lets the next `succeed` allocations through, then refuses every one until
 // the budget is reset with a negative value (the default: never refuse).
 QZ_HOST_API void SetAllocationBudget(long succeed);
+
+// Refuses an allocation that would take the live bytes above `bytes`
+// (0, the default: no limit).
+QZ_HOST_API void SetAllocationLimit(std::uint64_t bytes);
+QZ_HOST_API std::uint64_t AllocationLimit();
+// Called with the limit and the size asked for before an allocation is
+// refused for the limit (null, the default: none); a host that cannot go on
+// without the memory may end the process there.
+using AllocationLimitHandler = void (*)(std::uint64_t limit, std::size_t size);
+QZ_HOST_API void SetAllocationLimitHandler(AllocationLimitHandler onRefused);
 
 // Scoped form for tests: refuses allocations while alive.
 class QZ_HOST_API AllocationFailure {

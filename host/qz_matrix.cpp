@@ -118,8 +118,12 @@ QZ_Type* QZ_Matrix::AddElement() {
     element->SetParent(this);
     m_elements.Put(m_offset, element);
     // An element that is a model is complete only with the default objects of
-    // its placeholders, as every instance the host makes.
-    if (QZ_Container* model = element->AsContainer()) qzhost::MakeDefaults(*model);
+    // its placeholders, as every instance the host makes. One that cannot get
+    // them all is not kept: its slot stays empty and it is given back.
+    if (QZ_Container* model = element->AsContainer(); model && !qzhost::MakeDefaults(*model)) {
+        m_elements.Put(m_offset, nullptr);
+        return nullptr;
+    }
     return element;
 }
 

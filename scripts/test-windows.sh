@@ -14,6 +14,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WIN_BUILD_DIR="${WIN_BUILD_DIR:-$QZ_ROOT/build-win}"
+# Wine takes only an absolute prefix.
+case "$WIN_BUILD_DIR" in /*) ;; *) WIN_BUILD_DIR="$PWD/$WIN_BUILD_DIR" ;; esac
 TEST_TIMEOUT="${QZ_TEST_TIMEOUT:-900}"
 started=$SECONDS
 results=()

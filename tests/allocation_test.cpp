@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "creatable_types.h"
 #include "framework/lib_new.h"
 #include "framework/typed_array.h"
 #include "framework/virtual.h"
@@ -21,44 +22,15 @@
 
 namespace {
 
-// The creatable types, looked up by their exported names. A type that is not
-// built yet (kNotBuiltYet) is skipped; every other one must have all four
-// entries.
-const char* const kCreatableTypes[] = {
-    "GENERICMODEL", "SECTIONDATAMODEL", "GENERICSTRUCTURE", "GENERICSTREAM", "GENERICCONTROLSIGNAL",
-    "CONTROLSIGNAL", "GENERICCONNECTION", "CONNECTION", "DOMAIN", "LENGTHDOMAIN", "ANGLEDOMAIN",
-    "DISTRIBUTION1D", "DISTRIBUTION2D", "DISTRIBUTION3D",
-};
-const std::set<std::string> kNotBuiltYet = {"DISTRIBUTION3D"};
-
-struct Exports {
-    std::string type;
-    QZ_ModelType* (*factory)() = nullptr;
-    void* (*propertyInfo)() = nullptr;
-    const std::int32_t* compatibility = nullptr;
-    const unsigned char* jacData = nullptr;
-};
-
-void* Symbol(const std::string& name) {
-    static void* const library = qzhost::LibraryContaining(reinterpret_cast<const void*>(&GENERICMODELFactory));
-    return qzhost::FindSymbol(library, name.c_str());
-}
-
-Exports Lookup(const std::string& type) {
-    Exports e;
-    e.type = type;
-    e.factory = reinterpret_cast<QZ_ModelType* (*)()>(Symbol(type + "Factory"));
-    e.propertyInfo = reinterpret_cast<void* (*)()>(Symbol(type + "PropertyInfo"));
-    e.compatibility = static_cast<const std::int32_t*>(Symbol("_Compatibility" + type));
-    e.jacData = static_cast<const unsigned char*>(Symbol("_JacData" + type));
-    return e;
-}
+using qztest::Exports;
+using qztest::kCreatableTypes;
+using qztest::Lookup;
+using qztest::Symbol;
 
 class CreatableType : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         exports = Lookup(GetParam());
-        if (!exports.factory && kNotBuiltYet.count(GetParam())) GTEST_SKIP() << GetParam() << " is not built yet";
         ASSERT_NE(exports.factory, nullptr) << GetParam() << " has no factory";
         ASSERT_NE(exports.propertyInfo, nullptr);
         ASSERT_NE(exports.compatibility, nullptr);

@@ -32,12 +32,7 @@ struct DistSettings {
     std::vector<std::string> integrals;       // INTEGRALS, e.g. {"idx", "idy"}; none: the type's own
 };
 
-// INTEGRALS as a user gives it: the names of the set.
-inline void UserIntegrals(QZ_STRINGSET& set, const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& n : names) list += n + '"';
-    set.SetUserValue(QZ_Value(QZ_StrSetValue(list.c_str()), 0u));
-}
+using domaintest::UserIntegrals;
 
 // Two domains and a distribution over them, released when the rig goes.
 class Rig {

@@ -28,6 +28,12 @@ struct DomainSettings {
 inline void UserText(QZ_VarParamProp& p, const std::string& text) { p.SetUserValue(QZ_Value(text.c_str(), 0u)); }
 inline void UserInt(QZ_VarParamProp& p, int x) { p.SetUserValue(QZ_Value(x, 0u)); }
 inline void UserReal(QZ_VarParamProp& p, double x) { p.SetUserValue(QZ_Value(x, 0u)); }
+// A distribution's INTEGRALS as a user gives it: the names of the set.
+inline void UserIntegrals(QZ_STRINGSET& set, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += n + '"';
+    set.SetUserValue(QZ_Value(QZ_StrSetValue(list.c_str()), 0u));
+}
 
 // A new domain named `name` with one reference (the caller's), laid out.
 inline QZ_DOMAIN* MakeDomain(const DomainSettings& ds, const char* name) {

@@ -3,6 +3,7 @@
 // `domain` command of bin/qzhostprog itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -153,6 +154,55 @@ TEST(DomainView, LayoutIsReadBackAfterThePassSettles) {
     EXPECT_EQ(l.nodes[4], 0.3);
     EXPECT_EQ(l.nodes[16], 1.0);
     EXPECT_TRUE((*(*made.domain->SECTION)(2).LOCATION).IsUserGiven());
+}
+
+// A pass that made a NaN never settles (a NaN never equals itself); the
+// message names the value that is not a number.
+TEST(DomainView, UnsettledPassNamesTheValueThatIsNotANumber) {
+    DomainSettings s;
+    s.sections = 2;
+    s.sectionLocation[2] = std::nan("");
+    Made made(DOMAINFactory());
+    qztool::DomainLayout l;
+    std::string error;
+    EXPECT_FALSE(qztool::LayOutDomain(*made.domain, s, l, error));
+    EXPECT_NE(error.find("did not settle"), std::string::npos) << error;
+    EXPECT_NE(error.find("LOCATION of section 2 is not a number"), std::string::npos) << error;
+}
+
+// A settled layout whose sections are reversed, empty or not finite is
+// refused, naming the section or the value.
+TEST(DomainView, LayoutsWithEmptyReversedOrNonFiniteSectionsAreRefused) {
+    qztool::DomainLayout good;
+    good.length = 1;
+    good.spacing = 0.25;
+    good.section = {{1, 0.0, 0.5, 0.25, 0.25, 0.25, 2, 0, 2, {}}, {2, 0.5, 0.5, 0.25, 0.25, 0.25, 2, 2, 2, {}}};
+    good.nodes = {0, 0.25, 0.5, 0.75, 1};
+    std::string error;
+    EXPECT_TRUE(qztool::CheckDomainLayout(good, error)) << error;
+    EXPECT_EQ(qztool::FirstNotANumber(good), "");
+
+    struct Case {
+        void (*spoil)(qztool::DomainLayout&);
+        const char* message;
+    } cases[] = {
+        {[](qztool::DomainLayout& l) { l.section[1].location = 0; }, "section 2 starts at 0, not after section 1"},
+        {[](qztool::DomainLayout& l) { l.section[0].length = 0; }, "section 1 has length 0"},
+        {[](qztool::DomainLayout& l) { l.section[1].elementLength = -0.25; }, "section 2 has element length -0.25"},
+        {[](qztool::DomainLayout& l) { l.section[1].location = 1.5; }, "section 2 starts at 1.5, not inside"},
+        {[](qztool::DomainLayout& l) { l.section[1].spacingUsed = INFINITY; }, "SPACINGUSED of section 2 is inf"},
+        {[](qztool::DomainLayout& l) { l.nodes[3] = NAN; }, "the location of node 3 is nan"},
+    };
+    for (const Case& c : cases) {
+        qztool::DomainLayout l = good;
+        c.spoil(l);
+        error.clear();
+        EXPECT_FALSE(qztool::CheckDomainLayout(l, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    qztool::DomainLayout l = good;
+    l.section[1].length = NAN;
+    EXPECT_EQ(qztool::FirstNotANumber(l), "LENGTH of section 2");
 }
 
 TEST(DomainView, TextAndJsonOfTheDefaultDomain) {

@@ -3,8 +3,10 @@
 // equation file, refused settings and an interpolation call site.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,6 +89,109 @@ TEST(HostProgramCommands, BadSettingsAreRefusedWithAMessage) {
         EXPECT_NE(run.exitCode, 0) << c.args[0] << " " << c.args[1];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// A run ends as stated: its exit code, a text on stderr, and never a JSON
+// null or the text `absent` on stdout.
+struct Outcome {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;              // on stderr
+    const char* absent = nullptr;  // on stdout
+};
+
+void ExpectOutcomes(const std::vector<Outcome>& cases) {
+    for (const Outcome& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        ProgramRun run = Program(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << shown << "\n" << run.err;
+        if (c.absent) {
+            EXPECT_EQ(run.out.find(c.absent), std::string::npos) << shown << "\n" << run.out;
+        }
+    }
+}
+
+// The first run of the domain's pass reads section 2's location before it is
+// assigned and lays section 1 out over millions of nodes: the memory limit
+// ends such a run, whatever the passes do with the refusal.
+TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
+#ifndef _WIN32
+    // With the default limit. On Windows the host runtime's own allocations are
+    // not counted, so the run takes far longer to reach the limit.
+    ExpectOutcomes({{{"domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"}, 2,
+                     "laying out the domain needs more memory than its limit of 1024 MB", "ENDNODE"}});
+#endif
+    const char* says = "needs more memory than its limit of 32 MB";
+    ExpectOutcomes({
+        {{"--memory-limit", "32", "domain", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"}, 2,
+         says, "ENDNODE"},
+        {{"--memory-limit=32", "domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"},
+         2, says, "ENDNODE"},
+        {{"--memory-limit", "32", "dist1d", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"}, 2,
+         says, "equations"},
+        {{"--memory-limit", "0", "types"}, 2, "--memory-limit takes whole megabytes from 1"},
+        {{"--memory-limit", "-5", "types"}, 2, "--memory-limit takes whole megabytes from 1"},
+        {{"--memory-limit", "lots", "types"}, 2, "got 'lots'"},
+    });
+    ProgramRun small = Program({"--memory-limit", "32", "dist1d"});
+    EXPECT_EQ(small.exitCode, 0) << small.err;
+}
+
+// Sections out of order, empty or not finite are refused, naming the section;
+// no JSON dump holds null.
+TEST(HostProgramCommands, SectionsOutOfOrderEmptyOrNotFiniteAreRefused) {
+    ExpectOutcomes({
+        {{"dist1d", "--sections", "2", "--section-location", "2=0", "--check", "1"}, 2, "section 1 has length 0",
+         "exact"},
+        {{"domain", "--sections", "2", "--section-location", "2=-0.5"}, 2, "section 1 has length -0.5", "ENDNODE"},
+        {{"domain", "--sections", "3", "--spacing", "1e308", "--section-location", "2=1e308", "--section-location",
+          "3=-1e308", "--json"},
+         2, "section 3 starts at -1e+308, not after section 2", "null"},
+        {{"domain", "--sections", "3", "--spacing", "1e308", "--section-location", "2=1e308", "--json"}, 2,
+         "section 2 starts at 1e+308, not inside the domain", "null"},
+        {{"domain", "--sections", "2", "--section-location", "1=1e300"}, 2, "the domain's length 1 is lost in rounding at section 1's location 1e+300",
+         "ENDNODE"},
+    });
+}
+
+// Orders and integral names: a negative order, a used order above the
+// declared one and an unknown integral are refused with what is valid; an
+// order above 2 runs, with a note that it makes no more equations.
+TEST(HostProgramCommands, OrdersAndIntegralNamesAreChecked) {
+    ExpectOutcomes({
+        {{"dist1d", "--hod", "-1"}, 2, "the highest derivative order is a whole number from 0 to 100"},
+        {{"dist1d", "--order", "-1"}, 2, "--order takes a derivative order from 0 to 100"},
+        {{"dist1d", "--order", "1", "--used-order", "5"}, 2,
+         "HIGHESTORDERXDERIVATIVEUSED 5 is above HIGHESTORDERXDERIVATIVE 1 (valid: 0 to 1)"},
+        {{"dist1d", "--used-order", "2"}, 2, "HIGHESTORDERXDERIVATIVEUSED 2 is above HIGHESTORDERXDERIVATIVE 1"},
+        {{"dist1d", "--integrals", "foo"}, 2, "unknown integral \"foo\" (valid: idx, None)"},
+        {{"dist1d", "--hod", "3"}, 0, "HIGHESTORDERXDERIVATIVE 3 makes no more of them"},
+        {{"dist1d", "--hod", "2", "--order", "3", "--check", "2"}, 0, "equations exist up to the derivative of order 2"},
+    });
+}
+
+// The check's polynomial is taken in a coordinate scaled to the domain, so a
+// long or far domain is checked as the unit one is.
+TEST(HostProgramCommands, CheckMeansTheSameAtAnyLength) {
+    for (const char* length : {"1e100", "1e-100"}) {
+        ProgramRun run = Program({"dist1d", "--method", "CFD4", "--hod", "2", "--integrals", "idx", "--length", length,
+                                  "--section-location", std::string("1=") + length, "--check", "4"});
+        EXPECT_EQ(run.exitCode, 0) << length << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find("every rule built for degree 4 is exact"), std::string::npos) << run.out;
+    }
+}
+
+// The equation file is opened before the passes: a path that cannot be
+// written is refused at once, with the system's reason.
+TEST(HostProgramCommands, EquationFileThatCannotBeWrittenIsRefusedFirst) {
+    const std::string file = ::testing::TempDir() + "qz-no-such-folder/equations.jsonl";
+    ProgramRun run = Program({"dist1d", "--equations", file});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("cannot write the equation file " + file + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::strerror(ENOENT)), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");  // nothing ran
 }
 
 TEST(HostProgramCommands, InterpolationCallSiteValueResidualAndJacobian) {

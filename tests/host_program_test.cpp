@@ -64,6 +64,9 @@ TEST(HostProgram, TypesShowsTheGenericModelWithItsFourPropertiesInOrder) {
         const RunResult r = RunProgram(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.out.find(qzhost::DynamicLibraryFileName("qzmodels")), std::string::npos) << r.out;
+        // Every creatable type is exported whole.
+        EXPECT_NE(r.out.find("\ntypes          14 of 14: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("not exported   "), std::string::npos) << r.out;
 
         const std::vector<std::string> lines = Lines(r.out);
         std::size_t at = 0;

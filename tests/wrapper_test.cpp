@@ -6,6 +6,7 @@
 #include <string>
 
 #include "distribution2d/distribution2d.h"
+#include "distribution3d/distribution3d.h"
 #include "framework/external.h"
 #include "framework/typed_array.h"
 #include "framework/virtual.h"
@@ -66,7 +67,8 @@ using NamedTypes = ::testing::Types<
     Named<QZ_ARRAY_I<QZ_GENERICMODEL, QZ_GENERICMODEL>, &QZ_Matrix::QZ_ContainerId>,
     Named<QZ_ARRAY_II<QZ_PARTIALDERIVATIVE, QZ_PARTIALDERIVATIVE>, &QZ_Matrix::QZ_ContainerId>,
     Named<QZ_ARRAY_III<QZ_REALVARIABLE, QZ_REALVARIABLE>, &QZ_Matrix::QZ_ContainerId>,
-    Named<QZ_DISTRIBUTION2D, &QZ_DISTRIBUTION2D::QZ_ContainerId>>;
+    Named<QZ_DISTRIBUTION2D, &QZ_DISTRIBUTION2D::QZ_ContainerId>,
+    Named<QZ_DISTRIBUTION3D, &QZ_DISTRIBUTION3D::QZ_ContainerId>>;
 TYPED_TEST_SUITE(TypeNames, NamedTypes);
 
 TYPED_TEST(TypeNames, ReferenceAndPlaceholderGiveTheSamePointer) {

@@ -9,8 +9,10 @@
 // Without arguments it runs a small default model (CFD4, two sections of
 // different spacing, second derivatives and integrals) with the check on a
 // polynomial of degree 4.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,14 +29,19 @@
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
 #include "tools/command.h"
+#include "tools/distribution_options.h"
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
+#include "tools/json_text.h"
 #include "tools/model_library.h"
+#include "tools/residual_check.h"
 
 namespace {
 
 const char kCommand[] = "dist1d";
 constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
+// INTEGRALS: the one integral of the axis, or none.
+const std::vector<std::string> kIntegralNames = {"idx", "None"};
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -47,14 +54,15 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "domain options:\n%s"
                  "distribution options:\n"
-                 "  --order N                    HIGHESTORDERXDERIVATIVE (default: the domain's HOD)\n"
-                 "  --used-order N               HIGHESTORDERXDERIVATIVEUSED (default: --order)\n"
-                 "  --integrals NAME             INTEGRALS, e.g. idx (default: None)\n"
+                 "  --order N                    HIGHESTORDERXDERIVATIVE, 0..%d (default: the domain's HOD);\n"
+                 "                               equations exist up to order 2\n"
+                 "  --used-order N               HIGHESTORDERXDERIVATIVEUSED, 0..the order (default: the order)\n"
+                 "  --integrals NAME             INTEGRALS: idx or None (default: None)\n"
                  "output:\n"
                  "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
                  "  --check DEGREE               evaluate every residual on a polynomial of that degree (0..%d)\n"
                  "  -h, --help                   show this help\n",
-                 qztool::DomainOptionsHelp(), kMaxDegree);
+                 qztool::DomainOptionsHelp(), qztool::kMaxOrder, kMaxDegree);
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, message, code); }
@@ -93,46 +101,47 @@ void Give(QZ_BASE_I& array, int key, double x) {
 
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations.
-bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const qztool::DomainLayout& layout,
-                    int groupBase, std::string& error) {
-    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "w");
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    std::fprintf(out,
-                 "{\"kind\":\"system\",\"method\":%s,\"sections\":%d,\"endNode\":%d,\"groupBase\":%d,"
-                 "\"equations\":%zu,\"nonZeros\":%zu,\"tokens\":%zu}\n",
-                 qztool::Json(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
-                 sys.NonZeroCount(), sys.TokenCount());
-    bool ok = qztool::WriteEquationLines(out, sys);
-    std::string line;
-    line = "{\"kind\":\"nodes\",\"locations\":[";
-    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonReal(layout.nodes[i]);
-    line += "]}\n";
-    std::fputs(line.c_str(), out);
-    ok = ok && std::ferror(out) == 0;
-    if (out != stdout) std::fclose(out);
-    if (!ok) error = "writing " + path + " failed";
-    return ok;
+bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
+                    const qztool::DomainLayout& layout, int groupBase, std::string& error) {
+    const std::string header = "{\"kind\":\"system\",\"method\":" + qztool::JsonString(layout.method) +
+                               ",\"sections\":" + std::to_string(layout.sections) +
+                               ",\"endNode\":" + std::to_string(layout.endNode) +
+                               ",\"groupBase\":" + std::to_string(groupBase) +
+                               ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
+                               ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) +
+                               ",\"tokens\":" + std::to_string(sys.TokenCount()) + "}\n";
+    return qztool::WriteEquationFile(out, path, sys, header, [&] {
+        std::string line = "{\"kind\":\"nodes\",\"locations\":[";
+        for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonNumber(layout.nodes[i]);
+        return line + "]}\n";
+    }, error);
 }
 
 // Gives the polynomial's values, derivatives and node-interval integrals and
 // reports the largest residual per rule. False when a rule is not exact on a
 // degree it is built for.
 bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
-    const qz::check::Polynomial p = qz::check::CheckPolynomial(degree);
-    const qz::check::Polynomial d1 = p.Derivative(), d2 = d1.Derivative(), in = p.Primitive();
+    // A zero or non-finite element length or parameter leaves no residual to judge.
+    const std::string unfit = qztool::UnjudgeableParameter(sys);
+    if (!unfit.empty()) {
+        std::printf("\ncheck: nothing to judge, %s\n", unfit.c_str());
+        return false;
+    }
+    // The polynomial in t = (x - x0) / L over the domain [x0, x0 + L], so its
+    // values stay of the same size at any length.
+    const double x0 = layout.nodes.front(), length = layout.nodes.back() - x0;
+    const qztool::ScaledPolynomial p(qz::check::CheckPolynomial(degree), x0, length);
     for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
         const int k = static_cast<int>(i);
         const double x = layout.nodes[i];
         Give(*arrays.value, k, p(x));
-        Give(*arrays.ddx, k, d1(x));
-        Give(*arrays.d2dx2, k, d2(x));
-        Give(*arrays.idx, k, i == 0 ? 0.0 : in(x) - in(layout.nodes[i - 1]));
+        Give(*arrays.ddx, k, p.Derivative(x));
+        Give(*arrays.d2dx2, k, p.SecondDerivative(x));
+        Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
     }
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
-    std::printf("       IDX(i) = integral of p from node i-1 to node i\n");
+    std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
+                qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
     return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
         const int rule = qz::check::RuleNumber(sys, eq);
         return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
@@ -153,13 +162,17 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (i + 1 >= args.size()) return Fail(a + " needs a value", 2);
             const std::string& v = args[i + 1];
             int n = 0;
-            if (a == "--integrals") o.integrals = v;
-            else if (a == "--equations") o.equationsFile = v;
-            else if (a == "--check") {
-                if (!qztool::ParseInt(v, 0, kMaxDegree, n)) return Fail("--check takes a degree from 0 to 7", 2);
+            if (a == "--integrals") {
+                if (!qztool::CheckIntegralName(v, kIntegralNames, error)) return Fail(error, 2);
+                o.integrals = v;
+            } else if (a == "--equations") {
+                o.equationsFile = v;
+            } else if (a == "--check") {
+                if (!qztool::ParseInt(v, 0, kMaxDegree, n))
+                    return Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2);
                 o.checkDegree = n;
             } else {
-                if (!qztool::ParseInt(v, -1, 100, n)) return Fail(a + " takes an integer from -1 to 100", 2);
+                if (!qztool::ParseOrder(a, v, n, error)) return Fail(error, 2);
                 (a == "--order" ? o.order : o.usedOrder) = n;
             }
             i += 2;
@@ -182,6 +195,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         o.checkDegree = 4;
     }
 
+    qztool::EquationFile equationFile;
+    if (o.equationsFile && !(equationFile.file = qztool::OpenEquationFile(*o.equationsFile, error))) return Fail(error, 2);
     QZ_ModelType* domain = qztool::MakeModel(library, qztool::DomainFactoryName(o.domain.kind), error);
     if (!domain) return Fail(error, 1);
     QZ_ModelType* dist = qztool::MakeModel(library, "DISTRIBUTION1DFactory", error);
@@ -218,10 +233,20 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         int runs = 0;
         bool settled = false;
         qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
-
-        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
         auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
         auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
+        if (order && used &&
+            !qztool::CheckUsedOrder("HIGHESTORDERXDERIVATIVE", order->v(), "HIGHESTORDERXDERIVATIVEUSED", used->v(),
+                                    error)) {
+            code = Fail(error, 2);
+            return;
+        }
+        if (order) {
+            const std::string note = qztool::OrderNote("HIGHESTORDERXDERIVATIVE", order->v());
+            if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+        }
+
+        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
         auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());
@@ -241,7 +266,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
         qztool::PrintSummary(sys, r, groupBase);
 
-        if (o.equationsFile && !WriteEquations(*o.equationsFile, sys, layout, groupBase, error)) {
+        if (o.equationsFile && !WriteEquations(equationFile.file, *o.equationsFile, sys, layout, groupBase, error)) {
             code = Fail(error, 1);
             return;
         }

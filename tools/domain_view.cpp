@@ -7,11 +7,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <strings.h>
 
 #include "host/qz_driver.h"
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
+#include "tools/json_text.h"
+#include "tools/memory_limit.h"
 
 namespace qztool {
 
@@ -143,6 +146,18 @@ double EstimatedNodes(const DomainSettings& s, int sections) {
     return total;
 }
 
+// The locations the user gives must increase with the section number.
+void CheckGivenLocations(const std::map<int, double>& location) {
+    const std::pair<const int, double>* before = nullptr;
+    for (const auto& given : location) {
+        if (before && !(given.second > before->second))
+            throw ViewError{"section " + std::to_string(given.first) + " starts at " + FormatReal(given.second) +
+                            ", not after section " + std::to_string(before->first) + " at " +
+                            FormatReal(before->second) + ": sections go in increasing order"};
+        before = &given;
+    }
+}
+
 void Apply(QZ_Container& domain, const DomainSettings& s) {
     QZ_VarParam& method = Param(domain, "DISCRETIZATIONMETHOD");
     QZ_VarParam& boundary = Param(domain, "ELEMENTBOUNDARYCONDITION");
@@ -171,6 +186,7 @@ void Apply(QZ_Container& domain, const DomainSettings& s) {
             if (number < 1 || number > sections)
                 throw ViewError{"section " + std::to_string(number) + " is out of range: the domain has " +
                                 std::to_string(sections) + (sections == 1 ? " section" : " sections")};
+    CheckGivenLocations(s.sectionLocation);
     if (EstimatedNodes(s, sections) > static_cast<double>(kMaxNodes))
         throw ViewError{"the settings ask for more than " + std::to_string(kMaxNodes) +
                         " nodes; give a larger spacing or a shorter length"};
@@ -230,31 +246,6 @@ void Read(QZ_Container& domain, DomainLayout& out) {
 
 // ---- printing ------------------------------------------------------------------
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\u%04x", c);
-                    out += hex;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-// JSON has no infinities and no NaN.
-std::string JsonReal(double x) { return std::isfinite(x) ? FormatReal(x) : "null"; }
-
 template <class T, class F>
 std::string JsonArray(const std::vector<T>& items, F format) {
     std::string out = "[";
@@ -304,12 +295,13 @@ const char* DomainFactoryName(DomainKind kind) {
 const char* DomainOptionsHelp() {
     return "  --kind plain|length|angle    the domain type (default plain)\n"
            "  --method NAME                DISCRETIZATIONMETHOD, one of the valid names (default BFD1)\n"
-           "  --sections N                 NUMSECTIONS (default 1)\n"
+           "  --sections N                 NUMSECTIONS, 1..10000 (default 1)\n"
            "  --length X                   LENGTH, a positive number (default 1)\n"
            "  --spacing X                  SPACINGPREFERENCE, a positive number (default LENGTH/8/NUMSECTIONS)\n"
            "  --boundary NAME              ELEMENTBOUNDARYCONDITION, Backward or Forward\n"
-           "  --hod N                      HIGHESTORDERDERIVATIVE (default 1)\n"
-           "  --section-location S=X       LOCATION of section S (repeatable)\n"
+           "  --hod N                      HIGHESTORDERDERIVATIVE, 0..100 (default 1)\n"
+           "  --section-location S=X       LOCATION of section S, finite; sections start in increasing\n"
+           "                               order inside the domain (repeatable)\n"
            "  --section-spacing S=X        SPACINGPREFERENCE of section S, positive (repeatable)\n";
 }
 
@@ -355,7 +347,8 @@ OptionResult ParseDomainOption(const std::vector<std::string>& args, std::size_t
         if (!ReadInt(value, n)) return bad("the number of sections is a whole number");
         s.sections = n;
     } else if (option == "--hod" || option == "--highest-order") {
-        if (!ReadInt(value, n)) return bad("the highest derivative order is a whole number");
+        if (!ReadInt(value, n) || n < 0 || n > kMaxOrder)
+            return bad("the highest derivative order is a whole number from 0 to " + std::to_string(kMaxOrder));
         s.highestOrder = n;
     } else if (option == "--length" || option == "--spacing") {
         if (!ReadReal(value, x) || !PositiveFinite(x))
@@ -400,12 +393,83 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
     domain.SetDims();
     if (!ApplyDomainSettings(domain, settings, error)) return false;
     bool settled = false;
-    qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+    {
+        MemoryLimitStage stage(kLayoutMemory, "laying out the domain");
+        qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+    }
     if (!settled) {
-        error = "the domain's assignments did not settle within " + std::to_string(kMaxRuns) + " runs";
+        // A NaN never equals itself, so a pass that made one never settles.
+        std::string ignored;
+        const std::string nan = ReadDomainLayout(domain, layout, ignored) ? FirstNotANumber(layout) : "";
+        error = "the domain's assignments did not settle within " + std::to_string(kMaxRuns) + " runs" +
+                (nan.empty() ? std::string() : ": " + nan + " is not a number");
         return false;
     }
-    return ReadDomainLayout(domain, layout, error);
+    return ReadDomainLayout(domain, layout, error) && CheckDomainLayout(layout, error);
+}
+
+namespace {
+
+// Calls `visit` with the name and value of each number of the layout until it
+// returns false: what the user can give first (so that the first NaN found is
+// the likeliest source of the others), then what the pass makes of it.
+void ForEachNumber(const DomainLayout& l, const std::function<bool(const std::string&, double)>& visit) {
+    if (!visit("LENGTH", l.length) || !visit("SPACINGPREFERENCE", l.spacing)) return;
+    auto of = [](const SectionLayout& s) { return " of section " + std::to_string(s.number); };
+    for (const SectionLayout& s : l.section)
+        if (!visit("LOCATION" + of(s), s.location) || !visit("SPACINGPREFERENCE" + of(s), s.spacingPreference)) return;
+    for (const SectionLayout& s : l.section)
+        if (!visit("LENGTH" + of(s), s.length) || !visit("SPACINGUSED" + of(s), s.spacingUsed) ||
+            !visit("ELEMENTLENGTH" + of(s), s.elementLength))
+            return;
+    for (std::size_t k = 0; k < l.polyPoint.size(); ++k)
+        if (!visit("POLYPOINT(" + std::to_string(k + 1) + ")", l.polyPoint[k])) return;
+    for (std::size_t m = 0; m < l.nodes.size(); ++m)
+        if (!visit("the location of node " + std::to_string(m), l.nodes[m])) return;
+}
+
+}  // namespace
+
+std::string FirstNotANumber(const DomainLayout& layout) {
+    std::string found;
+    ForEachNumber(layout, [&](const std::string& name, double x) {
+        if (std::isnan(x)) found = name;
+        return found.empty();
+    });
+    return found;
+}
+
+bool CheckDomainLayout(const DomainLayout& l, std::string& error) {
+    ForEachNumber(l, [&](const std::string& name, double x) {
+        if (!std::isfinite(x)) error = name + " is " + FormatReal(x) + ", not a finite number";
+        return error.empty();
+    });
+    if (!error.empty()) return false;
+    const double end = l.section.empty() ? 0.0 : l.section.front().location + l.length;
+    if (!l.section.empty() && !(end > l.section.front().location)) {
+        error = "the domain's length " + FormatReal(l.length) + " is lost in rounding at section 1's location " +
+                FormatReal(l.section.front().location) + ": give a location nearer 0 or a longer domain";
+        return false;
+    }
+    for (std::size_t k = 0; k < l.section.size(); ++k) {
+        const SectionLayout& s = l.section[k];
+        const std::string name = "section " + std::to_string(s.number);
+        if (k > 0 && !(s.location > l.section[k - 1].location))
+            error = name + " starts at " + FormatReal(s.location) + ", not after section " +
+                    std::to_string(l.section[k - 1].number) + " at " + FormatReal(l.section[k - 1].location);
+        else if (!(s.location < end))
+            error = name + " starts at " + FormatReal(s.location) + ", not inside the domain";
+        else if (!(s.length > 0))
+            error = name + " has length " + FormatReal(s.length) + "; a section's length must be positive";
+        else if (!(s.elementLength > 0))
+            error = name + " has element length " + FormatReal(s.elementLength) +
+                    "; an element's length must be positive";
+        if (!error.empty()) {
+            error += " (the domain runs from " + FormatReal(l.section.front().location) + " to " + FormatReal(end) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string FormatReal(double x) {
@@ -466,28 +530,28 @@ std::string FormatDomainJson(const DomainLayout& l) {
     out += "  \"typeId\": " + JsonString(l.typeId) + ",\n";
     out += "  \"DISCRETIZATIONMETHOD\": " + JsonString(l.method) + ",\n";
     out += "  \"NUMSECTIONS\": " + std::to_string(l.sections) + ",\n";
-    out += "  \"LENGTH\": " + JsonReal(l.length) + ",\n";
-    out += "  \"SPACINGPREFERENCE\": " + JsonReal(l.spacing) + ",\n";
+    out += "  \"LENGTH\": " + JsonNumber(l.length) + ",\n";
+    out += "  \"SPACINGPREFERENCE\": " + JsonNumber(l.spacing) + ",\n";
     out += "  \"HIGHESTORDERDERIVATIVE\": " + std::to_string(l.highestOrder) + ",\n";
     out += "  \"ELEMENTBOUNDARYCONDITION\": " + JsonString(l.boundary) + ",\n";
     out += "  \"MINNODECOUNT\": " + std::to_string(l.minNodeCount) + ",\n";
     out += "  \"NUMPOLYPOINTS\": " + std::to_string(l.polyPoints) + ",\n";
-    out += "  \"POLYPOINT\": " + JsonArray(l.polyPoint, JsonReal) + ",\n";
+    out += "  \"POLYPOINT\": " + JsonArray(l.polyPoint, JsonNumber) + ",\n";
     out += "  \"runs\": " + std::to_string(l.runs) + ",\n";
     out += "  \"SECTION\": [";
     for (std::size_t k = 0; k < l.section.size(); ++k) {
         const SectionLayout& s = l.section[k];
         out += std::string(k ? "," : "") + "\n    {\"section\": " + std::to_string(s.number) +
-               ", \"LOCATION\": " + JsonReal(s.location) + ", \"LENGTH\": " + JsonReal(s.length) +
+               ", \"LOCATION\": " + JsonNumber(s.location) + ", \"LENGTH\": " + JsonNumber(s.length) +
                ", \"NODECOUNT\": " + std::to_string(s.nodeCount) + ", \"BASE\": " + std::to_string(s.base) +
-               ", \"SPACINGPREFERENCE\": " + JsonReal(s.spacingPreference) +
-               ", \"SPACINGUSED\": " + JsonReal(s.spacingUsed) + ", \"NUMELEMENTS\": " + std::to_string(s.elements) +
-               ", \"ELEMENTLENGTH\": " + JsonReal(s.elementLength) + ", \"INTERIOR\": " + JsonInts(s.interior) + "}";
+               ", \"SPACINGPREFERENCE\": " + JsonNumber(s.spacingPreference) +
+               ", \"SPACINGUSED\": " + JsonNumber(s.spacingUsed) + ", \"NUMELEMENTS\": " + std::to_string(s.elements) +
+               ", \"ELEMENTLENGTH\": " + JsonNumber(s.elementLength) + ", \"INTERIOR\": " + JsonInts(s.interior) + "}";
     }
     out += l.section.empty() ? "],\n" : "\n  ],\n";
     out += "  \"ENDNODE\": " + std::to_string(l.endNode) + ",\n";
     out += "  \"INTERIOR\": " + JsonInts(l.interior) + ",\n";
-    out += "  \"VALUE\": " + JsonArray(l.nodes, JsonReal) + "\n";
+    out += "  \"VALUE\": " + JsonArray(l.nodes, JsonNumber) + "\n";
     out += "}\n";
     return out;
 }

@@ -39,6 +39,10 @@ struct DomainSettings {
 // than a layout on a screen can use.
 inline constexpr int kMaxSections = 10000;
 inline constexpr long long kMaxNodes = 1000000;
+// Derivative orders beyond the second make no more equations; the bound only
+// keeps a mistyped number out.
+inline constexpr int kMaxOrder = 100;
+inline constexpr int kHighestOrderWithEquations = 2;
 
 enum class OptionResult { NotMine, Taken, Bad };
 
@@ -74,8 +78,17 @@ struct DomainLayout {
 bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error);
 
 // The whole road on a new domain: default objects, SetDims, the settings,
-// the assignment pass run until no value changes, then the layout read back.
+// the assignment pass run until no value changes, then the layout read back
+// and checked (CheckDomainLayout).
 bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error);
+
+// Checks a layout that the pass settled on: every number finite, sections in
+// increasing order inside the domain, each with a positive length and a
+// positive element length. False, with a message naming the section or value.
+bool CheckDomainLayout(const DomainLayout& layout, std::string& error);
+// The name of the first value of the layout that is NaN ("LENGTH of section
+// 2"), or empty.
+std::string FirstNotANumber(const DomainLayout& layout);
 
 // Reads the layout of a domain whose assignment pass has run.
 bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error);

@@ -1,16 +1,20 @@
 // qzhostprog: loads the model library by file name, as the simulator does, and
 // runs one command against it.
 //
-//   qzhostprog [--library PATH] [COMMAND [ARGS...]]
+//   qzhostprog [--library PATH] [--memory-limit MB] [COMMAND [ARGS...]]
 //
 // Without a command it runs `types`.
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <new>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/command.h"
+#include "tools/memory_limit.h"
 #include "tools/model_library.h"
 
 namespace qztool {
@@ -36,17 +40,23 @@ void PrintHelp(std::FILE* out) {
     for (const auto& c : commands) width = std::max(width, std::strlen(c.name));
 
     std::fprintf(out,
-                 "usage: %s [--library PATH] [COMMAND [ARGS...]]\n"
+                 "usage: %s [--library PATH] [--memory-limit MB] [COMMAND [ARGS...]]\n"
                  "\n"
                  "Loads the model library and runs COMMAND on it (default: %s).\n"
                  "\n"
                  "options:\n"
                  "  --library PATH  the model library to load (default: %s in the\n"
                  "                  program's own folder)\n"
+                 "  --memory-limit MB\n"
+                 "                  the most the model library may hold during the run, in\n"
+                 "                  megabytes (default %llu: 2048, or a quarter of the\n"
+                 "                  machine's memory when that is less); a run that needs\n"
+                 "                  more is refused with exit code 2\n"
                  "  -h, --help      show this help\n"
                  "\n"
                  "commands:\n",
-                 kProgram, kDefaultCommand, qztool::ModelLibrary::FileName().c_str());
+                 kProgram, kDefaultCommand, qztool::ModelLibrary::FileName().c_str(),
+                 static_cast<unsigned long long>(qztool::DefaultMemoryLimit() / qztool::kMegabyte));
     for (const auto& c : commands)
         std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), c.name, c.summary ? c.summary : "");
 }
@@ -57,10 +67,9 @@ const qztool::Command* FindCommand(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::string libraryPath;
+    std::uint64_t memoryLimit = qztool::DefaultMemoryLimit();
     std::string command;
     std::vector<std::string> args;
 
@@ -78,6 +87,15 @@ int main(int argc, char** argv) {
             libraryPath = arg.substr(std::strlen("--library="));
             if (libraryPath.empty()) {
                 std::fprintf(stderr, "%s: --library needs a file path\n", kProgram);
+                return 2;
+            }
+        } else if (arg == "--memory-limit" || arg.rfind("--memory-limit=", 0) == 0) {
+            std::string value;
+            if (arg != "--memory-limit") value = arg.substr(std::strlen("--memory-limit="));
+            else if (i + 1 < argc) value = argv[++i];
+            std::string error;
+            if (!qztool::ParseMemoryLimit(value, memoryLimit, error)) {
+                std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
                 return 2;
             }
         } else if (arg == "-h" || arg == "--help") {
@@ -122,5 +140,21 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
+    qztool::InstallMemoryLimit(memoryLimit, kProgram);
     return run->run(args, library);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that the system itself refuses ends the run the way the limit does.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: refused: the system has no more memory for the run\n", kProgram);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return 1;
+    }
 }

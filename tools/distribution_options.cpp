@@ -1,0 +1,45 @@
+#include "tools/distribution_options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "tools/domain_view.h"
+
+namespace qztool {
+
+bool ParseOrder(const std::string& option, const std::string& text, int& order, std::string& error) {
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || v < 0 || v > kMaxOrder) {
+        error = option + " takes a derivative order from 0 to " + std::to_string(kMaxOrder) + ", got '" + text + "'";
+        return false;
+    }
+    order = static_cast<int>(v);
+    return true;
+}
+
+bool CheckUsedOrder(const char* declaredName, int declared, const char* usedName, int used, std::string& error) {
+    if (used <= declared) return true;
+    error = std::string(usedName) + " " + std::to_string(used) + " is above " + declaredName + " " +
+            std::to_string(declared) + " (valid: 0 to " + std::to_string(declared) + ")";
+    return false;
+}
+
+std::string OrderNote(const char* name, int order) {
+    if (order <= kHighestOrderWithEquations) return std::string();
+    return "note: equations exist up to the derivative of order " + std::to_string(kHighestOrderWithEquations) +
+           "; " + name + " " + std::to_string(order) + " makes no more of them";
+}
+
+bool CheckIntegralName(const std::string& name, const std::vector<std::string>& valid, std::string& error) {
+    if (std::find(valid.begin(), valid.end(), name) != valid.end()) return true;
+    error = "unknown integral \"" + name + "\" (valid:";
+    for (std::size_t k = 0; k < valid.size(); ++k) error += (k ? ", " : " ") + valid[k];
+    error += ")";
+    return false;
+}
+
+}  // namespace qztool

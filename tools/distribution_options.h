@@ -1,0 +1,26 @@
+// Settings of a distribution read from the command line, the same for each
+// axis: derivative orders and integral names, checked before they reach the
+// distribution, with the valid values named in every refusal.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qztool {
+
+// Reads a derivative order given with `option`: a whole number from 0 to
+// kMaxOrder. False, with a message, otherwise.
+bool ParseOrder(const std::string& option, const std::string& text, int& order, std::string& error);
+
+// The order used may not pass the order declared: false, with a message
+// naming both properties and the valid range, when it does.
+bool CheckUsedOrder(const char* declaredName, int declared, const char* usedName, int used, std::string& error);
+
+// A note for an order above the highest that has equations, else empty.
+std::string OrderNote(const char* name, int order);
+
+// Checks an integral name against the valid ones; false, with a message
+// listing them, when it is not one of them.
+bool CheckIntegralName(const std::string& name, const std::vector<std::string>& valid, std::string& error);
+
+}  // namespace qztool
