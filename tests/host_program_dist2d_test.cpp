@@ -90,6 +90,10 @@ TEST(HostProgramDist2D, BadSettingsOfEitherAxisAreRefusedWithAMessage) {
         {{"dist2d", "--z-method", "BFD1"}, "unknown option '--z-method'"},
         {{"dist2d", "--x-used-order"}, "--x-used-order needs a value"},
         {{"dist2d", "--check", "9"}, "--check"},
+        {{"dist2d", "--integrals", "idx,foo"}, "unknown integral \"foo\""},
+        {{"dist2d", "--y-order", "1", "--y-used-order", "2"}, "HIGHESTORDERYDERIVATIVEUSED 2 is above"},
+        {{"dist2d", "--x-order", "-1"}, "--x-order"},
+        {{"dist2d", "--equations", "/nonexistent/dir/e.jsonl"}, "cannot write the equation file"},
     };
     for (const Refusal& c : cases) {
         ProgramRun run = Program(c.args);

@@ -30,6 +30,7 @@
 #include "host/qz_matrix.h"
 #include "tools/command.h"
 #include "tools/distribution_options.h"
+#include "tools/equation_report.h"
 #include "tools/domain_view.h"
 #include "tools/json_text.h"
 #include "tools/model_library.h"
@@ -64,19 +65,7 @@ void PrintUsage(std::FILE* out) {
                  qztool::DomainOptionsHelp(), qztool::kMaxOrder, kMaxDegree);
 }
 
-int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, message.c_str());
-    return code;
-}
-
-bool ParseInt(const std::string& text, int lo, int hi, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, message, code); }
 
 struct Options {
     qztool::DomainSettings domain;
@@ -86,27 +75,6 @@ struct Options {
     std::optional<std::string> equationsFile;
     std::optional<int> checkDegree;
 };
-
-// A factory's object as a model of the host, or null.
-QZ_ModelType* Make(qztool::ModelLibrary& library, const char* factoryName, std::string& error) {
-    void* factory = library.Symbol(factoryName);
-    if (!factory) {
-        error = std::string("the model library exports no ") + factoryName;
-        return nullptr;
-    }
-    using Factory = QZ_Type* (*)();
-    QZ_Type* object = reinterpret_cast<Factory>(factory)();
-    if (!object) {
-        error = std::string(factoryName) + " returned nothing";
-        return nullptr;
-    }
-    auto* model = dynamic_cast<QZ_ModelType*>(object);
-    if (!model) {
-        object->Release();
-        error = std::string(factoryName) + " returned an object that is not a model";
-    }
-    return model;
-}
 
 // The distribution's arrays, found by their property names.
 struct Arrays {
@@ -131,120 +99,22 @@ void Give(QZ_BASE_I& array, int key, double x) {
     if (auto* element = dynamic_cast<QZ_VarParam*>(array.Find(key))) element->SetNumericValue(x);
 }
 
-std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
-    const QZ_VarParam* term = sys.Term(index);
-    return term ? term->FullName() : std::string("?");
-}
-
-// The file for --equations, opened before any pass runs so that a path that
-// cannot be written is reported at once, with the system's reason.
-std::FILE* OpenEquationFile(const std::string& path, std::string& error) {
-    if (path == "-") return stdout;
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) error = "cannot write the equation file " + path + ": " + std::strerror(errno);
-    return out;
-}
-
-// Closes the equation file unless it is standard output.
-struct EquationFile {
-    std::FILE* file = nullptr;
-    ~EquationFile() {
-        if (file && file != stdout) std::fclose(file);
-    }
-};
-
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations.
 bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
                     const qztool::DomainLayout& layout, int groupBase, std::string& error) {
-    // JSON has no number for what is not finite: refuse rather than lose it.
-    const std::string unfit = qztool::NonFiniteParameter(sys);
-    if (!unfit.empty()) {
-        error = "cannot write the equation file " + path + ": " + unfit;
-        return false;
-    }
-    std::fprintf(out,
-                 "{\"kind\":\"system\",\"method\":%s,\"sections\":%d,\"endNode\":%d,\"groupBase\":%d,"
-                 "\"equations\":%zu,\"nonZeros\":%zu,\"tokens\":%zu}\n",
-                 qztool::JsonString(layout.method).c_str(), layout.sections, layout.endNode, groupBase, sys.ExpressionCount(),
-                 sys.NonZeroCount(), sys.TokenCount());
-    std::map<std::int64_t, bool> parameters;  // term index -> seen
-    std::string line;
-    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + qztool::JsonString(sys.Name(eq)) +
-               ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
-        if (eq < sys.StructureCount()) {
-            auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int64_t* p = nz; p != nzend; ++p)
-                line += (p == nz ? "" : ",") + qztool::JsonString(TermName(sys, *p));
-        }
-        line += "],\"tokens\":[";
-        auto [t, tend] = sys.Tokens(eq);
-        for (const QZ_ExprToken* p = t; p != tend; ++p) {
-            if (p != t) line += ',';
-            switch (p->kind) {
-                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Real: line += "{\"real\":" + qztool::JsonNumber(p->d) + "}"; break;
-                case QZ_ExprToken::Term: {
-                    line += "{\"term\":" + qztool::JsonString(TermName(sys, p->i)) + "}";
-                    const QZ_VarParam* term = sys.Term(p->i);
-                    if (term && !term->IsVariable()) parameters[p->i] = true;
-                    break;
-                }
-                default: line += "{\"other\":" + std::to_string(p->i) + "}"; break;
-            }
-        }
-        line += "]}\n";
-        std::fputs(line.c_str(), out);
-    }
-    line = "{\"kind\":\"parameters\",\"values\":{";
-    bool first = true;
-    for (const auto& [index, seen] : parameters) {
-        line += (first ? "" : ",") + qztool::JsonString(TermName(sys, index)) + ":" + qztool::JsonNumber(sys.Term(index)->NumericValue());
-        first = false;
-    }
-    line += "}}\n";
-    std::fputs(line.c_str(), out);
-    line = "{\"kind\":\"nodes\",\"locations\":[";
-    for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonNumber(layout.nodes[i]);
-    line += "]}\n";
-    std::fputs(line.c_str(), out);
-    const bool ok = std::fflush(out) == 0 && std::ferror(out) == 0;
-    if (!ok) error = "writing the equation file " + path + " failed: " + std::strerror(errno);
-    return ok;
-}
-
-void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
-    std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
-    std::printf("expression pass: %d equations, %zu tokens, row cursor advanced %lld\n", r.expression,
-                sys.TokenCount(), static_cast<long long>(r.rowAdvance));
-    struct Count {
-        int equations = 0;
-        std::size_t nonZeros = 0;
-        int group = 0;
-    };
-    std::map<int, Count> byGroup, byRule;
-    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        std::size_t n = 0;
-        if (eq < sys.StructureCount()) {
-            auto [nz, nzend] = sys.NonZeros(eq);
-            n = static_cast<std::size_t>(nzend - nz);
-        }
-        Count& g = byGroup[sys.Group(eq)];
-        ++g.equations;
-        g.nonZeros += n;
-        Count& c = byRule[qz::check::RuleNumber(sys, eq)];
-        ++c.equations;
-        c.nonZeros += n;
-        c.group = sys.Group(eq);
-    }
-    std::printf("\ngroup       equations  non-zeros\n");
-    for (const auto& [group, c] : byGroup)
-        std::printf("base + %-3d  %9d  %9zu\n", group - groupBase, c.equations, c.nonZeros);
-    std::printf("\nrule        group     equations  non-zeros\n");
-    for (const auto& [rule, c] : byRule)
-        std::printf("QZ_Eqn%-4d  base + %-2d  %9d  %9zu\n", rule, c.group - groupBase, c.equations, c.nonZeros);
+    const std::string header = "{\"kind\":\"system\",\"method\":" + qztool::JsonString(layout.method) +
+                               ",\"sections\":" + std::to_string(layout.sections) +
+                               ",\"endNode\":" + std::to_string(layout.endNode) +
+                               ",\"groupBase\":" + std::to_string(groupBase) +
+                               ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
+                               ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) +
+                               ",\"tokens\":" + std::to_string(sys.TokenCount()) + "}\n";
+    return qztool::WriteEquationFile(out, path, sys, header, [&] {
+        std::string line = "{\"kind\":\"nodes\",\"locations\":[";
+        for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonNumber(layout.nodes[i]);
+        return line + "]}\n";
+    }, error);
 }
 
 // Gives the polynomial's values, derivatives and node-interval integrals and
@@ -269,55 +139,14 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
         Give(*arrays.d2dx2, k, p.SecondDerivative(x));
         Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
     }
-    struct Worst {
-        int instances = 0, degree = 99, lowered = 0;
-        double residual = 0, relative = 0;
-    };
-    std::map<int, Worst> byRule;
-    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
-        const double r = sys.Residual(eq);
-        const double size = qz::check::ResidualSize(sys, eq);
-        const int built = qz::d1::InstanceDegree(sys, eq);
-        ++w.instances;
-        if (built < qz::d1::DesignDegree(qz::check::RuleNumber(sys, eq))) ++w.lowered;
-        w.degree = std::min(w.degree, built);
-        const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
-        if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
-        if (!(rel <= w.relative)) w.relative = rel;
-    }
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
-    std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
-    bool ok = true;
-    int judged = 0;
-    for (const auto& [rule, w] : byRule) {
-        const double tol = qz::d1::RelativeTolerance(rule);
-        std::string verdict;
-        if (degree > w.degree) verdict = "not built for this degree";
-        else if (++judged, w.relative <= tol) verdict = "exact";
-        else {
-            verdict = "NOT EXACT";
-            ok = false;
-        }
-        if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
-        std::printf("QZ_Eqn%-4d  %9d  %8d  %18.3e  %8.1e  %s\n", rule, w.instances, w.degree, w.residual, w.relative,
-                    verdict.c_str());
-    }
-    if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
-    else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
-    else std::printf("\nevery rule built for degree %d is exact\n", degree);
-    return ok;
-}
-
-bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error) {
-    auto* p = dynamic_cast<QZ_VarParamProp*>(c.FindProperty(name));
-    if (!p || p->SetUserValue(value) != 0) {
-        error = std::string("cannot set ") + name;
-        return false;
-    }
-    return true;
+    return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
+        const int rule = qz::check::RuleNumber(sys, eq);
+        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
+                                     qz::d1::RelativeTolerance(rule)};
+    });
 }
 
 int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
@@ -339,7 +168,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             } else if (a == "--equations") {
                 o.equationsFile = v;
             } else if (a == "--check") {
-                if (!ParseInt(v, 0, kMaxDegree, n))
+                if (!qztool::ParseInt(v, 0, kMaxDegree, n))
                     return Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2);
                 o.checkDegree = n;
             } else {
@@ -366,11 +195,11 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         o.checkDegree = 4;
     }
 
-    EquationFile equationFile;
-    if (o.equationsFile && !(equationFile.file = OpenEquationFile(*o.equationsFile, error))) return Fail(error, 2);
-    QZ_ModelType* domain = Make(library, qztool::DomainFactoryName(o.domain.kind), error);
+    qztool::EquationFile equationFile;
+    if (o.equationsFile && !(equationFile.file = qztool::OpenEquationFile(*o.equationsFile, error))) return Fail(error, 2);
+    QZ_ModelType* domain = qztool::MakeModel(library, qztool::DomainFactoryName(o.domain.kind), error);
     if (!domain) return Fail(error, 1);
-    QZ_ModelType* dist = Make(library, "DISTRIBUTION1DFactory", error);
+    QZ_ModelType* dist = qztool::MakeModel(library, "DISTRIBUTION1DFactory", error);
     if (!dist) {
         domain->Release();
         return Fail(error, 1);
@@ -394,9 +223,9 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             code = Fail("the distribution made no default objects", 1);
             return;
         }
-        if ((o.order && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
-            (o.usedOrder && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u), error)) ||
-            (o.integrals && !GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), error))) {
+        if ((o.order && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
+            (o.usedOrder && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u), error)) ||
+            (o.integrals && !qztool::GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), error))) {
             code = Fail(error, 2);
             return;
         }
@@ -435,7 +264,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::find_rule(n)->group;
         }
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
-        PrintSummary(sys, r, groupBase);
+        qztool::PrintSummary(sys, r, groupBase);
 
         if (o.equationsFile && !WriteEquations(equationFile.file, *o.equationsFile, sys, layout, groupBase, error)) {
             code = Fail(error, 1);

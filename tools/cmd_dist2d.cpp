@@ -24,14 +24,19 @@
 #include "host/qz_equations.h"
 #include "host/qz_links.h"
 #include "tools/command.h"
+#include "tools/distribution_options.h"
 #include "tools/domain_view.h"
 #include "tools/equation_report.h"
+#include "tools/json_text.h"
 #include "tools/model_library.h"
+#include "tools/residual_check.h"
 
 namespace {
 
 const char kCommand[] = "dist2d";
 constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
+// INTEGRALS: any of the three integrals, or none.
+const std::vector<std::string> kIntegralNames = {"idx", "idy", "idxdy", "None"};
 
 int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, message, code); }
 
@@ -56,16 +61,18 @@ void PrintUsage(std::FILE* out) {
                  "x domain options (the domain options with --x- in front):\n%s"
                  "y domain options (the same with --y- in front):\n%s"
                  "distribution options:\n"
-                 "  --x-order N, --y-order N     HIGHESTORDERXDERIVATIVE, HIGHESTORDERYDERIVATIVE\n"
-                 "                               (default: the domain's HOD)\n"
+                 "  --x-order N, --y-order N     HIGHESTORDERXDERIVATIVE, HIGHESTORDERYDERIVATIVE, 0..%d\n"
+                 "                               (default: the domain's HOD); equations exist up to order 2\n"
                  "  --x-used-order N, --y-used-order N\n"
-                 "                               HIGHESTORDERXDERIVATIVEUSED, ...YDERIVATIVEUSED\n"
-                 "  --integrals LIST             INTEGRALS as a comma-separated list, e.g. idx,idy,idxdy\n"
+                 "                               HIGHESTORDERXDERIVATIVEUSED, ...YDERIVATIVEUSED, 0..the order\n"
+                 "                               (default: the order)\n"
+                 "  --integrals LIST             INTEGRALS as a comma-separated list of idx, idy, idxdy\n"
+                 "                               (or None; default: None)\n"
                  "output:\n"
                  "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
                  "  --check DEGREE               evaluate every residual on p(x) p(y) of that degree (0..%d)\n"
                  "  -h, --help                   show this help\n",
-                 AxisOptionsHelp('x').c_str(), AxisOptionsHelp('y').c_str(), kMaxDegree);
+                 AxisOptionsHelp('x').c_str(), AxisOptionsHelp('y').c_str(), qztool::kMaxOrder, kMaxDegree);
 }
 
 struct Axis {
@@ -99,52 +106,52 @@ qztool::OptionResult ParseAxisOption(const std::vector<std::string>& args, std::
     return r;
 }
 
-// "idx,idy" -> the host's list text of a string set: each member and '"'.
-std::string SetListText(const std::string& names) {
-    std::string out;
+// "idx,idy" -> the host's list text of a string set (each member and '"'),
+// every name checked against the valid ones.
+bool IntegralsListText(const std::string& names, std::string& text, std::string& error) {
+    text.clear();
     std::size_t from = 0;
     while (true) {
         const std::size_t comma = names.find(',', from);
         const std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (!name.empty()) out += name + '"';
-        if (comma == std::string::npos) return out;
+        if (!qztool::CheckIntegralName(name, kIntegralNames, error)) return false;
+        text += name + '"';
+        if (comma == std::string::npos) return true;
         from = comma + 1;
     }
 }
 
-// A polynomial of the check, its first and second derivative and primitive.
-struct Poly {
-    qz::check::Polynomial p, d1, d2, in;
-    explicit Poly(int degree) : p(qz::check::CheckPolynomial(degree)) {
-        d1 = p.Derivative();
-        d2 = d1.Derivative();
-        in = p.Primitive();
-    }
+// The polynomial of the check along one axis, taken in the coordinate
+// scaled to that domain (ScaledPolynomial), with its node locations.
+struct AxisPoly {
+    qztool::ScaledPolynomial p;
+    const std::vector<double>& nodes;
+    AxisPoly(int degree, const std::vector<double>& n)
+        : p(qz::check::CheckPolynomial(degree), n.front(), n.back() - n.front()), nodes(n) {}
+    double At(int k) const { return nodes[static_cast<std::size_t>(k)]; }
     // Integral over the node interval that ends at node k (0 at node 0).
-    double Interval(const std::vector<double>& nodes, int k) const {
-        return k == 0 ? 0.0 : in(nodes[static_cast<std::size_t>(k)]) - in(nodes[static_cast<std::size_t>(k - 1)]);
-    }
+    double Interval(int k) const { return k == 0 ? 0.0 : p.Integral(At(k - 1), At(k)); }
 };
 
-// Exact value of a distribution element named "D.DDX(3,4)" under p(x) p(y);
+// Exact value of a distribution element named "D.DDX(3,4)" under p(x) q(y);
 // false for any other term.
-bool ExactValue(const std::string& name, const Poly& P, const qztool::DomainLayout& xl, const qztool::DomainLayout& yl,
-                double& value) {
+bool ExactValue(const std::string& name, const AxisPoly& px, const AxisPoly& py, double& value) {
     const std::size_t dot = name.find('.'), open = name.find('(');
     if (name.compare(0, 2, "D.") != 0 || open == std::string::npos) return false;
     int i = 0, j = 0;
     if (std::sscanf(name.c_str() + open, "(%d,%d)", &i, &j) != 2) return false;
-    if (i < 0 || j < 0 || i > xl.endNode || j > yl.endNode) return false;
+    if (i < 0 || j < 0 || static_cast<std::size_t>(i) >= px.nodes.size() || static_cast<std::size_t>(j) >= py.nodes.size())
+        return false;
     const std::string array = name.substr(dot + 1, open - dot - 1);
-    const double x = xl.nodes[static_cast<std::size_t>(i)], y = yl.nodes[static_cast<std::size_t>(j)];
-    if (array == "VALUE") value = P.p(x) * P.p(y);
-    else if (array == "DDX") value = P.d1(x) * P.p(y);
-    else if (array == "DDY") value = P.p(x) * P.d1(y);
-    else if (array == "D2DX2") value = P.d2(x) * P.p(y);
-    else if (array == "D2DY2") value = P.p(x) * P.d2(y);
-    else if (array == "IDX") value = P.Interval(xl.nodes, i) * P.p(y);
-    else if (array == "IDY") value = P.p(x) * P.Interval(yl.nodes, j);
-    else if (array == "IDXDY") value = P.Interval(xl.nodes, i) * P.Interval(yl.nodes, j);
+    const double x = px.At(i), y = py.At(j);
+    if (array == "VALUE") value = px.p(x) * py.p(y);
+    else if (array == "DDX") value = px.p.Derivative(x) * py.p(y);
+    else if (array == "DDY") value = px.p(x) * py.p.Derivative(y);
+    else if (array == "D2DX2") value = px.p.SecondDerivative(x) * py.p(y);
+    else if (array == "D2DY2") value = px.p(x) * py.p.SecondDerivative(y);
+    else if (array == "IDX") value = px.Interval(i) * py.p(y);
+    else if (array == "IDY") value = px.p(x) * py.Interval(j);
+    else if (array == "IDXDY") value = px.Interval(i) * py.Interval(j);
     else return false;
     return true;
 }
@@ -152,16 +159,25 @@ bool ExactValue(const std::string& name, const Poly& P, const qztool::DomainLayo
 // Gives every element the system names its exact value, then reports per
 // rule. False when a rule is not exact on a degree it is built for.
 bool Check(const QZ_EquationSystem& sys, const Options& o, int degree) {
-    const Poly P(degree);
+    // A zero or non-finite element length or parameter leaves no residual to judge.
+    const std::string unfit = qztool::UnjudgeableParameter(sys);
+    if (!unfit.empty()) {
+        std::printf("\ncheck: nothing to judge, %s\n", unfit.c_str());
+        return false;
+    }
+    const AxisPoly px(degree, o.x.layout.nodes), py(degree, o.y.layout.nodes);
     for (std::size_t t = 0; t < sys.TermCount(); ++t) {
         QZ_VarParam* term = sys.Term(static_cast<std::int64_t>(t));
         double value = 0;
-        if (term && ExactValue(term->FullName(), P, o.x.layout, o.y.layout, value)) term->SetNumericValue(value);
+        if (term && ExactValue(term->FullName(), px, py, value)) term->SetNumericValue(value);
     }
-    std::printf("\ncheck: VALUE = p(x) p(y), p of degree %d, at the node locations; the derivative arrays\n",
-                degree);
-    std::printf("       its partial derivatives; IDX, IDY its integrals over the node interval that ends at\n");
-    std::printf("       the node along x, y; IDXDY its integral over the cell that ends at the node\n");
+    const std::vector<double>& xn = o.x.layout.nodes;
+    const std::vector<double>& yn = o.y.layout.nodes;
+    std::printf("\ncheck: VALUE = p(x) p(y) at the node locations, p of degree %d taken in (x - %s) / %s\n", degree,
+                qztool::FormatReal(xn.front()).c_str(), qztool::FormatReal(xn.back() - xn.front()).c_str());
+    std::printf("       along x and in (y - %s) / %s along y; DDX .. D2DY2 its partial derivatives; IDX, IDY\n",
+                qztool::FormatReal(yn.front()).c_str(), qztool::FormatReal(yn.back() - yn.front()).c_str());
+    std::printf("       its integrals over the node interval that ends at the node; IDXDY over the cell\n");
     return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
         const qz::d2::RuleFacts f = qz::d2::FactsOf(qz::check::RuleNumber(sys, eq));
         if (!f.rule) return qztool::InstanceFacts{};
@@ -170,38 +186,29 @@ bool Check(const QZ_EquationSystem& sys, const Options& o, int degree) {
 }
 
 std::string AxisJson(const qztool::DomainLayout& l) {
-    return "{\"method\":" + qztool::Json(l.method) + ",\"sections\":" + std::to_string(l.sections) +
+    return "{\"method\":" + qztool::JsonString(l.method) + ",\"sections\":" + std::to_string(l.sections) +
            ",\"endNode\":" + std::to_string(l.endNode) + "}";
 }
 
 std::string NodesJson(const std::vector<double>& nodes) {
     std::string out = "[";
-    for (std::size_t i = 0; i < nodes.size(); ++i) out += (i ? "," : "") + qztool::JsonReal(nodes[i]);
+    for (std::size_t i = 0; i < nodes.size(); ++i) out += (i ? "," : "") + qztool::JsonNumber(nodes[i]);
     return out + "]";
 }
 
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations of both axes.
-bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const Options& o, int groupBase,
-                    std::string& error) {
-    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "w");
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    std::fprintf(out,
-                 "{\"kind\":\"system\",\"x\":%s,\"y\":%s,\"groupBase\":%d,\"equations\":%zu,\"nonZeros\":%zu,"
-                 "\"tokens\":%zu}\n",
-                 AxisJson(o.x.layout).c_str(), AxisJson(o.y.layout).c_str(), groupBase, sys.ExpressionCount(),
-                 sys.NonZeroCount(), sys.TokenCount());
-    bool ok = qztool::WriteEquationLines(out, sys);
-    const std::string nodes = "{\"kind\":\"nodes\",\"x\":" + NodesJson(o.x.layout.nodes) +
-                              ",\"y\":" + NodesJson(o.y.layout.nodes) + "}\n";
-    std::fputs(nodes.c_str(), out);
-    ok = ok && std::ferror(out) == 0;
-    if (out != stdout) std::fclose(out);
-    if (!ok) error = "writing " + path + " failed";
-    return ok;
+bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys, const Options& o,
+                    int groupBase, std::string& error) {
+    const std::string header = "{\"kind\":\"system\",\"x\":" + AxisJson(o.x.layout) + ",\"y\":" + AxisJson(o.y.layout) +
+                               ",\"groupBase\":" + std::to_string(groupBase) +
+                               ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
+                               ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) +
+                               ",\"tokens\":" + std::to_string(sys.TokenCount()) + "}\n";
+    return qztool::WriteEquationFile(out, path, sys, header, [&] {
+        return "{\"kind\":\"nodes\",\"x\":" + NodesJson(o.x.layout.nodes) + ",\"y\":" + NodesJson(o.y.layout.nodes) +
+               "}\n";
+    }, error);
 }
 
 void PrintLayout(char letter, const qztool::DomainLayout& l) {
@@ -234,13 +241,18 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o, int& code) {
             if (i + 1 >= args.size()) return code = Fail(a + " needs a value", 2), false;
             const std::string& v = args[i + 1];
             int n = 0;
-            if (a == "--integrals") o.integrals = v;
-            else if (a == "--equations") o.equationsFile = v;
-            else if (a == "--check") {
-                if (!qztool::ParseInt(v, 0, kMaxDegree, n)) return code = Fail("--check takes a degree from 0 to 7", 2), false;
+            std::string text;
+            if (a == "--integrals") {
+                if (!IntegralsListText(v, text, error)) return code = Fail(error, 2), false;
+                o.integrals = text;
+            } else if (a == "--equations") {
+                o.equationsFile = v;
+            } else if (a == "--check") {
+                if (!qztool::ParseInt(v, 0, kMaxDegree, n))
+                    return code = Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2), false;
                 o.checkDegree = n;
             } else {
-                if (!qztool::ParseInt(v, -1, 100, n)) return code = Fail(a + " takes an integer from -1 to 100", 2), false;
+                if (!qztool::ParseOrder(a, v, n, error)) return code = Fail(error, 2), false;
                 Axis& axis = a[2] == 'x' ? o.x : o.y;
                 (a.find("used") != std::string::npos ? axis.usedOrder : axis.order) = n;
             }
@@ -262,37 +274,47 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o, int& code) {
         o.y.domain.method = "OCFE3";
         o.y.domain.sections = 2;
         o.y.domain.highestOrder = 2;
-        o.integrals = "idx,idy,idxdy";
+        o.integrals = "idx\"idy\"idxdy\"";
         o.checkDegree = 3;
     }
     return true;
 }
 
 // Links the domains, gives the distribution its settings and runs its
-// SetDims and assignments; then both equation passes into `sys`.
-bool Build(QZ_ModelType& dist, QZ_ModelType& x, QZ_ModelType& y, const Options& o, QZ_EquationSystem& sys,
+// SetDims and assignments; then both equation passes into `sys`. Returns 0,
+// or the exit code with a message: 1 for a fault of the library, 2 for a
+// setting refused.
+int Build(QZ_ModelType& dist, QZ_ModelType& x, QZ_ModelType& y, const Options& o, QZ_EquationSystem& sys,
            qzhost::EquationPassResult& r, int& runs, bool& settled, std::string& error) {
     auto* xlink = dynamic_cast<QZ_ExternalBase*>(dist.FindProperty("XDOMAIN"));
     auto* ylink = dynamic_cast<QZ_ExternalBase*>(dist.FindProperty("YDOMAIN"));
     if (!xlink || !xlink->Link(&x) || !ylink || !ylink->Link(&y)) {
         error = "cannot link XDOMAIN and YDOMAIN to the domains";
-        return false;
+        return 1;
     }
     if (!qzhost::MakeDefaults(dist)) {
         error = "the distribution made no default objects";
-        return false;
+        return 1;
     }
-    const QZ_StrSetValue integrals(SetListText(o.integrals.value_or("")).c_str());
+    const QZ_StrSetValue integrals(o.integrals.value_or("").c_str());
     if ((o.x.order && !qztool::GiveUser(dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.x.order, 0u), error)) ||
         (o.x.usedOrder && !qztool::GiveUser(dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.x.usedOrder, 0u), error)) ||
         (o.y.order && !qztool::GiveUser(dist, "HIGHESTORDERYDERIVATIVE", QZ_Value(*o.y.order, 0u), error)) ||
         (o.y.usedOrder && !qztool::GiveUser(dist, "HIGHESTORDERYDERIVATIVEUSED", QZ_Value(*o.y.usedOrder, 0u), error)) ||
         (o.integrals && !qztool::GiveUser(dist, "INTEGRALS", QZ_Value(integrals, 0u), error)))
-        return false;
+        return 2;
     dist.SetDims();
     qzhost::RunAssignmentsToRest(dist, 0, 0, 10, &runs, &settled);
+    for (const char* axis : {"X", "Y"}) {
+        const std::string declared = std::string("HIGHESTORDER") + axis + "DERIVATIVE", used = declared + "USED";
+        if (!qztool::CheckUsedOrder(declared.c_str(), IntProperty(dist, declared.c_str()), used.c_str(),
+                                    IntProperty(dist, used.c_str()), error))
+            return 2;
+        const std::string note = qztool::OrderNote(declared.c_str(), IntProperty(dist, declared.c_str()));
+        if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+    }
     r = qzhost::RunEquationPasses(dist, sys);
-    return true;
+    return 0;
 }
 
 int RunDist2D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
@@ -300,6 +322,8 @@ int RunDist2D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     int code = 0;
     if (!ParseArgs(args, o, code)) return code;
     std::string error;
+    qztool::EquationFile equationFile;
+    if (o.equationsFile && !(equationFile.file = qztool::OpenEquationFile(*o.equationsFile, error))) return Fail(error, 2);
     QZ_ModelType* models[3] = {qztool::MakeModel(library, qztool::DomainFactoryName(o.x.domain.kind), error), nullptr,
                                nullptr};
     if (models[0]) models[1] = qztool::MakeModel(library, qztool::DomainFactoryName(o.y.domain.kind), error);
@@ -320,8 +344,8 @@ int RunDist2D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         if (!qztool::LayOutDomain(x, o.x.domain, o.x.layout, error) ||
             !qztool::LayOutDomain(y, o.y.domain, o.y.layout, error)) {
             code = Fail(error, 2);
-        } else if (!Build(dist, x, y, o, sys, r, runs, settled, error)) {
-            code = Fail(error, 1);
+        } else if (const int failed = Build(dist, x, y, o, sys, r, runs, settled, error)) {
+            code = Fail(error, failed);
         } else {
             auto* integrals = dynamic_cast<QZ_Set*>(dist.FindProperty("INTEGRALS"));
             std::printf("distribution D over domains X and Y\n");
@@ -341,7 +365,7 @@ int RunDist2D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             }
             for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
             qztool::PrintSummary(sys, r, groupBase);
-            if (o.equationsFile && !WriteEquations(*o.equationsFile, sys, o, groupBase, error))
+            if (o.equationsFile && !WriteEquations(equationFile.file, *o.equationsFile, sys, o, groupBase, error))
                 code = Fail(error, 1);
             else if (o.checkDegree && !Check(sys, o, *o.checkDegree))
                 code = 3;

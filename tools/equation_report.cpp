@@ -1,5 +1,7 @@
 #include "tools/equation_report.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +10,9 @@
 #include "check/recorded_rule.h"
 #include "check/residual_size.h"
 #include "host/qz_links.h"
-#include "tools/domain_view.h"
+#include "tools/json_text.h"
 #include "tools/model_library.h"
+#include "tools/residual_check.h"
 
 namespace qztool {
 
@@ -56,25 +59,12 @@ bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::str
     return true;
 }
 
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04x", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+std::FILE* OpenEquationFile(const std::string& path, std::string& error) {
+    if (path == "-") return stdout;
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) error = "cannot write the equation file " + path + ": " + std::strerror(errno);
+    return out;
 }
-
-std::string JsonReal(double x) { return std::isfinite(x) ? FormatReal(x) : "null"; }
 
 namespace {
 
@@ -85,16 +75,23 @@ std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
 
 }  // namespace
 
-bool WriteEquationLines(std::FILE* out, const QZ_EquationSystem& sys) {
+bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
+                       const std::string& header, const std::function<std::string()>& nodes, std::string& error) {
+    // JSON has no number for what is not finite: refuse rather than lose it.
+    const std::string unfit = NonFiniteParameter(sys);
+    if (!unfit.empty()) {
+        error = "cannot write the equation file " + path + ": " + unfit;
+        return false;
+    }
+    std::fputs(header.c_str(), out);
     std::map<std::int64_t, bool> parameters;  // term index -> seen
     std::string line;
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + Json(sys.Name(eq)) +
+        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + JsonString(sys.Name(eq)) +
                ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int64_t* p = nz; p != nzend; ++p)
-                line += (p == nz ? "" : ",") + Json(TermName(sys, *p));
+            for (const std::int64_t* p = nz; p != nzend; ++p) line += (p == nz ? "" : ",") + JsonString(TermName(sys, *p));
         }
         line += "],\"tokens\":[";
         auto [t, tend] = sys.Tokens(eq);
@@ -103,9 +100,9 @@ bool WriteEquationLines(std::FILE* out, const QZ_EquationSystem& sys) {
             switch (p->kind) {
                 case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
                 case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Real: line += "{\"real\":" + JsonReal(p->d) + "}"; break;
+                case QZ_ExprToken::Real: line += "{\"real\":" + JsonNumber(p->d) + "}"; break;
                 case QZ_ExprToken::Term: {
-                    line += "{\"term\":" + Json(TermName(sys, p->i)) + "}";
+                    line += "{\"term\":" + JsonString(TermName(sys, p->i)) + "}";
                     const QZ_VarParam* term = sys.Term(p->i);
                     if (term && !term->IsVariable()) parameters[p->i] = true;
                     break;
@@ -119,12 +116,15 @@ bool WriteEquationLines(std::FILE* out, const QZ_EquationSystem& sys) {
     line = "{\"kind\":\"parameters\",\"values\":{";
     bool first = true;
     for (const auto& [index, seen] : parameters) {
-        line += (first ? "" : ",") + Json(TermName(sys, index)) + ":" + JsonReal(sys.Term(index)->NumericValue());
+        line += (first ? "" : ",") + JsonString(TermName(sys, index)) + ":" + JsonNumber(sys.Term(index)->NumericValue());
         first = false;
     }
     line += "}}\n";
     std::fputs(line.c_str(), out);
-    return std::ferror(out) == 0;
+    std::fputs(nodes().c_str(), out);
+    const bool ok = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (!ok) error = "writing the equation file " + path + " failed: " + std::strerror(errno);
+    return ok;
 }
 
 void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {

@@ -1,13 +1,12 @@
 // What the distribution commands of the host program share: making a model
-// from a factory, giving it user values, and reporting a recorded equation
-// system (a summary per group and per rule, the equations as JSON lines, and
-// the largest residual per rule of a polynomial check).
+// from a factory, giving it user values, the equation file (opened before
+// any pass runs, written as JSON lines), the summary per group and per rule,
+// and the report per rule of a polynomial check.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
@@ -29,13 +28,24 @@ QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::str
 // Gives the property `name` of `c` a user value.
 bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error);
 
-std::string Json(const std::string& text);
-std::string JsonReal(double x);
+// The file for --equations, opened before any pass runs so that a path that
+// cannot be written is reported at once, with the system's reason; "-" is
+// standard output.
+std::FILE* OpenEquationFile(const std::string& path, std::string& error);
 
-// Writes the equation lines and the parameters line of the JSON-lines dump:
-// {"kind":"equation",...} per equation, then the values of the parameter
-// terms. False when the stream reports an error.
-bool WriteEquationLines(std::FILE* out, const QZ_EquationSystem& sys);
+// Closes the equation file unless it is standard output.
+struct EquationFile {
+    std::FILE* file = nullptr;
+    ~EquationFile() {
+        if (file && file != stdout) std::fclose(file);
+    }
+};
+
+// The JSON-lines dump: the `header` line, one line per equation, the values
+// of the parameter terms, then the line `nodes()` gives. Refused, with a
+// message, when a parameter is not a finite number (JSON has none for it).
+bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
+                       const std::string& header, const std::function<std::string()>& nodes, std::string& error);
 
 // The pass counts, then equations and non-zeros per group and per rule.
 void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase);
