@@ -20,7 +20,6 @@
 
 #include "check/polynomial.h"
 #include "check/recorded_rule.h"
-#include "check/residual_size.h"
 #include "check/rule_check_1d.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_container.h"
@@ -32,6 +31,7 @@
 #include "tools/distribution_options.h"
 #include "tools/domain_view.h"
 #include "tools/json_text.h"
+#include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
 
@@ -269,34 +269,46 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
         Give(*arrays.d2dx2, k, p.SecondDerivative(x));
         Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
     }
+    // The node locations are rounded, and that error does not shrink with
+    // the spacing: each residual may move by what its data's errors make of
+    // it, on top of its rule's relative tolerance.
+    const qztool::DatumErrorBounds bounds = p.ErrorBounds(std::max(std::fabs(x0), std::fabs(layout.nodes.back())));
+    qztool::DatumErrors errors;
+    errors.Add(arrays.value, bounds.value);
+    errors.Add(arrays.ddx, bounds.derivative);
+    errors.Add(arrays.d2dx2, bounds.secondDerivative);
+    errors.Add(arrays.idx, bounds.integral);
     struct Worst {
         int instances = 0, degree = 99, lowered = 0;
         double residual = 0, relative = 0;
+        bool within = true;
     };
     std::map<int, Worst> byRule;
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
-        const double r = sys.Residual(eq);
-        const double size = qz::check::ResidualSize(sys, eq);
+        const int rule = qz::check::RuleNumber(sys, eq);
+        Worst& w = byRule[rule];
+        const qztool::ResidualJudgement j = qztool::JudgeResidual(sys, eq, errors);
         const int built = qz::d1::InstanceDegree(sys, eq);
         ++w.instances;
-        if (built < qz::d1::DesignDegree(qz::check::RuleNumber(sys, eq))) ++w.lowered;
+        if (built < qz::d1::DesignDegree(rule)) ++w.lowered;
         w.degree = std::min(w.degree, built);
-        const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
-        if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
-        if (!(rel <= w.relative)) w.relative = rel;
+        if (!(j.residual <= w.residual)) w.residual = j.residual;
+        if (!(j.Relative() <= w.relative)) w.relative = j.Relative();
+        // Judged by the degree of the rule's instances, as below.
+        w.within = w.within && j.Within(qz::d1::RelativeTolerance(rule));
     }
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
+    std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
+                "       the rounding of the node locations and of p can make of it\n");
     std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
     bool ok = true;
     int judged = 0;
     for (const auto& [rule, w] : byRule) {
-        const double tol = qz::d1::RelativeTolerance(rule);
         std::string verdict;
         if (degree > w.degree) verdict = "not built for this degree";
-        else if (++judged, w.relative <= tol) verdict = "exact";
+        else if (++judged, w.within) verdict = "exact";
         else {
             verdict = "NOT EXACT";
             ok = false;
@@ -391,7 +403,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             return;
         }
         if (!qzhost::MakeDefaults(*dist)) {
-            code = Fail("the distribution made no default objects", 1);
+            const std::string refusal = qztool::MemoryLimitRefusal();
+            code = refusal.empty() ? Fail("the distribution made no default objects", 1) : Fail(refusal, 2);
             return;
         }
         if ((o.order && !GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
@@ -403,7 +416,11 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         dist->SetDims();
         int runs = 0;
         bool settled = false;
-        qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+        const long assigned = qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+        if (assigned < 0) {
+            code = Fail(qztool::PassFailure("the distribution's assignment pass", assigned), 2);
+            return;
+        }
         auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
         auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
         if (order && used &&
@@ -418,6 +435,12 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
 
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
+        if (r.structure < 0 || r.expression < 0) {
+            code = Fail(r.structure < 0 ? qztool::PassFailure("the distribution's structure pass", r.structure)
+                                        : qztool::PassFailure("the distribution's expression pass", r.expression),
+                        2);
+            return;
+        }
         auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());
