@@ -1,8 +1,10 @@
 #include "host/qz_equations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "host/qz_found_element.h"
 #include "host/qz_params.h"
 
 namespace {
@@ -57,31 +59,66 @@ Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSy
 }
 }  // namespace
 
-QZ_EquationSystem::QZ_EquationSystem() = default;
+namespace {
+// Every live system; a term that goes away finds its system by fill number.
+std::vector<QZ_EquationSystem*>& LiveSystems() {
+    static std::vector<QZ_EquationSystem*> systems;
+    return systems;
+}
+std::uint32_t g_lastFill = 0;
+}  // namespace
+
+QZ_EquationSystem::QZ_EquationSystem() {
+    LiveSystems().push_back(this);
+    NewFill();
+}
 QZ_EquationSystem::~QZ_EquationSystem() {
     if (g_current == this) g_current = nullptr;
     ReleaseProcedures();
-    for (QZ_VarParam* t : m_terms)
-        if (t && t->m_system == this) t->m_system = nullptr;
+    auto& live = LiveSystems();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 QZ_EquationSystem* QZ_EquationSystem::Current() { return g_current; }
 void QZ_EquationSystem::SetCurrent(QZ_EquationSystem* system) { g_current = system; }
 
-void QZ_EquationSystem::ForgetTerm(std::int64_t index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < m_terms.size()) m_terms[static_cast<std::size_t>(index)] = nullptr;
+void QZ_EquationSystem::NewFill() {
+    if (++g_lastFill == 0) ++g_lastFill;  // 0 marks a term no system numbered
+    m_fill = g_lastFill;
+}
+
+void QZ_EquationSystem::ForgetTerm(const QZ_TermSlot& slot) {
+    for (QZ_EquationSystem* sys : LiveSystems()) {
+        if (sys->m_fill != slot.fill) continue;
+        if (slot.index >= 0 && static_cast<std::size_t>(slot.index) < sys->m_terms.size())
+            sys->m_terms[static_cast<std::size_t>(slot.index)] = nullptr;
+        return;
+    }
 }
 
 void QZ_EquationSystem::Problem(std::string text) {
     if (m_problems.size() < 100) m_problems.push_back(std::move(text));
 }
 
+// A term is numbered on first sight in the present fill. The number stays
+// on the term and, for an element that an array lookup has just found,
+// beside the array's slots too: the walks resolve every term by a lookup
+// just before they hand it over, so the many later sightings of a term read
+// the array's compact slots, not the term (one cache miss each on a grid of
+// millions of elements).
 std::int64_t QZ_EquationSystem::TermIndex(QZ_VarParam& term) {
-    if (term.m_system == this) return term.m_systemIndex;
-    term.m_system = this;
-    term.m_systemIndex = static_cast<std::int64_t>(m_terms.size());
-    m_terms.push_back(&term);
-    return term.m_systemIndex;
+    QZ_TermSlot* found = qzhost::found::SlotOf(static_cast<const QZ_Type*>(&term));
+    if (found && found->fill == m_fill) return found->index;
+    if (term.m_termSlot.fill != m_fill) {
+        if (m_terms.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            Problem("too many terms");
+            return -1;
+        }
+        term.m_termSlot = QZ_TermSlot{m_fill, static_cast<std::int32_t>(m_terms.size())};
+        m_terms.push_back(&term);
+    }
+    if (found) *found = term.m_termSlot;
+    return term.m_termSlot.index;
 }
 
 void QZ_EquationSystem::OpenEquation(int group) {
@@ -133,8 +170,7 @@ void QZ_EquationSystem::AddEquation(const char* name, int index, int group) {
     }
 }
 
-bool QZ_EquationSystem::TokenFor(int equation) {
-    if (equation >= 0 && static_cast<std::size_t>(equation) + 1 == m_exprGroups.size()) return true;
+bool QZ_EquationSystem::RefuseToken(int equation) {
     Problem("token for equation " + std::to_string(equation) + " which is not the latest");
     return false;
 }
@@ -221,8 +257,7 @@ void QZ_EquationSystem::JacobianRow(std::size_t eq, std::vector<std::pair<std::i
 
 void QZ_EquationSystem::Clear() {
     ReleaseProcedures();
-    for (QZ_VarParam* t : m_terms)
-        if (t && t->m_system == this) t->m_system = nullptr;
+    NewFill();
     m_terms.clear();
     m_structGroups.clear();
     m_structStart.clear();
