@@ -131,10 +131,10 @@ void QZ_EquationSystem::AddNonZero(QZ_VarParam& term) {
         Problem("non-zero outside an equation");
         return;
     }
-    m_nonZeros.push_back(TermIndex(term));
+    m_nonZeros.push_back(static_cast<std::int32_t>(TermIndex(term)));
 }
 
-std::pair<const std::int64_t*, const std::int64_t*> QZ_EquationSystem::NonZeros(std::size_t eq) const {
+std::pair<const std::int32_t*, const std::int32_t*> QZ_EquationSystem::NonZeros(std::size_t eq) const {
     std::size_t begin = m_structStart[eq];
     std::size_t end = eq + 1 < m_structStart.size() ? m_structStart[eq + 1] : m_nonZeros.size();
     return {m_nonZeros.data() + begin, m_nonZeros.data() + end};
@@ -170,6 +170,14 @@ void QZ_EquationSystem::AddEquation(const char* name, int index, int group) {
     }
 }
 
+// The token array is by far the largest of the system: it grows by a
+// quarter at a time, so that neither its unused tail nor the moment when the
+// old and the new block are both held costs as much as a doubling would.
+void QZ_EquationSystem::PushToken(const QZ_ExprToken& t) {
+    if (m_tokens.size() == m_tokens.capacity()) m_tokens.reserve(m_tokens.capacity() + m_tokens.capacity() / 4 + 1024);
+    m_tokens.push_back(t);
+}
+
 bool QZ_EquationSystem::RefuseToken(int equation) {
     Problem("token for equation " + std::to_string(equation) + " which is not the latest");
     return false;
@@ -179,21 +187,21 @@ void QZ_EquationSystem::AddOp(int code, int equation) {
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Op, {}};
     t.i = code;
-    m_tokens.push_back(t);
+    PushToken(t);
 }
 
 void QZ_EquationSystem::AddInt(int value, int equation) {
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Int, {}};
     t.i = value;
-    m_tokens.push_back(t);
+    PushToken(t);
 }
 
 void QZ_EquationSystem::AddReal(double value, int equation) {
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Real, {}};
     t.d = value;
-    m_tokens.push_back(t);
+    PushToken(t);
 }
 
 void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor,
@@ -201,7 +209,7 @@ void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Term, {}};
     t.i = TermIndex(term);
-    m_tokens.push_back(t);
+    PushToken(t);
     if (!rowCursor || !colCursor) return;
     if (rowCursor < m_rows.data() || rowCursor >= m_rows.data() + m_rows.size()) {
         Problem("row cursor outside its array at equation " + std::to_string(equation));
@@ -223,7 +231,7 @@ std::pair<const QZ_ExprToken*, const QZ_ExprToken*> QZ_EquationSystem::Tokens(st
 }
 
 std::size_t QZ_EquationSystem::BytesUsed() const {
-    return m_tokens.capacity() * sizeof(QZ_ExprToken) + m_nonZeros.capacity() * sizeof(std::int64_t) +
+    return m_tokens.capacity() * sizeof(QZ_ExprToken) + m_nonZeros.capacity() * sizeof(std::int32_t) +
            (m_exprGroups.capacity() + m_structGroups.capacity()) * sizeof(int) +
            m_exprNames.capacity() * sizeof(std::int32_t) +
            (m_exprStart.capacity() + m_structStart.capacity()) * sizeof(std::size_t) +

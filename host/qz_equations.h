@@ -84,7 +84,8 @@ public:
     // Structure, per equation in registration order.
     std::size_t StructureCount() const { return m_structGroups.size(); }
     int StructureGroup(std::size_t eq) const { return m_structGroups[eq]; }
-    std::pair<const std::int64_t*, const std::int64_t*> NonZeros(std::size_t eq) const;
+    // Term numbers fit 32 bits (TermIndex refuses more terms).
+    std::pair<const std::int32_t*, const std::int32_t*> NonZeros(std::size_t eq) const;
     std::size_t NonZeroCount() const { return m_nonZeros.size(); }
 
     // Expressions, per equation index.
@@ -115,6 +116,7 @@ private:
         return (equation >= 0 && static_cast<std::size_t>(equation) + 1 == m_exprGroups.size()) || RefuseToken(equation);
     }
     bool RefuseToken(int equation);
+    void PushToken(const QZ_ExprToken& t);
     void NewFill();
     void Problem(std::string text);
     double ProcedureResidual(std::size_t eq) const;
@@ -135,7 +137,7 @@ private:
     std::vector<QZ_VarParam*> m_terms;
     std::vector<int> m_structGroups;
     std::vector<std::size_t> m_structStart;
-    std::vector<std::int64_t> m_nonZeros;
+    std::vector<std::int32_t> m_nonZeros;
     std::vector<int> m_exprGroups;
     std::vector<std::int32_t> m_exprNames;
     std::vector<std::size_t> m_exprStart;

@@ -166,7 +166,7 @@ bool WriteEquations(const std::string& path, const QZ_EquationSystem& sys, const
                ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int64_t* p = nz; p != nzend; ++p)
+            for (const std::int32_t* p = nz; p != nzend; ++p)
                 line += (p == nz ? "" : ",") + Json(TermName(sys, *p));
         }
         line += "],\"tokens\":[";
