@@ -7,7 +7,7 @@
 // beside it, untimed by the benchmark: it reports equations per second of
 // both and their ratio (time of the library over time of the flat), the
 // bytes per non-zero that the host's system holds and the process's peak
-// resident size. Flat runs the flat generation alone. The time per equation
+// resident size. Times are processor times (the machine may be shared). Flat runs the flat generation alone. The time per equation
 // should not grow with the node count.
 //
 // Peak resident size is the process's: compare one benchmark per process,
@@ -16,8 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
-#include <chrono>
 #include <memory>
 
 #include "bench/flat_generation_1d.h"
@@ -41,7 +41,12 @@ double PeakResidentMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Processor time of this thread, as the benchmark measures its own.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void BothPasses(benchmark::State& state, const char* method) {
     auto rig = MakeRig(method, static_cast<int>(state.range(0)));
@@ -58,9 +63,9 @@ void BothPasses(benchmark::State& state, const char* method) {
         tokens = rig->system.TokenCount();
         nonZeros = rig->system.NonZeroCount();
         bytes = rig->system.BytesUsed();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         qzbench::GenerateFlat(*rig->domain, *rig->dist, 0, flat);
-        flatSeconds += Seconds(std::chrono::steady_clock::now() - start);
+        flatSeconds += CpuSeconds() - start;
         benchmark::DoNotOptimize(flat.tokens.data());
         state.ResumeTiming();
     }
@@ -71,7 +76,7 @@ void BothPasses(benchmark::State& state, const char* method) {
     state.counters["flat equations/s"] = static_cast<double>(equations) * it / flatSeconds;
     state.counters["tokens/eq"] = static_cast<double>(tokens) / static_cast<double>(equations);
     state.counters["bytes/nz"] = static_cast<double>(bytes) / static_cast<double>(nonZeros);
-    state.counters["flat bytes/nz"] = static_cast<double>(flat.BytesUsed()) / static_cast<double>(nonZeros);
+    state.counters["flat bytes/nz"] = static_cast<double>(flat.BytesUsed()) / static_cast<double>(flat.nonZeros.size());
     state.counters["peak MB"] = PeakResidentMB();
     // The library's time over the flat's: the benchmark divides by its time.
     state.counters["x flat"] = benchmark::Counter(flatSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

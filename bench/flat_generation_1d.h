@@ -74,6 +74,7 @@ namespace detail {
 struct FlatStructure {
     FlatSystem& sys;
     int groupBase;
+    std::size_t tokens = 0;  // what the expression pass will write
     struct Sink {
         FlatSystem& sys;
         void term(const qz::rules::Term& t) { sys.nonZeros.push_back(sys.Number(t)); }
@@ -81,6 +82,7 @@ struct FlatStructure {
     void equation(const qz::rules::Rule& rule, const qz::rules::Bindings& bindings) {
         sys.groups.push_back(groupBase + rule.group);
         sys.nonZeroStart.push_back(static_cast<std::int64_t>(sys.nonZeros.size()));
+        tokens += rule.tokens.size();
         Sink sink{sys};
         qz::rules::emit_terms(rule, bindings, sink);
     }
@@ -121,8 +123,8 @@ struct FlatExpression {
 }  // namespace detail
 
 // Both passes of the distribution into `sys`, its groups counted from
-// `groupBase`. The arrays are sized from the structure pass's counts before
-// the expression pass, as the host sizes its cursor arrays.
+// `groupBase`. The expression pass's arrays are sized exactly from the
+// structure pass's counts.
 inline void GenerateFlat(QZ_DOMAIN& domain, QZ_DISTRIBUTION1D& dist, int groupBase, FlatSystem& sys) {
     using qz::d1::HostView;
     using qz::d1::ReadMode;
@@ -130,6 +132,7 @@ inline void GenerateFlat(QZ_DOMAIN& domain, QZ_DISTRIBUTION1D& dist, int groupBa
     sys.nodes = static_cast<std::int64_t>(domain.ENDNODE.v()) + 1;
     detail::FlatStructure structure{sys, groupBase};
     qz::d1::walk(HostView<ReadMode::Structure, QZ_DOMAIN, QZ_DISTRIBUTION1D>(domain, dist), structure);
+    sys.tokens.reserve(structure.tokens);
     sys.names.reserve(sys.groups.size());
     sys.tokenStart.reserve(sys.groups.size());
     sys.rows.reserve(sys.nonZeros.size());
