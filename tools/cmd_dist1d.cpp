@@ -175,7 +175,7 @@ bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSy
                ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int64_t* p = nz; p != nzend; ++p)
+            for (const std::int32_t* p = nz; p != nzend; ++p)
                 line += (p == nz ? "" : ",") + qztool::JsonString(TermName(sys, *p));
         }
         line += "],\"tokens\":[";
