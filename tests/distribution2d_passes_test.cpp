@@ -189,8 +189,9 @@ TEST(Distribution2DPasses, UnlinkedReferencesFailBothPasses) {
         QZ_EquationSystem sys;
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*d, sys);
         EXPECT_LT(r.structure, 0) << static_cast<int>(missing);
-        EXPECT_LT(r.expression, 0) << static_cast<int>(missing);
         EXPECT_EQ(sys.StructureCount(), 0u);
+        // the host runs no expression pass after a failed structure pass; alone it fails too
+        EXPECT_LT(qztest::ExpressionPassOnBase(*d, sys, 0), 0) << static_cast<int>(missing);
         EXPECT_EQ(sys.ExpressionCount(), 0u);
         sys.Clear();
         d->Release();

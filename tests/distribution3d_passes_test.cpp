@@ -287,8 +287,10 @@ TEST(Distribution3DPasses, UnlinkedReferencesFailBothPasses) {
         QZ_EquationSystem sys;
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*d, sys);
         EXPECT_LT(r.structure, 0) << missing;
-        EXPECT_LT(r.expression, 0) << missing;
         EXPECT_EQ(sys.StructureCount(), 0u);
+        // the host runs no expression pass after a failed structure pass; alone it fails too
+        d->m_equationsSetUp = true;
+        EXPECT_LT(qztest::ExpressionPassOnBase(*d, sys, 0), 0) << missing;
         EXPECT_EQ(sys.ExpressionCount(), 0u);
         sys.Clear();
         d->Release();
@@ -316,8 +318,10 @@ TEST(Distribution3DPasses, ModelsBeyondThirtyTwoBitCountsAreRefused) {
     ASSERT_EQ(rig.End(0), 1000);
     const qzhost::EquationPassResult r = rig.Run();
     EXPECT_LT(r.structure, 0);
-    EXPECT_LT(r.expression, 0);
     EXPECT_EQ(rig.system.StructureCount(), 0u);
+    // the expression pass refuses it on its own as well
+    rig.dist->m_equationsSetUp = true;
+    EXPECT_LT(qztest::ExpressionPassOnBase(*rig.dist, rig.system, 0), 0);
     EXPECT_EQ(rig.system.ExpressionCount(), 0u);
     EXPECT_EQ(rig.system.NonZeroCount(), 0u);
 }

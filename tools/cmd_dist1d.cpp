@@ -20,7 +20,6 @@
 
 #include "check/polynomial.h"
 #include "check/recorded_rule.h"
-#include "check/residual_size.h"
 #include "check/rule_check_1d.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_container.h"
@@ -33,6 +32,7 @@
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
 #include "tools/json_text.h"
+#include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
 
@@ -220,7 +220,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             return;
         }
         if (!qzhost::MakeDefaults(*dist)) {
-            code = Fail("the distribution made no default objects", 1);
+            const std::string refusal = qztool::MemoryLimitRefusal();
+            code = refusal.empty() ? Fail("the distribution made no default objects", 1) : Fail(refusal, 2);
             return;
         }
         if ((o.order && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
@@ -232,7 +233,11 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         dist->SetDims();
         int runs = 0;
         bool settled = false;
-        qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+        const long assigned = qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+        if (assigned < 0) {
+            code = Fail(qztool::PassFailure("the distribution's assignment pass", assigned), 2);
+            return;
+        }
         auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
         auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
         if (order && used &&
@@ -247,6 +252,12 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
 
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
+        if (r.structure < 0 || r.expression < 0) {
+            code = Fail(r.structure < 0 ? qztool::PassFailure("the distribution's structure pass", r.structure)
+                                        : qztool::PassFailure("the distribution's expression pass", r.expression),
+                        2);
+            return;
+        }
         auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());

@@ -91,7 +91,7 @@ bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_Equatio
                ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int64_t* p = nz; p != nzend; ++p) line += (p == nz ? "" : ",") + JsonString(TermName(sys, *p));
+            for (const auto* p = nz; p != nzend; ++p) line += (p == nz ? "" : ",") + JsonString(TermName(sys, *p));
         }
         line += "],\"tokens\":[";
         auto [t, tend] = sys.Tokens(eq);
