@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "distribution3d/block_roles_3d.h"
 #include "distribution3d/rules_3d.h"
 #include "host/qz_alloc.h"
+#include "host/qz_matrix.h"
 #include "tests/distribution3d_test_support.h"
 #include "tests/passes_in_step.h"
 
@@ -322,6 +324,11 @@ TEST(Distribution3DPasses, ModelsBeyondThirtyTwoBitCountsAreRefused) {
     // the expression pass refuses it on its own as well
     rig.dist->m_equationsSetUp = true;
     EXPECT_LT(qztest::ExpressionPassOnBase(*rig.dist, rig.system, 0), 0);
+    EXPECT_EQ(rig.system.ExpressionCount(), 0u);
+    // no element of any array was made
+    QZ_DISTRIBUTION3D& d = *rig.dist;
+    for (QZ_Matrix* array : std::initializer_list<QZ_Matrix*>{&d.DDX, &d.DDY, &d.DDZ, &d.D2DX2, &d.IDX, &d.IDXDYDZ})
+        EXPECT_EQ(array->ElementVector().Elements(), 0);
     EXPECT_EQ(rig.system.ExpressionCount(), 0u);
     EXPECT_EQ(rig.system.NonZeroCount(), 0u);
 }
