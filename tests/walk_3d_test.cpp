@@ -245,4 +245,33 @@ TEST(Walk3D, SizeBoundHoldsWhatTheWalkRegisters) {
     EXPECT_FALSE(qz::d3::fits_host_counts(b, 0));
 }
 
+// ---------------------------------------------------------------------------
+// Each integral name brings the arrays of its chain and no other: a multiple
+// integral needs the single (and double) integrals it integrates further.
+
+TEST(Walk3D, EachIntegralNameBringsItsChain) {
+    struct Case {
+        const char* name;
+        std::set<Array3D> arrays;
+    };
+    const Case cases[] = {
+        {"idx", {Array3D::IDX}},
+        {"idy", {Array3D::IDY}},
+        {"idz", {Array3D::IDZ}},
+        {"idxdy", {Array3D::IDX, Array3D::IDXDY}},
+        {"idxdz", {Array3D::IDX, Array3D::IDXDZ}},
+        {"idydz", {Array3D::IDY, Array3D::IDYDZ}},
+        {"idxdydz", {Array3D::IDX, Array3D::IDXDY, Array3D::IDXDYDZ}},
+    };
+    for (const Case& c : cases)
+        for (const char* method : {"BFD1", "OCFE3"}) {
+            FakeView v;
+            for (AxisLayout& a : v.axes) a = Ocfe(method, {6}, 2, "Backward", 0, 1);
+            v.integrals = {c.name};
+            std::set<Array3D> arrays;
+            for (const Rule* r : Walk(v).rules) arrays.insert(static_cast<Array3D>(r->defines));
+            EXPECT_EQ(arrays, c.arrays) << c.name << " " << method;
+        }
+}
+
 }  // namespace
