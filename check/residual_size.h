@@ -1,7 +1,8 @@
 // A bound on the size of a recorded residual's parts, against which the
 // residual's value is judged: the expression evaluated with absolute values
 // and every subtraction taken as an addition. The rounding error of an
-// evaluation stays below a small multiple of it.
+// evaluation stays below a small multiple of it. Alongside, what the errors
+// of the data given to the terms can make of the residual.
 #pragma once
 
 #include <cmath>
@@ -15,16 +16,26 @@
 
 namespace qz::check {
 
-// Sizes combine as magnitudes: a difference is as large as a sum.
+// A part's size and how far the data's own errors can move it, to first
+// order: sizes combine as magnitudes (a difference is as large as a sum),
+// errors as the magnitudes of their sensitivities.
 struct Magnitude {
     double v = 0.0;
-    friend Magnitude operator+(Magnitude a, Magnitude b) { return {a.v + b.v}; }
-    friend Magnitude operator-(Magnitude a, Magnitude b) { return {a.v + b.v}; }
-    friend Magnitude operator*(Magnitude a, Magnitude b) { return {a.v * b.v}; }
-    friend Magnitude operator/(Magnitude a, Magnitude b) { return {a.v / b.v}; }
+    double error = 0.0;
+    friend Magnitude operator+(Magnitude a, Magnitude b) { return {a.v + b.v, a.error + b.error}; }
+    friend Magnitude operator-(Magnitude a, Magnitude b) { return a + b; }
+    friend Magnitude operator*(Magnitude a, Magnitude b) { return {a.v * b.v, a.v * b.error + b.v * a.error}; }
+    friend Magnitude operator/(Magnitude a, Magnitude b) {
+        return {a.v / b.v, (a.error + a.v / b.v * b.error) / b.v};
+    }
 };
 
-inline double ResidualSize(const QZ_EquationSystem& sys, std::size_t eq) {
+// The size of a recorded residual and a bound on how far it moves when each
+// term's value is off by as much as `datumError(term)` (a bound on that
+// datum's own error: its rounding, not the rule's). NaN sizes when the
+// expression cannot be read.
+template <class DatumError>
+Magnitude ResidualSizeAndError(const QZ_EquationSystem& sys, std::size_t eq, const DatumError& datumError) {
     auto [pos, end] = sys.Tokens(eq);
     using Step = qz::rules::PrefixStep<Magnitude>;
     auto next = [&, p = pos, e = end]() mutable -> Step {
@@ -33,14 +44,23 @@ inline double ResidualSize(const QZ_EquationSystem& sys, std::size_t eq) {
         switch (t.kind) {
             case QZ_ExprToken::Int: return Step::leaf({std::fabs(static_cast<double>(t.i))});
             case QZ_ExprToken::Real: return Step::leaf({std::fabs(t.d)});
-            case QZ_ExprToken::Term: return Step::leaf({std::fabs(sys.Term(t.i)->NumericValue())});
+            case QZ_ExprToken::Term: {
+                const QZ_VarParam& term = *sys.Term(t.i);
+                return Step::leaf({std::fabs(term.NumericValue()), datumError(term)});
+            }
             case QZ_ExprToken::Op: return Step::oper(static_cast<std::int32_t>(t.i));
             default: return Step::bad();
         }
     };
     bool ok = true;
     const Magnitude size = qz::rules::evaluate_prefix<Magnitude>(next, ok);
-    return ok ? size.v : std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return ok ? size : Magnitude{nan, nan};
+}
+
+// The size alone, for data taken as exact.
+inline double ResidualSize(const QZ_EquationSystem& sys, std::size_t eq) {
+    return ResidualSizeAndError(sys, eq, [](const QZ_VarParam&) { return 0.0; }).v;
 }
 
 }  // namespace qz::check

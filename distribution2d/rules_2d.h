@@ -39,15 +39,8 @@ inline constexpr ArrayHandle HY{Array2D::HY};
 
 }  // namespace dsl
 
-// True when a block's rules are numbered first..last in table order and all
-// sit in group offset `group`.
-template <class Rules>
-constexpr bool numbered(const Rules& rules, int first, int last, int group) {
-    if (rules.size() != static_cast<std::size_t>(last - first + 1)) return false;
-    for (std::size_t k = 0; k < rules.size(); ++k)
-        if (rules[k].number != first + static_cast<int>(k) || rules[k].group != group) return false;
-    return true;
-}
+// The block checks of the rule tables (static_assert(numbered(...))).
+using qz::rules::numbered;
 
 // The integral start rules 1 to 4 (groups 1, 2, 3, 3).
 QZ_RULES_EXPORT extern const qz::rules::Block kStart2D;

@@ -105,4 +105,14 @@ constexpr bool numbered_from(const std::array<Rule, N>& rules, std::int32_t firs
     return true;
 }
 
+// True when a block's rules are numbered first..last in table order and all
+// sit in group offset `group`.
+template <class Rules>
+constexpr bool numbered(const Rules& rules, int first, int last, int group) {
+    if (rules.size() != static_cast<std::size_t>(last - first + 1)) return false;
+    for (std::size_t k = 0; k < rules.size(); ++k)
+        if (rules[k].number != first + static_cast<int>(k) || rules[k].group != group) return false;
+    return true;
+}
+
 }  // namespace qz::rules

@@ -35,7 +35,8 @@ long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* 
             throw;
         }
         ++done;
-        still = EndValueJournal() == 0;
+        still = EndValueJournal() == 0 && status >= 0;
+        if (status < 0) break;  // a failed run is not repeated
     }
     if (runs) *runs = done;
     if (settled) *settled = still;
@@ -47,8 +48,10 @@ EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& sys
     QZ_EquationSystem* previous = QZ_EquationSystem::Current();
     QZ_EquationSystem::SetCurrent(&system);
     result.structure = model.SetUpEquations();
-    system.PrepareCursors();
-    result.expression = RunExpressionPass(model, system, result.rowAdvance);
+    if (result.structure >= 0) {
+        system.PrepareCursors();
+        result.expression = RunExpressionPass(model, system, result.rowAdvance);
+    }
     QZ_EquationSystem::SetCurrent(previous);
     return result;
 }

@@ -14,19 +14,23 @@ namespace qzhost {
 QZ_HOST_API bool MakeDefaults(QZ_Container& root);
 
 // Runs ExecuteAssignments(a, b) again until a run changes no value (every
-// value ends the run as it began it), at most `maxRuns` times. `runs` receives the number of runs; `settled` whether the
-// last run changed nothing. Returns the last run's status.
+// value ends the run as it began it), at most `maxRuns` times, and stops at
+// the first run that returns a negative (failure) status. `runs` receives the
+// number of runs; `settled` whether the last run changed nothing (never after
+// a failed run). Returns the last run's status.
 QZ_HOST_API long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs = nullptr,
                           bool* settled = nullptr);
 
 struct EquationPassResult {
     int structure = 0;   // what SetUpEquations returned
-    int expression = 0;  // what JacPattern returned
+    int expression = 0;  // what JacPattern returned; 0 when it did not run
     std::int64_t rowAdvance = 0;  // entries by which the row cursor moved
 };
 
 // Runs the structure pass, sizes the cursor arrays from its non-zeros, then
-// runs the expression pass, recording both into `system`.
+// runs the expression pass, recording both into `system`. A structure pass
+// that fails (a negative status) ends it there: the expression pass does not
+// run.
 QZ_HOST_API EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system);
 
 // The expression pass alone, into `system` whose cursors PrepareCursors has

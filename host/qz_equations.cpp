@@ -1,9 +1,11 @@
 #include "host/qz_equations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "equations/prefix_eval.h"
+#include "host/qz_found_element.h"
 #include "host/qz_params.h"
 
 namespace {
@@ -45,31 +47,66 @@ Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSy
 }
 }  // namespace
 
-QZ_EquationSystem::QZ_EquationSystem() = default;
+namespace {
+// Every live system; a term that goes away finds its system by fill number.
+std::vector<QZ_EquationSystem*>& LiveSystems() {
+    static std::vector<QZ_EquationSystem*> systems;
+    return systems;
+}
+std::uint32_t g_lastFill = 0;
+}  // namespace
+
+QZ_EquationSystem::QZ_EquationSystem() {
+    LiveSystems().push_back(this);
+    NewFill();
+}
 QZ_EquationSystem::~QZ_EquationSystem() {
     if (g_current == this) g_current = nullptr;
     ReleaseProcedures();
-    for (QZ_VarParam* t : m_terms)
-        if (t && t->m_system == this) t->m_system = nullptr;
+    auto& live = LiveSystems();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 QZ_EquationSystem* QZ_EquationSystem::Current() { return g_current; }
 void QZ_EquationSystem::SetCurrent(QZ_EquationSystem* system) { g_current = system; }
 
-void QZ_EquationSystem::ForgetTerm(std::int64_t index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < m_terms.size()) m_terms[static_cast<std::size_t>(index)] = nullptr;
+void QZ_EquationSystem::NewFill() {
+    if (++g_lastFill == 0) ++g_lastFill;  // 0 marks a term no system numbered
+    m_fill = g_lastFill;
+}
+
+void QZ_EquationSystem::ForgetTerm(const QZ_TermSlot& slot) {
+    for (QZ_EquationSystem* sys : LiveSystems()) {
+        if (sys->m_fill != slot.fill) continue;
+        if (slot.index >= 0 && static_cast<std::size_t>(slot.index) < sys->m_terms.size())
+            sys->m_terms[static_cast<std::size_t>(slot.index)] = nullptr;
+        return;
+    }
 }
 
 void QZ_EquationSystem::Problem(std::string text) {
     if (m_problems.size() < 100) m_problems.push_back(std::move(text));
 }
 
+// A term is numbered on first sight in the present fill. The number stays
+// on the term and, for an element that an array lookup has just found,
+// beside the array's slots too: the walks resolve every term by a lookup
+// just before they hand it over, so the many later sightings of a term read
+// the array's compact slots, not the term (one cache miss each on a grid of
+// millions of elements).
 std::int64_t QZ_EquationSystem::TermIndex(QZ_VarParam& term) {
-    if (term.m_system == this) return term.m_systemIndex;
-    term.m_system = this;
-    term.m_systemIndex = static_cast<std::int64_t>(m_terms.size());
-    m_terms.push_back(&term);
-    return term.m_systemIndex;
+    QZ_TermSlot* found = qzhost::found::SlotOf(static_cast<const QZ_Type*>(&term));
+    if (found && found->fill == m_fill) return found->index;
+    if (term.m_termSlot.fill != m_fill) {
+        if (m_terms.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            Problem("too many terms");
+            return -1;
+        }
+        term.m_termSlot = QZ_TermSlot{m_fill, static_cast<std::int32_t>(m_terms.size())};
+        m_terms.push_back(&term);
+    }
+    if (found) *found = term.m_termSlot;
+    return term.m_termSlot.index;
 }
 
 void QZ_EquationSystem::OpenEquation(int group) {
@@ -82,10 +119,10 @@ void QZ_EquationSystem::AddNonZero(QZ_VarParam& term) {
         Problem("non-zero outside an equation");
         return;
     }
-    m_nonZeros.push_back(TermIndex(term));
+    m_nonZeros.push_back(static_cast<std::int32_t>(TermIndex(term)));
 }
 
-std::pair<const std::int64_t*, const std::int64_t*> QZ_EquationSystem::NonZeros(std::size_t eq) const {
+std::pair<const std::int32_t*, const std::int32_t*> QZ_EquationSystem::NonZeros(std::size_t eq) const {
     std::size_t begin = m_structStart[eq];
     std::size_t end = eq + 1 < m_structStart.size() ? m_structStart[eq + 1] : m_nonZeros.size();
     return {m_nonZeros.data() + begin, m_nonZeros.data() + end};
@@ -121,8 +158,15 @@ void QZ_EquationSystem::AddEquation(const char* name, int index, int group) {
     }
 }
 
-bool QZ_EquationSystem::TokenFor(int equation) {
-    if (equation >= 0 && static_cast<std::size_t>(equation) + 1 == m_exprGroups.size()) return true;
+// The token array is by far the largest of the system: it grows by a
+// quarter at a time, so that neither its unused tail nor the moment when the
+// old and the new block are both held costs as much as a doubling would.
+void QZ_EquationSystem::PushToken(const QZ_ExprToken& t) {
+    if (m_tokens.size() == m_tokens.capacity()) m_tokens.reserve(m_tokens.capacity() + m_tokens.capacity() / 4 + 1024);
+    m_tokens.push_back(t);
+}
+
+bool QZ_EquationSystem::RefuseToken(int equation) {
     Problem("token for equation " + std::to_string(equation) + " which is not the latest");
     return false;
 }
@@ -131,21 +175,21 @@ void QZ_EquationSystem::AddOp(int code, int equation) {
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Op, {}};
     t.i = code;
-    m_tokens.push_back(t);
+    PushToken(t);
 }
 
 void QZ_EquationSystem::AddInt(int value, int equation) {
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Int, {}};
     t.i = value;
-    m_tokens.push_back(t);
+    PushToken(t);
 }
 
 void QZ_EquationSystem::AddReal(double value, int equation) {
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Real, {}};
     t.d = value;
-    m_tokens.push_back(t);
+    PushToken(t);
 }
 
 void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor,
@@ -153,7 +197,7 @@ void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std
     if (!TokenFor(equation)) return;
     QZ_ExprToken t{QZ_ExprToken::Term, {}};
     t.i = TermIndex(term);
-    m_tokens.push_back(t);
+    PushToken(t);
     if (!rowCursor || !colCursor) return;
     if (rowCursor < m_rows.data() || rowCursor >= m_rows.data() + m_rows.size()) {
         Problem("row cursor outside its array at equation " + std::to_string(equation));
@@ -175,7 +219,7 @@ std::pair<const QZ_ExprToken*, const QZ_ExprToken*> QZ_EquationSystem::Tokens(st
 }
 
 std::size_t QZ_EquationSystem::BytesUsed() const {
-    return m_tokens.capacity() * sizeof(QZ_ExprToken) + m_nonZeros.capacity() * sizeof(std::int64_t) +
+    return m_tokens.capacity() * sizeof(QZ_ExprToken) + m_nonZeros.capacity() * sizeof(std::int32_t) +
            (m_exprGroups.capacity() + m_structGroups.capacity()) * sizeof(int) +
            m_exprNames.capacity() * sizeof(std::int32_t) +
            (m_exprStart.capacity() + m_structStart.capacity()) * sizeof(std::size_t) +
@@ -209,8 +253,7 @@ void QZ_EquationSystem::JacobianRow(std::size_t eq, std::vector<std::pair<std::i
 
 void QZ_EquationSystem::Clear() {
     ReleaseProcedures();
-    for (QZ_VarParam* t : m_terms)
-        if (t && t->m_system == this) t->m_system = nullptr;
+    NewFill();
     m_terms.clear();
     m_structGroups.clear();
     m_structStart.clear();

@@ -3,6 +3,7 @@
 // their residuals in prefix form), and the evaluation of those residuals.
 #pragma once
 #include "host/qz_host_api.h"
+#include "host/qz_term_slot.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,16 +70,22 @@ public:
     const std::vector<std::int64_t>& Rows() const { return m_rows; }
     const std::vector<std::int64_t>& Cols() const { return m_cols; }
 
-    // Terms: every variable or parameter that the system has seen.
+    // Terms: every variable or parameter that the system has seen, numbered
+    // in the order of first sight (null: out of range, or gone).
     std::size_t TermCount() const { return m_terms.size(); }
-    QZ_VarParam* Term(std::int64_t index) const { return m_terms[static_cast<std::size_t>(index)]; }
+    QZ_VarParam* Term(std::int64_t index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < m_terms.size() ? m_terms[static_cast<std::size_t>(index)]
+                                                                               : nullptr;
+    }
     std::int64_t TermIndex(QZ_VarParam& term);
-    void ForgetTerm(std::int64_t index);  // the term is going away
+    // A term that a live system's present fill numbered is going away.
+    static void ForgetTerm(const QZ_TermSlot& slot);
 
     // Structure, per equation in registration order.
     std::size_t StructureCount() const { return m_structGroups.size(); }
     int StructureGroup(std::size_t eq) const { return m_structGroups[eq]; }
-    std::pair<const std::int64_t*, const std::int64_t*> NonZeros(std::size_t eq) const;
+    // Term numbers fit 32 bits (TermIndex refuses more terms).
+    std::pair<const std::int32_t*, const std::int32_t*> NonZeros(std::size_t eq) const;
     std::size_t NonZeroCount() const { return m_nonZeros.size(); }
 
     // Expressions, per equation index.
@@ -104,7 +111,13 @@ public:
 
 private:
     std::int32_t InternName(const char* name);
-    bool TokenFor(int equation);
+    // Whether tokens for `equation` may be recorded: it is the latest.
+    bool TokenFor(int equation) {
+        return (equation >= 0 && static_cast<std::size_t>(equation) + 1 == m_exprGroups.size()) || RefuseToken(equation);
+    }
+    bool RefuseToken(int equation);
+    void PushToken(const QZ_ExprToken& t);
+    void NewFill();
     void Problem(std::string text);
     double ProcedureResidual(std::size_t eq) const;
     void ProcedureJacobianRow(std::size_t eq, std::vector<std::pair<std::int64_t, double>>& out) const;
@@ -118,10 +131,13 @@ private:
     std::vector<QZ_EquationType*> m_adopted;
     std::vector<std::pair<QZ_ProcedureType*, int>> m_procCalls;
 
+    // Renewed by Clear: terms numbered by an earlier fill count as unseen, so
+    // clearing need not visit them.
+    std::uint32_t m_fill = 0;
     std::vector<QZ_VarParam*> m_terms;
     std::vector<int> m_structGroups;
     std::vector<std::size_t> m_structStart;
-    std::vector<std::int64_t> m_nonZeros;
+    std::vector<std::int32_t> m_nonZeros;
     std::vector<int> m_exprGroups;
     std::vector<std::int32_t> m_exprNames;
     std::vector<std::size_t> m_exprStart;

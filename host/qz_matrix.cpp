@@ -1,12 +1,15 @@
 #include "host/qz_matrix.h"
 
 #include "host/qz_driver.h"
+#include "host/qz_found_element.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+qzhost::found::FoundElement qzhost::found::g_found;
 
 QZ_LongPtrVectorOwnsData::QZ_LongPtrVectorOwnsData() = default;
 QZ_LongPtrVectorOwnsData::~QZ_LongPtrVectorOwnsData() { Clear(); }
@@ -17,35 +20,52 @@ void QZ_LongPtrVectorOwnsData::Put(int i, QZ_Type* element) {
     if (element) element->AddRef();
     if (slot) slot->Release();
     slot = element;
+    m_termSlots[static_cast<std::size_t>(i)] = QZ_TermSlot{};
+    qzhost::found::Forget();
 }
 
-void QZ_LongPtrVectorOwnsData::AddNullEntries(int pos, int size, int stride) {
-    if (stride <= 0) return;
+namespace {
+// Grows the dimension whose present size is `size` by a new key at position
+// `pos`: a block of `stride` empty entries is inserted at that position in
+// every block of the dimension, in place. On an empty vector, `stride` empty
+// entries.
+template <class T>
+void InsertEmptyBlocks(std::vector<T>& v, int pos, int size, int stride) {
     const std::size_t block = static_cast<std::size_t>(stride);
-    if (m_slots.empty() || size <= 0) {
-        m_slots.resize(m_slots.size() + block, nullptr);
+    if (v.empty() || size <= 0) {
+        v.resize(v.size() + block, T{});
         return;
     }
-    // Each outer block holds `size` sub-blocks of `stride` slots; afterwards
+    // Each outer block holds `size` sub-blocks of `stride` entries; afterwards
     // it holds size + 1, the new one at `pos`. Move from the back so that
     // nothing is overwritten before it has moved.
     const std::size_t oldOuter = static_cast<std::size_t>(size) * block;
-    const std::size_t outers = m_slots.size() / oldOuter;
+    const std::size_t outers = v.size() / oldOuter;
     const std::size_t newOuter = oldOuter + block;
     const std::size_t split = static_cast<std::size_t>(pos) * block;
-    m_slots.resize(outers * newOuter, nullptr);
+    v.resize(outers * newOuter, T{});
     for (std::size_t o = outers; o-- > 0;) {
-        QZ_Type** src = m_slots.data() + o * oldOuter;
-        QZ_Type** dst = m_slots.data() + o * newOuter;
+        T* src = v.data() + o * oldOuter;
+        T* dst = v.data() + o * newOuter;
         std::move_backward(src + split, src + oldOuter, dst + newOuter);
-        std::fill(dst + split, dst + split + block, nullptr);
+        std::fill(dst + split, dst + split + block, T{});
         if (o != 0) std::move_backward(src, src + split, dst + split);
     }
+}
+}  // namespace
+
+void QZ_LongPtrVectorOwnsData::AddNullEntries(int pos, int size, int stride) {
+    if (stride <= 0) return;
+    InsertEmptyBlocks(m_slots, pos, size, stride);
+    InsertEmptyBlocks(m_termSlots, pos, size, stride);
+    qzhost::found::Forget();
 }
 
 void QZ_LongPtrVectorOwnsData::Clear() {
     std::vector<QZ_Type*> slots;
     slots.swap(m_slots);
+    std::vector<QZ_TermSlot>().swap(m_termSlots);
+    qzhost::found::Forget();
     for (QZ_Type* e : slots)
         if (e) e->Release();
 }
@@ -244,9 +264,13 @@ QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
         m_elements.InsertNull(pos);
     }
     m_offset = pos;
-    if (QZ_Type* e = m_elements.At(pos)) return e;
-    AddIndexToString(key, 0);
-    return AddElement();
+    QZ_Type* e = m_elements.At(pos);
+    if (!e) {
+        AddIndexToString(key, 0);
+        e = AddElement();
+    }
+    if (e) qzhost::found::Note(e, m_elements.TermSlotAt(pos));
+    return e;
 }
 
 template <class Key>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/qz_container.h"
+#include "host/qz_term_slot.h"
 
 // Owning vector of element pointers: holds one reference to each element.
 class QZ_HOST_API QZ_LongPtrVectorOwnsData {
@@ -26,9 +27,13 @@ public:
     void AddNullEntries(int pos, int size, int stride);
     void InsertNull(int pos) { AddNullEntries(pos, Elements(), 1); }
     void Clear();  // gives every element back
+    // The equation system's numbering of slot i's element, kept beside the
+    // slots (see QZ_EquationSystem::TermIndex); it goes with the element.
+    QZ_TermSlot* TermSlotAt(int i) { return &m_termSlots[static_cast<std::size_t>(i)]; }
 
 private:
     std::vector<QZ_Type*> m_slots;
+    std::vector<QZ_TermSlot> m_termSlots;
 };
 
 class QZ_HOST_API QZ_Matrix : public QZ_Type {

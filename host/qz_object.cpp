@@ -61,8 +61,7 @@ QZ_Containable::QZ_Containable() = default;
 QZ_Containable::QZ_Containable(const QZ_Containable& o)
     : QZ_Update(o),
       m_name(o.m_name),
-      m_description(o.m_description),
-      m_unit(o.m_unit),
+      m_texts(o.m_texts ? std::make_unique<Texts>(*o.m_texts) : nullptr),
       m_hasDescription(o.m_hasDescription),
       m_direction(o.m_direction),
       m_final(o.m_final),
@@ -77,8 +76,10 @@ void QZ_Containable::Register(QZ_Container* owner, const char* name, const char*
                               int direction, bool final) {
     m_name = name ? name : "";
     m_hasDescription = description != nullptr;
-    m_description = description ? description : "";
-    m_unit = unit ? unit : "";
+    if ((description && *description) || (unit && *unit))
+        m_texts = std::make_unique<Texts>(Texts{description ? description : "", unit ? unit : ""});
+    else
+        m_texts.reset();
     m_direction = direction;
     m_final = final;
     m_registeredOn = owner;

@@ -4,6 +4,7 @@
 #include "host/qz_host_api.h"
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,9 @@ public:
 
     const char* Name() const { return m_name.c_str(); }
     void SetName(const char* name);
-    const char* Description() const { return m_description.c_str(); }
+    const char* Description() const { return m_texts ? m_texts->description.c_str() : ""; }
     bool HasDescription() const { return m_hasDescription; }
-    const char* UnitExpression() const { return m_unit.c_str(); }
+    const char* UnitExpression() const { return m_texts ? m_texts->unit.c_str() : ""; }
     int Direction() const { return m_direction; }
     void SetDirection(int direction) { m_direction = direction; }
     bool IsFinal() const { return m_final; }
@@ -79,8 +80,12 @@ protected:
 
 private:
     std::string m_name;
-    std::string m_description;
-    std::string m_unit;
+    // Description and unit, held only by the properties that have either:
+    // array elements, by the million, have neither.
+    struct Texts {
+        std::string description, unit;
+    };
+    std::unique_ptr<Texts> m_texts;
     bool m_hasDescription = false;
     int m_direction = QZ_DIR_NONE;
     bool m_final = false;

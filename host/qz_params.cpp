@@ -31,7 +31,7 @@ QZ_VarParam& QZ_VarParam::operator=(const QZ_VarParam& o) {
 }
 QZ_VarParam::~QZ_VarParam() {
     delete m_attributes;
-    if (m_system) static_cast<QZ_EquationSystem*>(const_cast<void*>(m_system))->ForgetTerm(m_systemIndex);
+    if (m_termSlot.fill != 0) QZ_EquationSystem::ForgetTerm(m_termSlot);
 }
 
 QZ_Value* QZ_VarParam::QZ_DefaultVALUE() const { return nullptr; }

@@ -3,6 +3,7 @@
 #pragma once
 #include "host/qz_host_api.h"
 #include "host/qz_object.h"
+#include "host/qz_term_slot.h"
 
 // A scalar or set property with attributes. The attribute defaults come from
 // the virtual QZ_Default... operations, which derived types may override;
@@ -47,9 +48,9 @@ public:
 
     virtual bool IsVariable() const { return false; }
 
-    // Slot of this term in the equation system that registered it.
-    std::int64_t m_systemIndex = -1;
-    const void* m_system = nullptr;
+    // Slot of this term in the equation system that registered it, and that
+    // system's fill number (see QZ_EquationSystem::TermIndex).
+    QZ_TermSlot m_termSlot;
 
 protected:
     void ValueStored() override;

@@ -42,6 +42,10 @@ SUValue& SUValue::operator+=(const char* member) {
 SUValue& SUValue::operator+=(const SUValue& other) {
     if (other.m_type == QZ_SET_STRING) {
         for (const auto& s : other.m_strs) *this += s.c_str();
+    } else if (m_ints.empty() || other.m_ints.empty() || m_ints.back() < other.m_ints.front()) {
+        // Members above every present one (a union built in ascending
+        // pieces): appended in place, so building it costs its size.
+        m_ints.insert(m_ints.end(), other.m_ints.begin(), other.m_ints.end());
     } else {
         std::vector<int> merged;
         merged.reserve(m_ints.size() + other.m_ints.size());

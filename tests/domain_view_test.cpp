@@ -16,9 +16,10 @@
 #include "host/qz_platform.h"
 #include "tools/domain_view.h"
 
-// The view is part of the host program, which the tests do not link; its one
-// source file is compiled in here.
+// The view is part of the host program, which the tests do not link; its
+// source file and the memory limit's are compiled in here.
 #include "tools/domain_view.cpp"
+#include "tools/memory_limit.cpp"
 
 namespace {
 

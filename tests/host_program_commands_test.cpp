@@ -115,13 +115,23 @@ void ExpectOutcomes(const std::vector<Outcome>& cases) {
 
 // The first run of the domain's pass reads section 2's location before it is
 // assigned and lays section 1 out over millions of nodes: the memory limit
-// ends such a run, whatever the passes do with the refusal.
+// ends such a run. The pass that meets the limit fails with a status, and the
+// program names that pass and the limit.
 TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
 #ifndef _WIN32
     // With the default limit. On Windows the host runtime's own allocations are
     // not counted, so the run takes far longer to reach the limit.
     ExpectOutcomes({{{"domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"}, 2,
-                     "laying out the domain needs more memory than its limit of 1024 MB", "ENDNODE"}});
+                     "the domain's assignment pass failed (status -1): refused: laying out the domain needs more "
+                     "memory than its limit of 1024 MB",
+                     "ENDNODE"},
+                    // 100000 nodes: the layout takes about 45 MB, the equations far more.
+                    {{"--memory-limit", "80", "dist1d", "--method", "CFD4", "--hod", "2", "--integrals", "idx",
+                      "--spacing", "1e-5"},
+                     2,
+                     "the distribution's structure pass failed (status -1): refused: the run needs more memory than "
+                     "its limit of 80 MB",
+                     "equations"}});
 #endif
     const char* says = "needs more memory than its limit of 32 MB";
     ExpectOutcomes({

@@ -1,11 +1,15 @@
 // The host program's residual check refuses to judge a system whose
 // parameters leave nothing to judge: an element length that is zero or not a
-// number, or any parameter that is not finite.
+// number, or any parameter that is not finite. It judges each residual by a
+// tolerance that means the same at any node spacing and still catches a
+// wrong coefficient.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "check/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
 
 // The check is part of the host program, which the tests do not link; its
@@ -54,6 +58,94 @@ TEST(ResidualCheck, ScaledPolynomialKeepsItsSizeAtAnyLength) {
         EXPECT_DOUBLE_EQ(q.SecondDerivative(x) * length * length, p.Derivative().Derivative()(0.5)) << length;
         EXPECT_DOUBLE_EQ(q.Integral(-2 * length, x) / length, p.Primitive()(0.5)) << length;
     }
+}
+
+// CFD4 with second derivatives and the integral, given the check's data of
+// degree 4 as the host program gives them; the errors of each array's data.
+struct CheckedRig {
+    explicit CheckedRig(double spacing) : rig(Settings(spacing), Integral()) {
+        rig.Run();
+        const int n = rig.EndNode();
+        const double x0 = rig.Location(0), length = rig.Location(n) - x0;
+        const qztool::ScaledPolynomial p(qz::check::CheckPolynomial(4), x0, length);
+        QZ_DISTRIBUTION1D& x = *rig.dist;
+        for (int i = 0; i <= n; ++i) {
+            const double xi = rig.Location(i);
+            (*x.VALUE)(i).SetNumericValue(p(xi));
+            x.DDX(i).SetNumericValue(p.Derivative(xi));
+            x.D2DX2(i).SetNumericValue(p.SecondDerivative(xi));
+            x.IDX(i).SetNumericValue(i == 0 ? 0.0 : p.Integral(rig.Location(i - 1), xi));
+        }
+        const qztool::DatumErrorBounds b = p.ErrorBounds(std::max(std::fabs(x0), std::fabs(x0 + length)));
+        errors.Add(&*x.VALUE, b.value);
+        errors.Add(&x.DDX, b.derivative);
+        errors.Add(&x.D2DX2, b.secondDerivative);
+        errors.Add(&x.IDX, b.integral);
+    }
+    static d1test::DomainSettings Settings(double spacing) {
+        d1test::DomainSettings d;
+        d.method = "CFD4";
+        d.spacing = spacing;
+        d.hod = 2;
+        return d;
+    }
+    static d1test::DistSettings Integral() {
+        d1test::DistSettings dd;
+        dd.integrals = "idx";
+        return dd;
+    }
+    d1test::Rig rig;
+    qztool::DatumErrors errors;
+};
+
+// At a spacing of 1e-5 the rounding of the node locations alone moves the
+// integral rows by more than their relative tolerance of their size (an
+// interval's length is rounded like the location, not like the length): the
+// data's errors account for it, at any spacing. A residual as large as a
+// coefficient off by one unit makes (more than 1e-4 of its size: no rule's
+// coefficients sum to 10^4 units) is never within.
+TEST(ResidualCheck, RoundedNodeLocationsPassAtAnySpacingAndAWrongCoefficientDoesNot) {
+    for (const double spacing : {0.01, 1e-5}) {
+        CheckedRig c(spacing);
+        const QZ_EquationSystem& sys = c.rig.system;
+        ASSERT_GT(sys.ExpressionCount(), 0u);
+        int beyondTolerance = 0;
+        for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+            const int rule = d1test::RuleOf(sys, eq);
+            if (qz::d1::InstanceDegree(sys, eq) < 4) continue;
+            const double tol = qz::d1::RelativeTolerance(rule);
+            const qztool::ResidualJudgement j = qztool::JudgeResidual(sys, eq, c.errors);
+            ASSERT_TRUE(j.Within(tol)) << "spacing " << spacing << ", rule " << rule << ": residual " << j.residual
+                                       << ", size " << j.size << ", data error " << j.dataError;
+            if (j.residual > tol * j.size) ++beyondTolerance;
+            if (j.size == 0) continue;  // IDX(0) = 0: no coefficient to be wrong
+            qztool::ResidualJudgement wrong = j;
+            wrong.residual += 1e-4 * j.size;
+            ASSERT_FALSE(wrong.Within(tol)) << "spacing " << spacing << ", rule " << rule << ": data error "
+                                            << j.dataError << " of size " << j.size;
+        }
+        if (spacing < 1e-4) {
+            EXPECT_GT(beyondTolerance, 0) << "the spacing no longer shows the rounding";
+        }
+    }
+}
+
+// One integral datum off by what one unit of a coefficient of CFD4's
+// integral rows makes (h / 720 of a value): that row, and only it, is not
+// within, at a fine spacing too.
+TEST(ResidualCheck, OneIntegralDatumOffByACoefficientUnitIsCaught) {
+    CheckedRig c(1e-5);
+    const QZ_EquationSystem& sys = c.rig.system;
+    QZ_DISTRIBUTION1D& x = *c.rig.dist;
+    const int k = c.rig.EndNode() / 2;
+    const double h = c.rig.Location(k) - c.rig.Location(k - 1);
+    x.IDX(k).SetNumericValue(x.IDX(k).NumericValue() + h / 720 * (*x.VALUE)(k).NumericValue());
+    std::vector<std::size_t> caught;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq)
+        if (!qztool::JudgeResidual(sys, eq, c.errors).Within(qz::d1::RelativeTolerance(d1test::RuleOf(sys, eq))))
+            caught.push_back(eq);
+    ASSERT_EQ(caught.size(), 1u);
+    EXPECT_EQ(d1test::DefinedNode(sys, caught[0]), k) << sys.Name(caught[0]);
 }
 
 }  // namespace

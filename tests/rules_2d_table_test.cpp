@@ -6,10 +6,7 @@
 // and no further.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -18,18 +15,16 @@
 
 #include "distribution1d/rules_1d.h"
 #include "distribution2d/rules_2d.h"
+#include "tests/rule_table_checks.h"
 
 namespace {
 
 using qz::d2::Array2D;
-using qz::rules::Bindings;
+using qz::rules::testing::compare_mapped;
 using qz::rules::Index;
 using qz::rules::kAnyDegree;
-using qz::rules::OpCode;
 using qz::rules::Sym;
 using qz::rules::TermPattern;
-using qz::rules::Token;
-using qz::rules::TokenKind;
 using Rule2D = std::remove_cvref_t<decltype(qz::d2::kStart2D[0])>;
 
 constexpr std::uint8_t id(Array2D a) { return static_cast<std::uint8_t>(a); }
@@ -86,30 +81,6 @@ struct Lookup {
 const Lookup& rules() {
     static const Lookup l;
     return l;
-}
-
-bool same_token(const Token& a, const Token& b) {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
-    case TokenKind::Op:
-    case TokenKind::Int: return a.ival == b.ival;
-    case TokenKind::Dbl: return std::bit_cast<std::uint64_t>(a.dval) == std::bit_cast<std::uint64_t>(b.dval);
-    case TokenKind::Term: return a.term == b.term;
-    }
-    return false;
-}
-
-// Compares two token sequences after mapping the first; "" when equal.
-template <class Map>
-std::string compare_mapped(std::span<const Token> mine, std::span<const Token> theirs, Map map) {
-    if (mine.size() != theirs.size())
-        return "token counts " + std::to_string(mine.size()) + " and " + std::to_string(theirs.size());
-    for (std::size_t k = 0; k < mine.size(); ++k) {
-        Token t = mine[k];
-        if (t.kind == TokenKind::Term && !map(t.term)) return "unmapped term at token " + std::to_string(k);
-        if (!same_token(t, theirs[k])) return "differs at token " + std::to_string(k);
-    }
-    return "";
 }
 
 // ---------------------------------------------------------------------------
@@ -297,165 +268,30 @@ TEST(Rules2DTable, YRulesMirrorTheirXTwins) {
 }
 
 // ---------------------------------------------------------------------------
-// Degrees: each rule evaluated on (x - c)^k along its axis, the array it
-// defines given the exact derivative, second derivative or node-interval
-// integral, every other array the polynomial's value, the element length the
-// node spacing (finite differences) or the element's length (collocation).
+// Degrees along the rule's axis.
 
-// Relative node positions in an element, as the domain places them.
-double element_point(int per_element, int k) {
-    static const double p2[] = {0.0, 0.5};
-    static const double p3[] = {0.0, 0.21132, 0.78868};
-    static const double p4[] = {0.0, 0.1127, 0.5, 0.8873};
-    switch (per_element) {
-    case 2: return p2[k];
-    case 3: return p3[k];
-    default: return p4[k];
+qz::rules::testing::Role role_of(std::uint8_t a) {
+    using qz::rules::testing::Role;
+    switch (static_cast<Array2D>(a)) {
+    case Array2D::DDX:
+    case Array2D::DDY: return Role::FirstDerivative;
+    case Array2D::D2DX2:
+    case Array2D::D2DY2: return Role::SecondDerivative;
+    case Array2D::IDX:
+    case Array2D::IDY:
+    case Array2D::IDXDY: return Role::Integral;
+    case Array2D::HX:
+    case Array2D::HY: return Role::Length;
+    default: return Role::Value;
     }
-}
-
-// Anchor nodes: a section from node 12 to node 24 whose first element starts
-// at 12, a loop node at 16; multiples of 2, 3 and 4 keep every element whole.
-constexpr int kBase = 12, kEnd = 24, kNode = 16;
-constexpr double kLength = 0.3;
-
-struct Grid {
-    int per_element = 0;  // 0: evenly spaced nodes
-    double next_ratio = 1.0;  // spacing after node kEnd (the next section) against kLength
-
-    double pos(int k) const {
-        if (per_element > 0)
-            return (k / per_element) * kLength + element_point(per_element, k % per_element) * kLength;
-        return k <= kEnd ? k * kLength : kEnd * kLength + (k - kEnd) * kLength * next_ratio;
-    }
-};
-
-Bindings anchors() {
-    Bindings b;
-    for (Sym s : {Sym::i, Sym::j}) b.set(s, kNode);
-    for (Sym s : {Sym::b, Sym::f, Sym::by, Sym::fy}) b.set(s, kBase);
-    for (Sym s : {Sym::e, Sym::ey}) b.set(s, kEnd);
-    for (Sym s : {Sym::s, Sym::sy}) b.set(s, 0);
-    return b;
-}
-
-bool is_length(std::uint8_t a) { return a == id(Array2D::HX) || a == id(Array2D::HY); }
-
-class Check {
-public:
-    Check(const Rule2D& r, int axis, const Grid& g) : rule_(r), axis_(axis), grid_(g), bind_(anchors()) {
-        // Centre the polynomial on the stencil, off its middle.
-        double lo = 1e300, hi = -1e300;
-        for (const TermPattern& p : r.terms) {
-            if (p.array == r.defines || is_length(p.array)) continue;
-            const double x = grid_.pos(node(p));
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-        centre_ = (lo + hi) / 2 + 0.1 * (hi - lo);
-    }
-
-    // |residual| against the size of its parts, on (x - c)^k.
-    double relative(int k) {
-        k_ = k;
-        pos_ = 0;
-        const Value v = next();
-        return std::fabs(v.v) / v.size;
-    }
-
-private:
-    struct Value {
-        double v, size;
-    };
-
-    int node(const TermPattern& p) const { return qz::rules::resolve(p, bind_).idx[axis_]; }
-    double p(double x) const { return std::pow(x - centre_, k_); }
-    double dp(double x) const { return k_ >= 1 ? k_ * std::pow(x - centre_, k_ - 1) : 0.0; }
-    double d2p(double x) const { return k_ >= 2 ? k_ * (k_ - 1) * std::pow(x - centre_, k_ - 2) : 0.0; }
-    double integral(double a, double b) const {
-        return (std::pow(b - centre_, k_ + 1) - std::pow(a - centre_, k_ + 1)) / (k_ + 1);
-    }
-
-    double term(const TermPattern& t) const {
-        if (is_length(t.array)) return qz::rules::resolve(t, bind_).idx[0] == 0 ? kLength : kLength * grid_.next_ratio;
-        const int n = node(t);
-        const double x = grid_.pos(n);
-        if (t.array != rule_.defines) return p(x);
-        switch (static_cast<Array2D>(t.array)) {
-        case Array2D::DDX:
-        case Array2D::DDY: return dp(x);
-        case Array2D::D2DX2:
-        case Array2D::D2DY2: return d2p(x);
-        default: return integral(grid_.pos(n - 1), x);
-        }
-    }
-
-    Value next() {
-        const Token& t = rule_.tokens[pos_++];
-        switch (t.kind) {
-        case TokenKind::Int: return {double(t.ival), std::fabs(double(t.ival))};
-        case TokenKind::Dbl: return {t.dval, std::fabs(t.dval)};
-        case TokenKind::Term: {
-            const double v = term(t.term);
-            return {v, std::fabs(v)};
-        }
-        case TokenKind::Op: break;
-        }
-        const OpCode op = static_cast<OpCode>(t.ival);
-        const Value a = next();
-        if (op == OpCode::One) return a;
-        if (op == OpCode::Sq) return {a.v * a.v, a.size * a.size};
-        const Value b = next();
-        switch (op) {
-        case OpCode::Add: return {a.v + b.v, a.size + b.size};
-        case OpCode::Sub: return {a.v - b.v, a.size + b.size};
-        case OpCode::Mul: return {a.v * b.v, a.size * b.size};
-        default: return {a.v / b.v, a.size / std::fabs(b.v)};
-        }
-    }
-
-    const Rule2D& rule_;
-    int axis_;
-    Grid grid_;
-    Bindings bind_;
-    double centre_ = 0;
-    int k_ = 0;
-    std::size_t pos_ = 0;
-};
-
-// Does a rule read the element length of the next section (the central rows
-// across a section boundary)?
-bool reads_next_section(const Rule2D& r) {
-    for (const TermPattern& p : r.terms)
-        if (is_length(p.array) && p.idx[0].off == 1) return true;
-    return false;
-}
-
-// Exact (within `tol`) up to degree d, clearly not at d + 1.
-void expect_degree(const Rule2D& r, int axis, const Grid& g, int d, double tol, const std::string& what) {
-    Check c(r, axis, g);
-    for (int k = 0; k <= d; ++k) EXPECT_LT(c.relative(k), tol) << what << ", degree " << k;
-    EXPECT_GT(c.relative(d + 1), 1e-3) << what << " is exact at degree " << d + 1;
 }
 
 TEST(Rules2DTable, EveryRuleIsExactToItsDegreeAndNoFurther) {
     int checked = 0;
-    for (const BlockInfo& b : kBlocks) {
-        if (!b.axis) continue;
-        // Finite differences are exact to rounding; the collocation rows carry
-        // five decimals (OCFE3's integral rows sum to 0.21133 on an interval
-        // of 0.21132).
-        const double tol = b.per_element ? 5e-5 : 1e-9;
-        const int axis = b.axis == 'X' ? 0 : 1;
-        for (std::size_t k = 0; k < b.block->size(); ++k) {
-            const Rule2D& r = (*b.block)[k];
-            const std::string what = std::string(b.name) + " rule " + std::to_string(r.number);
-            expect_degree(r, axis, Grid{b.per_element, 1.0}, r.degree.axis[axis], tol, what);
-            if (reads_next_section(r))
-                expect_degree(r, axis, Grid{b.per_element, 1.7}, 1, tol, what + " with unequal spacings");
-            ++checked;
-        }
-    }
+    for (const BlockInfo& b : kBlocks)
+        if (b.axis)
+            checked += qz::rules::testing::expect_block_degrees(*b.block, b.axis == 'X' ? 0 : 1, b.per_element,
+                                                                b.name, role_of);
     EXPECT_EQ(checked, qz::d2::kRuleCount2D - 4);
 }
 

@@ -20,7 +20,6 @@
 
 #include "check/polynomial.h"
 #include "check/recorded_rule.h"
-#include "check/residual_size.h"
 #include "check/rule_check_1d.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_container.h"
@@ -33,6 +32,7 @@
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
 #include "tools/json_text.h"
+#include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
 
@@ -139,10 +139,21 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
         Give(*arrays.d2dx2, k, p.SecondDerivative(x));
         Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
     }
+    // The node locations are rounded, and that error does not shrink with
+    // the spacing: each residual may move by what its data's errors make of
+    // it, on top of its rule's relative tolerance.
+    const qztool::DatumErrorBounds bounds = p.ErrorBounds(std::max(std::fabs(x0), std::fabs(layout.nodes.back())));
+    qztool::DatumErrors errors;
+    errors.Add(arrays.value, bounds.value);
+    errors.Add(arrays.ddx, bounds.derivative);
+    errors.Add(arrays.d2dx2, bounds.secondDerivative);
+    errors.Add(arrays.idx, bounds.integral);
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
-    return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
+    std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
+                "       the rounding of the node locations and of p can make of it\n");
+    return qztool::ReportCheck(sys, degree, errors, [&](std::size_t eq) {
         const int rule = qz::check::RuleNumber(sys, eq);
         return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
                                      qz::d1::RelativeTolerance(rule)};
@@ -220,7 +231,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             return;
         }
         if (!qzhost::MakeDefaults(*dist)) {
-            code = Fail("the distribution made no default objects", 1);
+            const std::string refusal = qztool::MemoryLimitRefusal();
+            code = refusal.empty() ? Fail("the distribution made no default objects", 1) : Fail(refusal, 2);
             return;
         }
         if ((o.order && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
@@ -232,7 +244,11 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         dist->SetDims();
         int runs = 0;
         bool settled = false;
-        qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+        const long assigned = qzhost::RunAssignmentsToRest(*dist, 0, 0, 10, &runs, &settled);
+        if (assigned < 0) {
+            code = Fail(qztool::PassFailure("the distribution's assignment pass", assigned), 2);
+            return;
+        }
         auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
         auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
         if (order && used &&
@@ -247,6 +263,12 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
 
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
+        if (r.structure < 0 || r.expression < 0) {
+            code = Fail(r.structure < 0 ? qztool::PassFailure("the distribution's structure pass", r.structure)
+                                        : qztool::PassFailure("the distribution's expression pass", r.expression),
+                        2);
+            return;
+        }
         auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());

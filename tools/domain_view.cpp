@@ -393,9 +393,14 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
     domain.SetDims();
     if (!ApplyDomainSettings(domain, settings, error)) return false;
     bool settled = false;
+    long status = 0;
     {
         MemoryLimitStage stage(kLayoutMemory, "laying out the domain");
-        qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+        status = qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
+    }
+    if (status < 0) {
+        error = PassFailure("the domain's assignment pass", status);
+        return false;
     }
     if (!settled) {
         // A NaN never equals itself, so a pass that made one never settles.

@@ -49,14 +49,15 @@ void PrintHelp(std::FILE* out) {
                  "                  program's own folder)\n"
                  "  --memory-limit MB\n"
                  "                  the most the model library may hold during the run, in\n"
-                 "                  megabytes (default %llu: 2048, or a quarter of the\n"
-                 "                  machine's memory when that is less); a run that needs\n"
-                 "                  more is refused with exit code 2\n"
+                 "                  megabytes (default %llu: %llu, or half the machine's\n"
+                 "                  memory when that is less); a run that needs more is\n"
+                 "                  refused with exit code 2\n"
                  "  -h, --help      show this help\n"
                  "\n"
                  "commands:\n",
                  kProgram, kDefaultCommand, qztool::ModelLibrary::FileName().c_str(),
-                 static_cast<unsigned long long>(qztool::DefaultMemoryLimit() / qztool::kMegabyte));
+                 static_cast<unsigned long long>(qztool::DefaultMemoryLimit() / qztool::kMegabyte),
+                 static_cast<unsigned long long>(qztool::kDefaultMemoryLimit / qztool::kMegabyte));
     for (const auto& c : commands)
         std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), c.name, c.summary ? c.summary : "");
 }
@@ -140,18 +141,22 @@ int Run(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    qztool::InstallMemoryLimit(memoryLimit, kProgram);
+    qztool::InstallMemoryLimit(memoryLimit);
     return run->run(args, library);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory that the system itself refuses ends the run the way the limit does.
+    // The passes report a refused allocation with a failure status; one
+    // refused outside them (in the program or the host runtime) ends the run
+    // here, the way the limit does.
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: refused: the system has no more memory for the run\n", kProgram);
+        const std::string refusal = qztool::MemoryLimitRefusal();
+        std::fprintf(stderr, "%s: %s\n", kProgram,
+                     refusal.empty() ? "refused: the system has no more memory for the run" : refusal.c_str());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());

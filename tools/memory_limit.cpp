@@ -1,9 +1,7 @@
 #include "tools/memory_limit.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -23,16 +21,18 @@ namespace qztool {
 
 namespace {
 
-const char* g_program = "qzhostprog";
+// The first refusal: the limit in force and what the run was doing. Noted
+// inside the allocator, so nothing here allocates.
+struct Refusal {
+    bool happened = false;
+    std::uint64_t limit = 0;
+    const char* stage = nullptr;
+};
+Refusal g_refusal;
 
 void OnLimit(std::uint64_t limit, std::size_t /*size*/) {
-    qzhost::SetAllocationLimit(0);  // the message below allocates too
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", g_program, MemoryLimitMessage(limit).c_str());
-    std::fflush(stderr);
-    // The library is in the middle of a pass that cannot have what it asked
-    // for: end here rather than let it go on with a refusal.
-    std::_Exit(2);
+    if (g_refusal.happened) return;
+    g_refusal = {true, limit, g_memoryLimitStage};
 }
 
 }  // namespace
@@ -69,45 +69,28 @@ bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string
     return true;
 }
 
-void InstallMemoryLimit(std::uint64_t bytes, const char* program) {
-    g_program = program;
+void InstallMemoryLimit(std::uint64_t bytes) {
+    g_refusal = {};
     qzhost::SetAllocationLimitHandler(&OnLimit);
     qzhost::SetAllocationLimit(bytes);
 }
 
-std::string MemoryLimitMessage(std::uint64_t bytes) {
-    const std::string limit = std::to_string(bytes / kMegabyte) + " MB";
-    if (g_memoryLimitStage)
-        return std::string("refused: ") + g_memoryLimitStage + " needs more memory than its limit of " + limit +
+bool MemoryLimitReached() { return g_refusal.happened; }
+
+std::string MemoryLimitRefusal() {
+    if (!g_refusal.happened) return std::string();
+    qzhost::SetAllocationLimit(0);
+    const std::string limit = std::to_string(g_refusal.limit / kMegabyte) + " MB";
+    if (g_refusal.stage)
+        return std::string("refused: ") + g_refusal.stage + " needs more memory than its limit of " + limit +
                " (the largest layout the program allows needs less)";
     return "refused: the run needs more memory than its limit of " + limit +
            " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }
 
-}  // namespace qztool
+std::string PassFailure(const char* pass, long status) {
+    const std::string refusal = MemoryLimitRefusal();  // first: it lifts the limit
+    return std::string(pass) + " failed (status " + std::to_string(status) + ")" + (refusal.empty() ? "" : ": " + refusal);
+}
 
-// Where one operator new serves every module of the process (Linux), the
-// program stands in for it: the host runtime's and the program's allocations
-// come from the host's allocator too, so that the limit counts the sets and
-// tables the host builds for the library, not only the library's objects.
-// On Windows each module keeps its own, and memory passes between them (a
-// vector the host returns is freed here): there only the library's objects
-// are counted.
-#ifndef _WIN32
-void* operator new(std::size_t size) {
-    if (void* p = MyAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = MyAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return MyAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return MyAllocate(size); }
-void operator delete(void* p) noexcept { MyFree(p); }
-void operator delete[](void* p) noexcept { MyFree(p); }
-void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { MyFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { MyFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { MyFree(p); }
-#endif
+}  // namespace qztool

@@ -1,8 +1,9 @@
 // The bound on what one run of the host program may allocate: a byte limit in
 // the host's allocator, taken from the machine's memory or given with
-// --memory-limit, and a narrower one while a domain is laid out. A run that
-// asks for more ends with a message that names the limit and exit code 2,
-// whatever the passes were doing.
+// --memory-limit, and a narrower one while a domain is laid out. An
+// allocation past the limit is refused: the pass that asked for it ends with
+// a failure status, and the program reports the refusal, naming the limit,
+// with exit code 2.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -31,16 +32,23 @@ std::uint64_t DefaultMemoryLimit();
 // machine's memory. False, with a message, otherwise.
 bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string& error);
 
-// Sets the allocator's limit. An allocation past it prints the refusal for
-// `program` on stderr and ends the process with exit code 2.
-void InstallMemoryLimit(std::uint64_t bytes, const char* program);
+// Sets the allocator's limit and notes the first allocation refused for it.
+void InstallMemoryLimit(std::uint64_t bytes);
 
-// What the run was doing when the limit was reached; null: the run itself.
+// What the run is doing under a narrower limit; null: the run itself.
 inline const char* g_memoryLimitStage = nullptr;
 
-// The refusal's text: "refused: the run needs more memory than its limit of
-// 2048 MB ..." (or the stage's own limit).
-std::string MemoryLimitMessage(std::uint64_t bytes);
+// Whether an allocation has been refused for the limit.
+bool MemoryLimitReached();
+// The text of the first refusal: "refused: the run needs more memory than its
+// limit of 2048 MB ..." (or the stage's own limit), or empty when none was
+// refused. The run is over then: this lifts the limit, so that the program
+// can report it.
+std::string MemoryLimitRefusal();
+// The report of a pass that returned the failure `status`: "the structure
+// pass of the distribution failed (status -1)", followed by the refusal when
+// the memory limit caused it.
+std::string PassFailure(const char* pass, long status);
 
 // Narrows the limit, while alive, to what is live now and `extra` more (never
 // above the limit in force), for a `stage` such as "laying out the domain".
@@ -49,7 +57,8 @@ public:
     MemoryLimitStage(std::uint64_t extra, const char* stage)
         : m_limit(qzhost::AllocationLimit()), m_stage(g_memoryLimitStage) {
         const std::uint64_t narrowed = qzhost::GetAllocStats().liveBytes + extra;
-        qzhost::SetAllocationLimit(m_limit ? std::min(m_limit, narrowed) : narrowed);
+        if (m_limit && m_limit <= narrowed) return;  // the run's own limit is the narrower
+        qzhost::SetAllocationLimit(narrowed);
         g_memoryLimitStage = stage;
     }
     ~MemoryLimitStage() {
