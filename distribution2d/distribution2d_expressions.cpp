@@ -5,6 +5,7 @@
 #include "distribution2d/host_terms_2d.h"
 #include "distribution2d/walk_2d.h"
 #include "equations/host_sinks.h"
+#include "framework/refusal.h"
 
 int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
     ResetExpressions();
@@ -18,7 +19,8 @@ int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     QZ_DOMAIN& y = *YDOMAIN;
     qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Expression>(x, y, *this), emitter);
+    const bool complete = qz::Completed(
+        [&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Expression>(x, y, *this), emitter); });
     m_localJacCount = rowCursor - start;
-    return r;
+    return complete ? r : qz::kRefusedStatus;
 }

@@ -5,6 +5,7 @@
 #include "distribution2d/host_terms_2d.h"
 #include "distribution2d/walk_2d.h"
 #include "equations/host_sinks.h"
+#include "framework/refusal.h"
 
 int QZ_DISTRIBUTION2D::SetUpEquations() {
     const int n = QZ_ModelTypeEx2::SetUpEquations();
@@ -18,7 +19,10 @@ int QZ_DISTRIBUTION2D::SetUpEquations() {
     QZ_DOMAIN& y = *YDOMAIN;
     qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
     qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Structure>(x, y, *this), emitter);
+    // An element that cannot be made ends the pass: the host gets the failure
+    // status and drops what the pass registered.
+    if (!qz::Completed([&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Structure>(x, y, *this), emitter); }))
+        return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     m_equationsSetUp = true;
     return SetLocalEqnCount(count);

@@ -9,11 +9,13 @@
 #include "distribution2d/rules_2d.h"
 #include "domain/domain.h"
 #include "equations/term_resolver.h"
+#include "framework/refusal.h"
 
 namespace qz::d2 {
 
-// The status a pass returns when it cannot run.
-inline constexpr int kPassFailure = -1;
+// The status a pass returns when it cannot run (the status of a refused
+// allocation, the one failure status of the passes).
+inline constexpr int kPassFailure = qz::kRefusedStatus;
 
 // XDOMAIN, YDOMAIN and VALUE all lead to an object.
 inline bool LinksSet(const QZ_DISTRIBUTION2D& d) {

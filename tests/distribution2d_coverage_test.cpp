@@ -4,8 +4,9 @@
 // - every equation defines (its first term) and reads only elements of the
 //   index sets;
 // - every element of the derivative and integral index sets is defined,
-//   except the documented ones: with a used y order of 1, D2DY2 keeps the
-//   elements {0} x IY that no equation defines;
+//   except the documented ones: with a used y order below 2, D2DY2 keeps the
+//   elements {0} x IY that no equation defines, and with a used order 0 DDX
+//   (DDY) keeps {0} x [0 : EY];
 // - the equations outnumber the elements by exactly the derivative-continuity
 //   rows: each a second row for a DDX or DDY element at a shared node, where
 //   that node has no second-derivative element.
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "distribution2d/block_roles_2d.h"
@@ -98,12 +100,15 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
     const std::set<std::string> defined = {"DDX", "DDY", "D2DX2", "D2DY2", "IDX", "IDY", "IDXDY"};
     int documentedUndefined = 0, continuityRows = 0;
     for (int k = 0; k < 10; ++k) {
-        for (int hod : {1, 2}) {
+        // The domain's order and the used order of both axes, at most the domain's.
+        for (const auto& [hod, used] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
             for (const char* ebc : {"Backward", "Forward"}) {
                 const char* xm = kMethods[k];
                 const char* ym = kMethods[(k + 4) % 10];
-                const std::string where = std::string("x ") + xm + " / y " + ym + " HOD " + std::to_string(hod) + " " + ebc;
+                const std::string where = std::string("x ") + xm + " / y " + ym + " HOD " + std::to_string(hod) +
+                                          " used " + std::to_string(used) + " " + ebc;
                 d2test::DistSettings ds;
+                ds.usedX = ds.usedY = used;
                 ds.integrals = {"idx", "idy", "idxdy"};
                 Rig rig(Dom(xm, ebc, hod, 3), Dom(ym, ebc, hod, 2), ds);
                 rig.Run();
@@ -139,7 +144,7 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                     ++excess;
                 }
                 EXPECT_EQ(excess, continuity) << where;
-                if (hod == 2) {
+                if (used == 2) {
                     EXPECT_GT(continuity, 0) << where;
                 }
                 continuityRows += continuity;
@@ -149,9 +154,16 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                 for (const std::string& array : defined)
                     for (const TermId& id : sets.at(array))
                         if (!rows.count(id)) undefined.insert(id);
+                // With a used y order below 2, D2DY2 keeps the x index 0 on the
+                // y domain's INTERIOR; with a used order 0, DDX and DDY keep the
+                // x index 0 on every y node.
                 std::set<TermId> documented;
-                if (rig.dist->HIGHESTORDERYDERIVATIVEUSED.v() == 1)
+                if (rig.dist->HIGHESTORDERYDERIVATIVEUSED.v() <= 1)
                     for (int j : rig.y->INTERIOR.v().Ints()) documented.insert({"D2DY2", 0, j});
+                for (int j = 0; j <= rig.EndY(); ++j) {
+                    if (rig.dist->HIGHESTORDERXDERIVATIVEUSED.v() <= 0) documented.insert({"DDX", 0, j});
+                    if (rig.dist->HIGHESTORDERYDERIVATIVEUSED.v() <= 0) documented.insert({"DDY", 0, j});
+                }
                 EXPECT_EQ(undefined, documented) << where << ": " << undefined.size() << " undefined";
                 documentedUndefined += static_cast<int>(documented.size());
                 EXPECT_EQ(static_cast<int>(sys.ExpressionCount()) - static_cast<int>(rows.size()), continuity) << where;

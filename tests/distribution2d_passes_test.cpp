@@ -187,10 +187,10 @@ TEST(Distribution2DPasses, UnlinkedReferencesFailBothPasses) {
         }
         if (missing != Missing::Value) qzhost::MakeDefaults(*d);
         QZ_EquationSystem sys;
-        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*d, sys);
-        EXPECT_LT(r.structure, 0) << static_cast<int>(missing);
+        EXPECT_LT(qzhost::RunEquationPasses(*d, sys).structure, 0) << static_cast<int>(missing);
         EXPECT_EQ(sys.StructureCount(), 0u);
-        // the host runs no expression pass after a failed structure pass; alone it fails too
+        // The expression pass on its own (the host runs it only after a
+        // structure pass that succeeded).
         EXPECT_LT(qztest::ExpressionPassOnBase(*d, sys, 0), 0) << static_cast<int>(missing);
         EXPECT_EQ(sys.ExpressionCount(), 0u);
         sys.Clear();

@@ -139,10 +139,21 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
         Give(*arrays.d2dx2, k, p.SecondDerivative(x));
         Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
     }
+    // The node locations are rounded, and that error does not shrink with
+    // the spacing: each residual may move by what its data's errors make of
+    // it, on top of its rule's relative tolerance.
+    const qztool::DatumErrorBounds bounds = p.ErrorBounds(std::max(std::fabs(x0), std::fabs(layout.nodes.back())));
+    qztool::DatumErrors errors;
+    errors.Add(arrays.value, bounds.value);
+    errors.Add(arrays.ddx, bounds.derivative);
+    errors.Add(arrays.d2dx2, bounds.secondDerivative);
+    errors.Add(arrays.idx, bounds.integral);
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
-    return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
+    std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
+                "       the rounding of the node locations and of p can make of it\n");
+    return qztool::ReportCheck(sys, degree, errors, [&](std::size_t eq) {
         const int rule = qz::check::RuleNumber(sys, eq);
         return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
                                      qz::d1::RelativeTolerance(rule)};

@@ -178,7 +178,8 @@ bool Check(const QZ_EquationSystem& sys, const Options& o, int degree) {
     std::printf("       along x and in (y - %s) / %s along y; DDX .. D2DY2 its partial derivatives; IDX, IDY\n",
                 qztool::FormatReal(yn.front()).c_str(), qztool::FormatReal(yn.back() - yn.front()).c_str());
     std::printf("       its integrals over the node interval that ends at the node; IDXDY over the cell\n");
-    return qztool::ReportCheck(sys, degree, [&](std::size_t eq) {
+    // The check takes the data as exact; the relative tolerance covers rounding.
+    return qztool::ReportCheck(sys, degree, qztool::DatumErrors{}, [&](std::size_t eq) {
         const qz::d2::RuleFacts f = qz::d2::FactsOf(qz::check::RuleNumber(sys, eq));
         if (!f.rule) return qztool::InstanceFacts{};
         return qztool::InstanceFacts{f.degree, qz::d2::InstanceDegree(sys, eq, f), qz::d2::RelativeTolerance(f)};

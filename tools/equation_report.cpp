@@ -8,7 +8,6 @@
 #include <map>
 
 #include "check/recorded_rule.h"
-#include "check/residual_size.h"
 #include "host/qz_links.h"
 #include "tools/json_text.h"
 #include "tools/model_library.h"
@@ -91,7 +90,7 @@ bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_Equatio
                ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
-            for (const auto* p = nz; p != nzend; ++p) line += (p == nz ? "" : ",") + JsonString(TermName(sys, *p));
+            for (const std::int32_t* p = nz; p != nzend; ++p) line += (p == nz ? "" : ",") + JsonString(TermName(sys, *p));
         }
         line += "],\"tokens\":[";
         auto [t, tend] = sys.Tokens(eq);
@@ -159,24 +158,24 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         std::printf("QZ_Eqn%-4d  base + %-2d  %9d  %9zu\n", rule, c.group - groupBase, c.equations, c.nonZeros);
 }
 
-bool ReportCheck(const QZ_EquationSystem& sys, int degree, const std::function<InstanceFacts(std::size_t)>& facts) {
+bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
+                 const std::function<InstanceFacts(std::size_t)>& facts) {
     struct Worst {
         int instances = 0, degree = 99, lowered = 0;
-        double residual = 0, relative = 0, tolerance = 0;
+        double residual = 0, relative = 0;
+        bool within = true;
     };
     std::map<int, Worst> byRule;
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
         Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
         const InstanceFacts f = facts(eq);
-        const double r = sys.Residual(eq);
-        const double size = qz::check::ResidualSize(sys, eq);
+        const ResidualJudgement j = JudgeResidual(sys, eq, errors);
         ++w.instances;
         if (f.degree < f.ruleDegree) ++w.lowered;
         w.degree = std::min(w.degree, f.degree);
-        w.tolerance = f.tolerance;
-        const double rel = size > 0 ? std::fabs(r) / size : std::fabs(r);
-        if (!(std::fabs(r) <= w.residual)) w.residual = std::fabs(r);
-        if (!(rel <= w.relative)) w.relative = rel;
+        if (!(j.residual <= w.residual)) w.residual = j.residual;
+        if (!(j.Relative() <= w.relative)) w.relative = j.Relative();
+        w.within = w.within && j.Within(f.tolerance);
     }
     std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
     bool ok = true;
@@ -184,7 +183,7 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const std::function<I
     for (const auto& [rule, w] : byRule) {
         std::string verdict;
         if (degree > w.degree) verdict = "not built for this degree";
-        else if (++judged, w.relative <= w.tolerance) verdict = "exact";
+        else if (++judged, w.within) verdict = "exact";
         else {
             verdict = "NOT EXACT";
             ok = false;

@@ -11,6 +11,7 @@
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
+#include "tools/residual_check.h"
 
 namespace qztool {
 
@@ -60,7 +61,10 @@ struct InstanceFacts {
 };
 
 // Reports per rule the largest residual on the values given and whether the
-// rule is exact at `degree`; true when every rule built for that degree is.
-bool ReportCheck(const QZ_EquationSystem& sys, int degree, const std::function<InstanceFacts(std::size_t)>& facts);
+// rule is exact at `degree` (each residual within its tolerance of its size
+// plus what the data's `errors` make of it); true when every rule built for
+// that degree is.
+bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
+                 const std::function<InstanceFacts(std::size_t)>& facts);
 
 }  // namespace qztool
