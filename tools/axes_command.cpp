@@ -1,0 +1,425 @@
+#include "tools/axes_command.h"
+
+#include <string>
+#include <vector>
+
+#include "check/polynomial.h"
+#include "check/recorded_rule.h"
+#include "host/qz_container.h"
+#include "host/qz_driver.h"
+#include "host/qz_links.h"
+#include "tools/distribution_options.h"
+#include "tools/equation_report.h"
+#include "tools/json_text.h"
+#include "tools/memory_limit.h"
+#include "tools/model_library.h"
+#include "tools/residual_check.h"
+
+namespace qztool {
+namespace {
+
+constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
+
+char Upper(char letter) { return static_cast<char>(letter - 'a' + 'A'); }
+
+// "HIGHESTORDERXDERIVATIVE" and its "USED" for one axis letter.
+std::string OrderName(char letter, bool used) {
+    return std::string("HIGHESTORDER") + Upper(letter) + "DERIVATIVE" + (used ? "USED" : "");
+}
+
+// The help of the domain options, each written once per axis letter.
+std::string AxisOptionsHelp(char axis) {
+    std::string help = DomainOptionsHelp();
+    const std::string from = "  --", to = std::string("  --") + axis + "-";
+    for (std::size_t at = help.find(from); at != std::string::npos; at = help.find(from, at + to.size()))
+        help.replace(at, from.size(), to);
+    return help;
+}
+
+// "x, y and z"
+std::string Listed(const std::string& letters, bool upper) {
+    std::string out;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        if (k) out += k + 1 == letters.size() ? " and " : ", ";
+        out += upper ? Upper(letters[k]) : letters[k];
+    }
+    return out;
+}
+
+void PrintUsage(const AxesCommand& c, std::FILE* out) {
+    std::fprintf(out,
+                 "usage: qzhostprog %s [OPTIONS]\n\n"
+                 "Builds a %zu-dimensional distribution over the domains %s, runs the\n"
+                 "assignment and equation passes and prints the equations per group and per rule.\n%s\n",
+                 c.name, c.letters.size(), Listed(c.letters, true).c_str(), c.defaults);
+    for (std::size_t k = 0; k < c.letters.size(); ++k)
+        std::fprintf(out, k ? "%c domain options (the same with --%c- in front):\n%s"
+                            : "%c domain options (the domain options with --%c- in front):\n%s",
+                     c.letters[k], c.letters[k], AxisOptionsHelp(c.letters[k]).c_str());
+    std::string names;
+    for (std::size_t k = 0; k + 1 < c.integralNames.size(); ++k) names += (k ? ", " : "") + c.integralNames[k];
+    std::fprintf(out,
+                 "distribution options:\n"
+                 "  --L-order N                  HIGHESTORDERLDERIVATIVE of axis L (%s), 0..%d\n"
+                 "                               (default: the domain's HOD); equations exist up to order 2\n"
+                 "  --L-used-order N             HIGHESTORDERLDERIVATIVEUSED, 0..the order (default: the order)\n"
+                 "  --integrals LIST             INTEGRALS as a comma-separated list of %s\n"
+                 "                               (or None; default: None)\n"
+                 "output:\n"
+                 "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
+                 "  --check DEGREE               evaluate every residual on a product of polynomials of that\n"
+                 "                               degree, one per axis (0..%d)\n"
+                 "  -h, --help                   show this help\n",
+                 Listed(c.letters, false).c_str(), kMaxOrder, names.c_str(), kMaxDegree);
+}
+
+// "--x-method V" or "--x-method=V" read as the domain option "--method" of
+// axis x. Messages name the option as given.
+OptionResult ParseAxisOption(const AxesCommand& c, const std::vector<std::string>& args, std::size_t& i,
+                             AxesOptions& o, std::string& error) {
+    const std::string& a = args[i];
+    const std::size_t axis = a.size() < 5 ? std::string::npos : c.letters.find(a[2]);
+    if (axis == std::string::npos || a.compare(0, 2, "--") != 0 || a[3] != '-') return OptionResult::NotMine;
+    const std::string prefix = a.substr(0, 4);
+    std::vector<std::string> one{"--" + a.substr(4)};
+    if (i + 1 < args.size()) one.push_back(args[i + 1]);
+    std::size_t k = 0;
+    const OptionResult r = ParseDomainOption(one, k, o.axes[axis].domain, error);
+    if (r == OptionResult::Taken) i += k;
+    if (r == OptionResult::Bad && error.rfind("--", 0) == 0) error.replace(0, 2, prefix);
+    return r;
+}
+
+// "idx,idy" -> the host's list text of a string set (each member and '"'),
+// every name checked against the valid ones.
+bool IntegralsListText(const std::string& names, const std::vector<std::string>& valid, std::string& text,
+                       std::string& error) {
+    text.clear();
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = names.find(',', from);
+        const std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!CheckIntegralName(name, valid, error)) return false;
+        text += name + '"';
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
+}
+
+// The distribution's own options: "--x-order 2" (the axis from the letter),
+// "--integrals", "--equations", "--check". NotMine for any other.
+OptionResult ParseOwnOption(const AxesCommand& c, const std::vector<std::string>& args, std::size_t& i,
+                            AxesOptions& o, std::string& error) {
+    const std::string& a = args[i];
+    const bool order = a.size() > 4 && a.compare(0, 2, "--") == 0 && c.letters.find(a[2]) != std::string::npos &&
+                       (a.compare(3, std::string::npos, "-order") == 0 ||
+                        a.compare(3, std::string::npos, "-used-order") == 0);
+    if (!order && a != "--check" && a != "--integrals" && a != "--equations") return OptionResult::NotMine;
+    if (i + 1 >= args.size()) return error = a + " needs a value", OptionResult::Bad;
+    const std::string& v = args[i + 1];
+    int n = 0;
+    std::string text;
+    if (a == "--integrals") {
+        if (!IntegralsListText(v, c.integralNames, text, error)) return OptionResult::Bad;
+        o.integrals = text;
+    } else if (a == "--equations") {
+        o.equationsFile = v;
+    } else if (a == "--check") {
+        if (!ParseInt(v, 0, kMaxDegree, n))
+            return error = "--check takes a degree from 0 to " + std::to_string(kMaxDegree), OptionResult::Bad;
+        o.checkDegree = n;
+    } else {
+        if (!ParseOrder(a, v, n, error)) return OptionResult::Bad;
+        AxisSettings& axis = o.axes[c.letters.find(a[2])];
+        (a.find("used") != std::string::npos ? axis.usedOrder : axis.order) = n;
+    }
+    i += 2;
+    return OptionResult::Taken;
+}
+
+bool ParseArgs(const AxesCommand& c, const std::vector<std::string>& args, AxesOptions& o, int& code) {
+    o.axes.resize(c.letters.size());
+    std::string error;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            PrintUsage(c, stdout);
+            code = 0;
+            return false;
+        }
+        OptionResult r = ParseOwnOption(c, args, i, o, error);
+        if (r == OptionResult::NotMine) r = ParseAxisOption(c, args, i, o, error);
+        if (r == OptionResult::Bad) return code = Fail(c.name, error, 2), false;
+        if (r == OptionResult::NotMine)
+            return code = Fail(c.name, "unknown option '" + a + "' (see 'qzhostprog " + c.name + " --help')", 2),
+                   false;
+    }
+    if (args.empty()) c.setDefaults(o);
+    return true;
+}
+
+// The polynomial of the check along one axis, taken in the coordinate
+// scaled to that domain (ScaledPolynomial), with its node locations.
+struct AxisPoly {
+    ScaledPolynomial p;
+    const std::vector<double>& nodes;
+    AxisPoly(int degree, const std::vector<double>& n)
+        : p(qz::check::CheckPolynomial(degree), n.front(), n.back() - n.front()), nodes(n) {}
+    double At(std::size_t k) const { return nodes[k]; }
+    // Integral over the node interval that ends at node k (0 at node 0).
+    double Interval(std::size_t k) const { return k == 0 ? 0.0 : p.Integral(At(k - 1), At(k)); }
+};
+
+// Exact value of a distribution element named "D.IDXDZ(3,4,1)" under the
+// product of the axes' polynomials; false for any other term. An array is
+// VALUE, DDL or D2DL2 for an axis letter L, or I followed by DL for each
+// axis it integrates along.
+bool ExactValue(const std::string& name, const std::string& letters, const std::vector<AxisPoly>& poly,
+                double& value) {
+    const std::size_t open = name.find('(');
+    if (name.compare(0, 2, "D.") != 0 || open == std::string::npos) return false;
+    std::vector<std::size_t> at;
+    for (std::size_t p = open + 1; at.size() < letters.size(); ++p) {
+        std::size_t k = 0;
+        const std::size_t from = p;
+        while (p < name.size() && name[p] >= '0' && name[p] <= '9' && k < (1u << 24)) k = k * 10 + (name[p++] - '0');
+        if (p == from || p >= name.size() || name[p] != (at.size() + 1 == letters.size() ? ')' : ',')) return false;
+        if (k >= poly[at.size()].nodes.size()) return false;
+        at.push_back(k);
+    }
+    const std::string array = name.substr(2, open - 2);
+    // What each axis contributes: 'v' the value, '1' and '2' a derivative, 'i' the interval's integral.
+    std::string use(letters.size(), 'v');
+    auto axisOf = [&](char upper) { return letters.find(static_cast<char>(upper - 'A' + 'a')); };
+    if (array == "VALUE") {
+    } else if (array.size() == 3 && array.compare(0, 2, "DD") == 0 && axisOf(array[2]) != std::string::npos) {
+        use[axisOf(array[2])] = '1';
+    } else if (array.size() == 5 && array.compare(0, 3, "D2D") == 0 && array[4] == '2' &&
+               axisOf(array[3]) != std::string::npos) {
+        use[axisOf(array[3])] = '2';
+    } else if (array.size() >= 3 && array.size() % 2 == 1 && array[0] == 'I') {
+        for (std::size_t p = 1; p < array.size(); p += 2) {
+            const std::size_t axis = axisOf(array[p + 1]);
+            if (array[p] != 'D' || axis == std::string::npos || use[axis] != 'v') return false;
+            use[axis] = 'i';
+        }
+    } else {
+        return false;
+    }
+    value = 1;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        const ScaledPolynomial& p = poly[k].p;
+        const double x = poly[k].At(at[k]);
+        value *= use[k] == 'v' ? p(x) : use[k] == '1' ? p.Derivative(x) : use[k] == '2' ? p.SecondDerivative(x)
+                                                                                         : poly[k].Interval(at[k]);
+    }
+    return true;
+}
+
+// Gives every element the system names its exact value, then reports per
+// rule. False when a rule is not exact on a degree it is built for.
+bool Check(const AxesCommand& c, const QZ_EquationSystem& sys, const AxesOptions& o, int degree) {
+    // A zero or non-finite element length or parameter leaves no residual to judge.
+    const std::string unfit = UnjudgeableParameter(sys);
+    if (!unfit.empty()) {
+        std::printf("\ncheck: nothing to judge, %s\n", unfit.c_str());
+        return false;
+    }
+    std::vector<AxisPoly> poly;
+    for (const AxisSettings& a : o.axes) poly.emplace_back(degree, a.layout.nodes);
+    for (std::size_t t = 0; t < sys.TermCount(); ++t) {
+        QZ_VarParam* term = sys.Term(static_cast<std::int64_t>(t));
+        double value = 0;
+        if (term && ExactValue(term->FullName(), c.letters, poly, value)) term->SetNumericValue(value);
+    }
+    const std::size_t n = c.letters.size();
+    std::string product, along, singles;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::vector<double>& nodes = o.axes[k].layout.nodes;
+        product += std::string(k ? " " : "") + "p(" + c.letters[k] + ")";
+        along += std::string(k == 0 ? "" : k + 1 == n ? " and " : ", ") + "in (" + c.letters[k] + " - " +
+                 FormatReal(nodes.front()) + ") / " + FormatReal(nodes.back() - nodes.front()) + " along " +
+                 c.letters[k];
+        singles += std::string(k ? ", " : "") + "ID" + Upper(c.letters[k]);
+    }
+    const std::size_t cut = along.find(" along ");  // the first line ends before the first "along"
+    std::printf("\ncheck: VALUE = %s at the node locations, p of degree %d taken %s\n", product.c_str(), degree,
+                along.substr(0, cut).c_str());
+    std::printf("       %s; DDX .. D2D%c2 its partial derivatives; %s\n", along.substr(cut + 1).c_str(),
+                Upper(c.letters.back()), singles.c_str());
+    if (n == 2)
+        std::printf("       its integrals over the node interval that ends at the node; IDXDY over the cell\n");
+    else
+        std::printf("       its integrals over the node interval that ends at the node; IDXDY, IDXDZ and IDYDZ\n"
+                    "       over the cell's face, IDXDYDZ over the cell\n");
+    // The check takes the data as exact; the relative tolerance covers rounding.
+    return ReportCheck(sys, degree, DatumErrors{}, [&](std::size_t eq) {
+        const qz::check::RuleFacts f = c.facts(qz::check::RuleNumber(sys, eq));
+        if (!f.rule) return InstanceFacts{};
+        return InstanceFacts{f.degree, qz::check::InstanceDegree(sys, eq, f, c.firstLength),
+                             qz::check::RelativeTolerance(f)};
+    });
+}
+
+std::string AxisJson(const DomainLayout& l) {
+    return "{\"method\":" + JsonString(l.method) + ",\"sections\":" + std::to_string(l.sections) +
+           ",\"endNode\":" + std::to_string(l.endNode) + "}";
+}
+
+std::string NodesJson(const std::vector<double>& nodes) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < nodes.size(); ++i) out += (i ? "," : "") + JsonNumber(nodes[i]);
+    return out + "]";
+}
+
+// One JSON object per line: a header, each equation, the parameter terms'
+// values and the node locations of every axis.
+bool WriteEquations(const AxesCommand& c, std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
+                    const AxesOptions& o, int groupBase, std::string& error) {
+    std::string header = "{\"kind\":\"system\"", nodes = "{\"kind\":\"nodes\"";
+    for (std::size_t k = 0; k < c.letters.size(); ++k) {
+        header += ",\"" + std::string(1, c.letters[k]) + "\":" + AxisJson(o.axes[k].layout);
+        nodes += ",\"" + std::string(1, c.letters[k]) + "\":" + NodesJson(o.axes[k].layout.nodes);
+    }
+    header += ",\"groupBase\":" + std::to_string(groupBase) + ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
+              ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) + ",\"tokens\":" + std::to_string(sys.TokenCount()) +
+              "}\n";
+    return WriteEquationFile(out, path, sys, header, [&] { return nodes + "}\n"; }, error);
+}
+
+void PrintLayout(char letter, const DomainLayout& l) {
+    std::printf("%c: %s, %d section(s), nodes 0..%d, element boundary %s, HOD %d\n", letter, l.method.c_str(),
+                l.sections, l.endNode, l.boundary.c_str(), l.highestOrder);
+    for (const SectionLayout& s : l.section)
+        std::printf("   section %d: first node %d, %d node intervals, %d elements, ELEMENTLENGTH %s\n", s.number,
+                    s.base, s.nodeCount, s.elements, FormatReal(s.elementLength).c_str());
+}
+
+int IntProperty(QZ_Container& c, const std::string& name) {
+    auto* p = dynamic_cast<QZ_INTEGERPARAMETER*>(c.FindProperty(name.c_str()));
+    return p ? p->v() : 0;
+}
+
+// Links the domains, gives the distribution its settings and runs its
+// SetDims and assignments; then both equation passes into `sys`. Returns 0,
+// or the exit code with a message: 1 for a fault of the library, 2 for a
+// setting or a limit refused.
+int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelType*>& domains, const AxesOptions& o,
+          QZ_EquationSystem& sys, qzhost::EquationPassResult& r, int& runs, bool& settled, std::string& error) {
+    for (std::size_t k = 0; k < c.letters.size(); ++k) {
+        const std::string link = std::string(1, Upper(c.letters[k])) + "DOMAIN";
+        auto* property = dynamic_cast<QZ_ExternalBase*>(dist.FindProperty(link.c_str()));
+        if (!property || !property->Link(domains[k])) {
+            error = "cannot link " + link + " to its domain";
+            return 1;
+        }
+    }
+    if (!qzhost::MakeDefaults(dist)) {
+        error = MemoryLimitRefusal();
+        if (!error.empty()) return 2;
+        error = "the distribution made no default objects";
+        return 1;
+    }
+    for (std::size_t k = 0; k < c.letters.size(); ++k) {
+        const AxisSettings& a = o.axes[k];
+        if ((a.order && !GiveUser(dist, OrderName(c.letters[k], false).c_str(), QZ_Value(*a.order, 0u), error)) ||
+            (a.usedOrder && !GiveUser(dist, OrderName(c.letters[k], true).c_str(), QZ_Value(*a.usedOrder, 0u), error)))
+            return 2;
+    }
+    const QZ_StrSetValue integrals(o.integrals.value_or("").c_str());
+    if (o.integrals && !GiveUser(dist, "INTEGRALS", QZ_Value(integrals, 0u), error)) return 2;
+    dist.SetDims();
+    const long assigned = qzhost::RunAssignmentsToRest(dist, 0, 0, 10, &runs, &settled);
+    if (assigned < 0) {
+        error = PassFailure("the distribution's assignment pass", assigned);
+        return 2;
+    }
+    for (const char letter : c.letters) {
+        const std::string declared = OrderName(letter, false), used = OrderName(letter, true);
+        if (!CheckUsedOrder(declared.c_str(), IntProperty(dist, declared), used.c_str(), IntProperty(dist, used),
+                            error))
+            return 2;
+        const std::string note = OrderNote(declared.c_str(), IntProperty(dist, declared));
+        if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", c.name, note.c_str());
+    }
+    r = qzhost::RunEquationPasses(dist, sys);
+    if (r.structure < 0 || r.expression < 0) {
+        error = r.structure < 0 ? PassFailure("the distribution's structure pass", r.structure)
+                                : PassFailure("the distribution's expression pass", r.expression);
+        return 2;
+    }
+    return 0;
+}
+
+// Prints the layout, the settings and the summary; writes and checks on request.
+int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const QZ_EquationSystem& sys,
+           const qzhost::EquationPassResult& r, int runs, bool settled, std::FILE* equationFile) {
+    std::printf("distribution D over domains %s\n", Listed(c.letters, true).c_str());
+    for (std::size_t k = 0; k < c.letters.size(); ++k) PrintLayout(Upper(c.letters[k]), o.axes[k].layout);
+    std::string orders;
+    for (const char letter : c.letters)
+        for (const bool used : {false, true})
+            orders += OrderName(letter, used) + " " + std::to_string(IntProperty(dist, OrderName(letter, used))) + ", ";
+    auto* integrals = dynamic_cast<QZ_Set*>(dist.FindProperty("INTEGRALS"));
+    std::printf("%sINTEGRALS %s\n", orders.c_str(), integrals ? integrals->v().ToText().c_str() : "?");
+    std::printf("assignment runs of the distribution: %d%s\n\n", runs, settled ? "" : " (not settled)");
+    // The group base, from the first equation and its rule's group offset.
+    int groupBase = 0;
+    if (sys.ExpressionCount()) {
+        const qz::check::RuleFacts f = c.facts(qz::check::RuleNumber(sys, 0));
+        if (f.rule) groupBase = sys.Group(0) - f.rule->group;
+    }
+    for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
+    PrintSummary(sys, r, groupBase);
+    std::string error;
+    if (o.equationsFile && !WriteEquations(c, equationFile, *o.equationsFile, sys, o, groupBase, error))
+        return Fail(c.name, error, 1);
+    if (o.checkDegree && !Check(c, sys, o, *o.checkDegree)) return 3;
+    return 0;
+}
+
+}  // namespace
+
+int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, ModelLibrary& library) {
+    AxesOptions o;
+    int code = 0;
+    if (!ParseArgs(c, args, o, code)) return code;
+    std::string error;
+    EquationFile equationFile;
+    if (o.equationsFile && !(equationFile.file = OpenEquationFile(*o.equationsFile, error)))
+        return Fail(c.name, error, 2);
+    // The domains in axis order, then the distribution; each made only when all before it were.
+    const std::string factory = "DISTRIBUTION" + std::to_string(c.letters.size()) + "DFactory";
+    std::vector<QZ_ModelType*> models;
+    for (std::size_t k = 0; k <= c.letters.size() && (models.empty() || models.back()); ++k)
+        models.push_back(MakeModel(library, k < c.letters.size() ? DomainFactoryName(o.axes[k].domain.kind) : factory.c_str(),
+                                   error));
+    QZ_EquationSystem sys;
+    if (!models.back() || models.size() != c.letters.size() + 1) {
+        code = Fail(c.name, error, 1);
+    } else {
+        QZ_ModelType& dist = *models.back();
+        dist.SetName("D");
+        bool laidOut = true;
+        for (std::size_t k = 0; k < c.letters.size() && laidOut; ++k) {
+            models[k]->SetName(std::string(1, Upper(c.letters[k])).c_str());
+            laidOut = LayOutDomain(*models[k], o.axes[k].domain, o.axes[k].layout, error);
+        }
+        qzhost::EquationPassResult r;
+        int runs = 0;
+        bool settled = false;
+        const std::vector<QZ_ModelType*> domains(models.begin(), models.end() - 1);
+        if (!laidOut)
+            code = Fail(c.name, error, 2);
+        else if (const int failed = Build(c, dist, domains, o, sys, r, runs, settled, error))
+            code = Fail(c.name, error, failed);
+        else
+            code = Report(c, dist, o, sys, r, runs, settled, equationFile.file);
+    }
+    sys.Clear();
+    for (auto m = models.rbegin(); m != models.rend(); ++m)
+        if (*m) (*m)->Release();
+    return code;
+}
+
+}  // namespace qztool
