@@ -208,9 +208,9 @@ private:
         }
         if (slots == 0) m_elements.AddNullEntries(0, 0, m_keys[0].Size() * stride);
         m_offset = offset;
-        if (QZ_Type* element = m_elements.At(m_offset)) return element;
+        if (QZ_Type* element = m_elements.At(offset)) return Found(offset, element);
         BuildIndex(tuple);
-        return AddElement();
+        return Found(offset, AddElement());
     }
 
     QZ_SetValue m_keys[N];

@@ -1,4 +1,4 @@
-// The element that the latest one-key array lookup found, with its numbering
+// The element that the latest array lookup found, with its numbering
 // slot beside the array's element slots. A distribution resolves a term by
 // an array lookup and hands it to the equation system at once; the system
 // numbers it through this slot, so numbering reads the array's compact slots

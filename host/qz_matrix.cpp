@@ -256,6 +256,11 @@ QZ_ONE_KEY_LIFECYCLE(QZ_BASE_I, QZ_SET_INTEGER)
 QZ_ONE_KEY_LIFECYCLE(QZ_BASE_S, QZ_SET_STRING)
 #undef QZ_ONE_KEY_LIFECYCLE
 
+QZ_Type* QZ_Matrix::Found(int offset, QZ_Type* element) {
+    if (element) qzhost::found::Note(element, m_elements.TermSlotAt(offset));
+    return element;
+}
+
 template <class Key>
 QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
@@ -269,8 +274,7 @@ QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
         AddIndexToString(key, 0);
         e = AddElement();
     }
-    if (e) qzhost::found::Note(e, m_elements.TermSlotAt(pos));
-    return e;
+    return Found(pos, e);
 }
 
 template <class Key>

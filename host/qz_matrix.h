@@ -69,6 +69,10 @@ public:
 protected:
     // Creates the element for the pending index string at m_offset.
     QZ_Type* AddElement();
+    // Every lookup ends here with the element it found (or made) at `offset`:
+    // the equation system numbers that element through the slot beside the
+    // element vector's slots, not through the element. Returns the element.
+    QZ_Type* Found(int offset, QZ_Type* element);
     void AddIndexToString(int key, int position);
     void AddIndexToString(const char* key, int position);
     // Reads one key from the front of text up to the delimiter and moves text

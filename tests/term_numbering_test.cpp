@@ -2,7 +2,8 @@
 // number, every later sighting the same one, whether the term comes straight
 // from an array lookup or not; clearing the system starts a new numbering;
 // a term that goes away leaves no dangling entry, also when its array moves
-// its slots or the system has gone first.
+// its slots or the system has gone first. Two-key arrays number their
+// elements the same way.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,6 +46,35 @@ TEST(TermNumbering, FirstSightNumbersAndLaterSightingsAgree) {
     EXPECT_EQ(sys.TermIndex(a(5)), 2);
     EXPECT_EQ(sys.TermIndex(a(7)), 0);
     EXPECT_EQ(sys.Term(2), &a(5));
+}
+
+TEST(TermNumbering, TwoKeyLookupsAgreeAcrossSlotMoves) {
+    QZ_ARRAY_II<QZ_REALVARIABLE, QZ_REALVARIABLE> a;
+    QZ_REALVARIABLE other;
+    QZ_EquationSystem sys;
+    EXPECT_EQ(sys.TermIndex(a(2, 5)), 0);
+    EXPECT_EQ(sys.TermIndex(other), 1);
+    EXPECT_EQ(sys.TermIndex(a(2, 7)), 2);
+    QZ_REALVARIABLE& first = a(2, 5);
+    EXPECT_EQ(sys.TermIndex(a(2, 7)), 2);
+    EXPECT_EQ(sys.TermIndex(first), 0);  // the latest lookup found another element
+    EXPECT_EQ(sys.TermIndex(a(2, 5)), 0);
+    // A key in front on either axis moves every slot: the numbers stay.
+    EXPECT_EQ(sys.TermIndex(a(1, 5)), 3);
+    EXPECT_EQ(sys.TermIndex(a(2, 5)), 0);
+    EXPECT_EQ(sys.TermIndex(a(2, 1)), 4);
+    EXPECT_EQ(sys.TermIndex(a(2, 7)), 2);
+    EXPECT_EQ(sys.TermIndex(a(1, 5)), 3);
+    ASSERT_EQ(sys.TermCount(), 5u);
+    EXPECT_EQ(sys.Term(0), &a(2, 5));
+    EXPECT_EQ(sys.Term(3), &a(1, 5));
+    EXPECT_EQ(sys.Term(4), &a(2, 1));
+
+    sys.Clear();
+    EXPECT_EQ(sys.TermIndex(a(2, 7)), 0);
+    EXPECT_EQ(sys.TermIndex(a(2, 5)), 1);
+    EXPECT_EQ(sys.TermIndex(a(2, 7)), 0);
+    EXPECT_EQ(sys.Term(1), &a(2, 5));
 }
 
 TEST(TermNumbering, ATermThatGoesAwayIsForgotten) {
