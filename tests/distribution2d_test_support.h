@@ -17,6 +17,7 @@
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
 #include "tests/domain_test_support.h"
+#include "tests/term_id.h"
 #include "tests/passes_in_step.h"
 #include "check/polynomial.h"
 #include "check/rule_check_2d.h"
@@ -82,28 +83,8 @@ public:
 // ---------------------------------------------------------------------------
 // Recorded terms by array and indices.
 
-// A term of the recorded system read back from its full name:
-// "D.DDX(3,4)" -> {"DDX", 3, 4}; "X.SECTION(2).ELEMENTLENGTH" -> {"HX", 2, 0}.
-struct TermId {
-    std::string array;
-    int i = 0, j = 0;
-    bool operator<(const TermId& o) const { return std::tie(array, i, j) < std::tie(o.array, o.i, o.j); }
-    bool operator==(const TermId& o) const { return array == o.array && i == o.i && j == o.j; }
-};
-
-inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
-    const std::string name = sys.Term(term)->FullName();
-    TermId id;
-    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
-        id.array = name[0] == 'X' ? "HX" : "HY";
-        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
-        return id;
-    }
-    const std::size_t dot = name.find('.'), open = name.find('(');
-    id.array = name.substr(dot + 1, open - dot - 1);
-    std::sscanf(name.c_str() + open + 1, "%d,%d", &id.i, &id.j);
-    return id;
-}
+using qztest::IdOf;
+using qztest::TermId;
 
 using qztest::TermsOf;
 

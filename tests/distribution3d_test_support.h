@@ -19,6 +19,7 @@
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
 #include "tests/domain_test_support.h"
+#include "tests/term_id.h"
 
 namespace d3test {
 
@@ -87,27 +88,8 @@ public:
 // ---------------------------------------------------------------------------
 // Recorded terms by array and indices.
 
-// A term of the recorded system read back from its full name:
-// "D.DDX(3,4,1)" -> {"DDX", 3, 4, 1}; "Y.SECTION(2).ELEMENTLENGTH" -> {"HY", 2}.
-struct TermId {
-    std::string array;
-    int i = 0, j = 0, k = 0;
-    auto operator<=>(const TermId&) const = default;
-};
-
-inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
-    const std::string name = sys.Term(term)->FullName();
-    TermId id;
-    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
-        id.array = std::string("H") + name[0];
-        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
-        return id;
-    }
-    const std::size_t dot = name.find('.'), open = name.find('(');
-    id.array = name.substr(dot + 1, open - dot - 1);
-    std::sscanf(name.c_str() + open + 1, "%d,%d,%d", &id.i, &id.j, &id.k);
-    return id;
-}
+using qztest::IdOf;
+using qztest::TermId;
 
 // ---------------------------------------------------------------------------
 // Polynomial data: VALUE holds P(x) Q(y) R(z) at the nodes, the derivative
