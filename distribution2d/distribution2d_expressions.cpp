@@ -20,7 +20,7 @@ int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
     const bool complete = qz::Completed(
-        [&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Expression>(x, y, *this), emitter); });
+        [&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Expression>(*this, x, y), emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

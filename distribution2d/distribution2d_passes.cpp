@@ -21,7 +21,7 @@ int QZ_DISTRIBUTION2D::SetUpEquations() {
     qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
     // An element that cannot be made ends the pass: the host gets the failure
     // status and drops what the pass registered.
-    if (!qz::Completed([&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Structure>(x, y, *this), emitter); }))
+    if (!qz::Completed([&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Structure>(*this, x, y), emitter); }))
         return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     m_equationsSetUp = true;

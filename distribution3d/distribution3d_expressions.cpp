@@ -18,7 +18,7 @@ int QZ_DISTRIBUTION3D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     // The group base comes from a structure pass of this object.
     if (!m_equationsSetUp) return qz::kRefusedStatus;
     using View = qz::d3::View3DOf<qz::d3::ReadMode::Expression>;
-    const View view(*XDOMAIN, *YDOMAIN, *ZDOMAIN, *this);
+    const View view(*this, *XDOMAIN, *YDOMAIN, *ZDOMAIN);
     if (!qz::d3::fits_host_counts(qz::d3::size_bound(view), r)) return qz::kRefusedStatus;
     const std::int64_t* const start = rowCursor;
     qz::equations::TableResolver terms(*this, qz::d3::kTerms3D);

@@ -1,72 +1,36 @@
 // What the equation walk of the three-dimensional distribution reads, taken
-// from the host objects: the three domains that the distribution references
-// and the distribution's own derivative orders and integral selection.
-//
-// The structure pass reads every value through the host's v() forms, the
-// expression pass through the fv() forms (the read mode is a template
-// argument, so both views are the same code). Every value is read when the
-// walk asks for it; nothing is cached. Names compare with the host's
-// SUValue::CompareCI.
+// from the host objects: the view over the x, y and z domains (see
+// equations/host_axis_view.h) with the distribution's x, y and z orders.
 #pragma once
 
 #include "distribution3d/walk_3d.h"
-#include "equations/host_read.h"
-#include "equations/host_sets.h"
-#include "framework/string_set.h"
-#include "host/qz_value.h"
+#include "equations/host_axis_view.h"
 
 namespace qz::d3 {
 
 using qz::equations::IntSetRange;
 using qz::equations::ReadMode;
 
-template <ReadMode Mode, class Domain, class Distribution>
-class HostView3D {
-public:
-    HostView3D(Domain& x, Domain& y, Domain& z, Distribution& distribution)
-        : m_domains{&x, &y, &z}, m_dist(&distribution) {}
+// The three axes and where the distribution keeps their orders.
+struct Axes3D {
+    using Axis = qz::d3::Axis;
+    static constexpr int kCount = 3;
 
-    const char* method(Axis a) const { return read(*dom(a).DISCRETIZATIONMETHOD); }
-    int num_sections(Axis a) const { return read(*dom(a).NUMSECTIONS); }
-    int num_polypoints(Axis a) const { return read(*dom(a).NUMPOLYPOINTS); }
-    const char* ebc(Axis a) const { return read(*dom(a).ELEMENTBOUNDARYCONDITION); }
-    int end_node(Axis a) const { return read(dom(a).ENDNODE); }
-
-    int base(Axis a, int s) const { return read(section(a, s).BASE); }
-    int node_count(Axis a, int s) const { return read(section(a, s).NODECOUNT); }
-    int num_elements(Axis a, int s) const { return read(section(a, s).NUMELEMENTS); }
-    double element_length(Axis a, int s) const { return read(section(a, s).ELEMENTLENGTH); }
-
-    // {0} + (I + {E}) of that axis's domain, built afresh at each call.
-    IntSetRange lines_with_ends(Axis a) const {
-        return qz::equations::lines_with_ends(read(dom(a).INTERIOR), read(dom(a).ENDNODE));
+    template <class D>
+    static auto& used_order(D& d, Axis a) {
+        return a == Axis::X   ? d.HIGHESTORDERXDERIVATIVEUSED
+               : a == Axis::Y ? d.HIGHESTORDERYDERIVATIVEUSED
+                              : d.HIGHESTORDERZDERIVATIVEUSED;
     }
-
-    int used_order(Axis a) const {
-        return read(a == Axis::X   ? m_dist->HIGHESTORDERXDERIVATIVEUSED
-                    : a == Axis::Y ? m_dist->HIGHESTORDERYDERIVATIVEUSED
-                                   : m_dist->HIGHESTORDERZDERIVATIVEUSED);
+    template <class D>
+    static auto& declared_order(D& d, Axis a) {
+        return a == Axis::X   ? d.HIGHESTORDERXDERIVATIVE
+               : a == Axis::Y ? d.HIGHESTORDERYDERIVATIVE
+                              : d.HIGHESTORDERZDERIVATIVE;
     }
-    int declared_order(Axis a) const {
-        return read(a == Axis::X   ? m_dist->HIGHESTORDERXDERIVATIVE
-                    : a == Axis::Y ? m_dist->HIGHESTORDERYDERIVATIVE
-                                   : m_dist->HIGHESTORDERZDERIVATIVE);
-    }
-    bool has_integral(const char* name) const { return IsInStringSet(name, read(m_dist->INTEGRALS)); }
-
-    bool same_name(const char* literal, const char* value) const { return SUValue::CompareCI(literal, value) == 0; }
-
-private:
-    template <class P>
-    static decltype(auto) read(const P& p) {
-        return qz::equations::read_value<Mode>(p);
-    }
-
-    Domain& dom(Axis a) const { return *m_domains[static_cast<int>(a)]; }
-    auto& section(Axis a, int s) const { return (*dom(a).SECTION)(s); }
-
-    Domain* m_domains[3];
-    Distribution* m_dist;
 };
+
+template <ReadMode Mode, class Domain, class Distribution>
+using HostView3D = qz::equations::HostAxisView<Axes3D, Mode, Domain, Distribution>;
 
 }  // namespace qz::d3

@@ -37,6 +37,7 @@
 #include "distribution3d/block_roles_3d.h"
 #include "distribution3d/rules_3d.h"
 #include "equations/axis_loops.h"
+#include "equations/axis_view.h"
 #include "equations/emitter.h"
 #include "equations/method_blocks.h"
 #include "equations/method_dispatch.h"
@@ -46,28 +47,10 @@ namespace qz::d3 {
 
 enum class Axis : std::uint8_t { X, Y, Z };
 
-// What the walk reads. Every value is read where it is used; sections are
-// numbered 1 .. num_sections(axis). `lines_with_ends(axis)` is the set
-// {0} + (I + {E}) of that axis's domain (I its INTERIOR, E its ENDNODE),
-// built afresh at each call and iterated ascending.
+// What the walk reads: the view over the axes X, Y, Z (see
+// equations/axis_view.h).
 template <class V>
-concept View3D = requires(const V& v, Axis a, int sec, const char* name) {
-    // each domain
-    { v.method(a) } -> std::convertible_to<const char*>;
-    { v.num_sections(a) } -> std::convertible_to<int>;
-    { v.num_polypoints(a) } -> std::convertible_to<int>;
-    { v.ebc(a) } -> std::convertible_to<const char*>;
-    { v.end_node(a) } -> std::convertible_to<int>;
-    { v.base(a, sec) } -> std::convertible_to<int>;
-    { v.node_count(a, sec) } -> std::convertible_to<int>;
-    { v.num_elements(a, sec) } -> std::convertible_to<int>;
-    { v.element_length(a, sec) } -> std::convertible_to<double>;
-    v.lines_with_ends(a);
-    // the distribution
-    { v.used_order(a) } -> std::convertible_to<int>;
-    { v.declared_order(a) } -> std::convertible_to<int>;
-    { v.has_integral(name) } -> std::convertible_to<bool>;  // name in INTEGRALS
-};
+concept View3D = qz::equations::AxisView<V, Axis>;
 
 namespace detail {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "distribution2d/block_roles_2d.h"
+#include "tests/coverage_check.h"
 #include "tests/distribution2d_test_support.h"
 
 namespace {
@@ -98,6 +99,7 @@ DomainSettings Dom(const char* method, const char* ebc, int hod, int sections) {
 TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheExcess) {
     const std::set<int> continuityRules = ContinuityRules();
     const std::set<std::string> defined = {"DDX", "DDY", "D2DX2", "D2DY2", "IDX", "IDY", "IDXDY"};
+    const std::map<std::string, std::string> secondOf = {{"DDX", "D2DX2"}, {"DDY", "D2DY2"}};
     int documentedUndefined = 0, continuityRows = 0;
     for (int k = 0; k < 10; ++k) {
         // The domain's order and the used order of both axes, at most the domain's.
@@ -116,44 +118,20 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                 ASSERT_TRUE(sys.Problems().empty()) << where;
                 const std::map<std::string, std::set<TermId>> sets = IndexSets(*rig.dist);
 
-                std::map<TermId, int> rows;  // element -> equations defining it
-                int continuity = 0;
-                for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-                    const std::vector<std::int64_t> terms = d2test::TermsOf(sys, eq);
-                    const TermId def = d2test::IdOf(sys, terms.front());
-                    ASSERT_TRUE(defined.count(def.array)) << where << " equation " << eq;
-                    ++rows[def];
-                    if (continuityRules.count(qz::check::RuleNumber(sys, eq))) ++continuity;
-                    for (std::int64_t t : terms) {
-                        const TermId id = d2test::IdOf(sys, t);
-                        if (id.array == "HX" || id.array == "HY") continue;
-                        ASSERT_TRUE(sets.at(id.array).count(id))
-                            << where << ": rule " << qz::check::RuleNumber(sys, eq) << " names " << id.array << "(" << id.i
-                            << "," << id.j << ") outside its index set";
-                    }
-                }
+                qztest::Coverage c;
+                qztest::CheckCoverage(sys, sets, defined, continuityRules, secondOf, where, c);
+                if (HasFatalFailure()) return;
+                const int continuity = c.continuity;
                 // Elements defined twice: the continuity rows, on DDX or DDY,
                 // where the node has no second-derivative element.
-                int excess = 0;
-                for (const auto& [id, n] : rows) {
-                    if (n == 1) continue;
-                    ASSERT_EQ(n, 2) << where;
-                    ASSERT_TRUE(id.array == "DDX" || id.array == "DDY") << where << " " << id.array;
-                    const char* second = id.array == "DDX" ? "D2DX2" : "D2DY2";
-                    EXPECT_FALSE(sets.at(second).count({second, id.i, id.j})) << where << " " << id.array;
-                    ++excess;
-                }
-                EXPECT_EQ(excess, continuity) << where;
+                EXPECT_EQ(c.excess, continuity) << where;
                 if (used == 2) {
                     EXPECT_GT(continuity, 0) << where;
                 }
                 continuityRows += continuity;
 
                 // Every element is defined, but for the documented ones.
-                std::set<TermId> undefined;
-                for (const std::string& array : defined)
-                    for (const TermId& id : sets.at(array))
-                        if (!rows.count(id)) undefined.insert(id);
+                const std::set<TermId> undefined = qztest::Undefined(sets, defined, c);
                 // With a used y order below 2, D2DY2 keeps the x index 0 on the
                 // y domain's INTERIOR; with a used order 0, DDX and DDY keep the
                 // x index 0 on every y node.
@@ -166,7 +144,7 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                 }
                 EXPECT_EQ(undefined, documented) << where << ": " << undefined.size() << " undefined";
                 documentedUndefined += static_cast<int>(documented.size());
-                EXPECT_EQ(static_cast<int>(sys.ExpressionCount()) - static_cast<int>(rows.size()), continuity) << where;
+                EXPECT_EQ(static_cast<int>(sys.ExpressionCount()) - static_cast<int>(c.rows.size()), continuity) << where;
             }
         }
     }

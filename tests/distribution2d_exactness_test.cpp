@@ -10,13 +10,12 @@
 // held to degree 1 there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "check/residual_size.h"
+#include "tests/exactness_check.h"
 #include "tests/method_settings.h"
 #include "tests/distribution2d_test_support.h"
 
@@ -56,7 +55,7 @@ std::vector<Layout> Layouts(const char* method, const char* ebc, int hod) {
 
 TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
     std::map<int, int> seen;  // rule -> instances checked
-    std::map<int, int> firstOrderAcross;  // crossing rule -> instances held to degree 1
+    std::set<int> firstOrderAcross;  // crossing rules held to degree 1
     qztest::ForEachMethodSetting([&](const char* method, const char* ebc, int hod) {
         for (const Layout& layout : Layouts(method, ebc, hod)) {
             d2test::DistSettings ds;
@@ -67,38 +66,14 @@ TEST(Distribution2DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
             ASSERT_TRUE(sys.Problems().empty());
             const std::string where =
                 std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", " + layout.name;
-            std::vector<d2test::RuleFacts> info(sys.ExpressionCount());
-            for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = d2test::FactsOf(qz::check::RuleNumber(sys, eq));
-            std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
-            for (int degree = 0; degree <= 6; ++degree) {
-                d2test::GiveValues(rig, qz::check::CheckPolynomial(degree), qz::check::CheckPolynomial(degree));
-                for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-                    const int rule = info[eq].rule->number;
-                    const int design = qz::d2::InstanceDegree(sys, eq, info[eq]);
-                    if (design != info[eq].degree && degree == 0) ++firstOrderAcross[rule];
-                    const double residual = sys.Residual(eq);
-                    const double tol =
-                        qz::d2::RelativeTolerance(info[eq]) * qz::check::ResidualSize(sys, eq) + 1e-300;
-                    if (degree <= design) {
-                        ASSERT_LE(std::fabs(residual), tol)
-                            << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;
-                        if (degree == 0) ++seen[rule];
-                    } else if (degree == design + 1 && !info[eq].collocation) {
-                        above[rule] = std::max(above[rule], std::fabs(residual) / tol);
-                    }
-                }
-            }
-            // The check has teeth: each difference rule misses a
-            // polynomial one degree above its own by far.
-            for (const auto& [rule, ratio] : above)
-                EXPECT_GT(ratio, 1e3) << where << ": rule " << rule << " is exact beyond its degree";
+            qztest::CheckExactness(
+                sys, where, &d2test::FactsOf, &qz::d2::InstanceDegree,
+                [&](const qz::check::Polynomial& p) { d2test::GiveValues(rig, p, p); }, seen, firstOrderAcross);
         }
     });
     for (int n = 1; n <= 233; ++n) EXPECT_GT(seen[n], 0) << "rule " << n << " was never checked";
     // Only the documented rows fall to first order, and they do.
-    std::vector<int> crossing;
-    for (const auto& [rule, n] : firstOrderAcross) crossing.push_back(rule);
-    EXPECT_EQ(crossing, (std::vector<int>{62, 70, 84, 102}));
+    EXPECT_EQ(firstOrderAcross, (std::set<int>{62, 70, 84, 102}));
 }
 
 }  // namespace

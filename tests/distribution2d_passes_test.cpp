@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/distribution2d_test_support.h"
+#include "tests/expression_pass_check.h"
 #include "tests/passes_in_step.h"
 
 namespace {
@@ -155,19 +156,7 @@ TEST(Distribution2DPasses, ExpressionPassStopsOnANegativeBaseResult) {
 // either.
 TEST(Distribution2DPasses, ExpressionPassWithoutStructurePassFails) {
     Rig rig(Small("BFD1"), Small("BFD1"), AllIntegrals());
-    EXPECT_EQ(rig.dist->m_firstGroup, 0);
-    EXPECT_EQ(rig.dist->m_localEqnCount, 0);
-    EXPECT_EQ(rig.dist->m_localJacCount, 0);
-    QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    std::int64_t* row = nullptr;
-    std::int64_t* col = nullptr;
-    EXPECT_LT(rig.dist->JacPattern(row, col, nullptr), 0);
-    EXPECT_EQ(sys.ExpressionCount(), 0u);
-    QZ_EquationSystem::SetCurrent(nullptr);
-
-    const qzhost::EquationPassResult ok = rig.Run();
-    EXPECT_GT(ok.expression, 0);
+    qztest::ExpectExpressionPassNeedsStructurePass(rig);
 }
 
 // Mended: an unlinked XDOMAIN, YDOMAIN or VALUE makes both passes report a

@@ -16,7 +16,9 @@
 #include "domain/domain.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
+#include "tests/distribution_rig.h"
 #include "tests/domain_test_support.h"
+#include "tests/term_id.h"
 #include "tests/passes_in_step.h"
 #include "check/polynomial.h"
 #include "check/rule_check_2d.h"
@@ -35,15 +37,12 @@ struct DistSettings {
 using domaintest::UserIntegrals;
 
 // Two domains and a distribution over them, released when the rig goes.
-class Rig {
+class Rig : public qztest::DistributionRig<QZ_DISTRIBUTION2D> {
 public:
     Rig(const DomainSettings& xs, const DomainSettings& ys, const DistSettings& dd = {}) {
-        x = domaintest::MakeDomain(xs, "X");
-        y = domaintest::MakeDomain(ys, "Y");
-        dist = DISTRIBUTION2DFactory();
-        if (!dist) std::abort();
-        dist->SetName("D");
-        QZ_DISTRIBUTION2D& d = *dist;
+        x = MakeAxis(xs, "X");
+        y = MakeAxis(ys, "Y");
+        QZ_DISTRIBUTION2D& d = MakeDistribution(&DISTRIBUTION2DFactory);
         if (!d.XDOMAIN.Link(x) || !d.YDOMAIN.Link(y)) std::abort();
         qzhost::MakeDefaults(d);
         if (dd.declaredX) domaintest::UserInt(d.HIGHESTORDERXDERIVATIVE, *dd.declaredX);
@@ -51,19 +50,8 @@ public:
         if (dd.usedX) domaintest::UserInt(d.HIGHESTORDERXDERIVATIVEUSED, *dd.usedX);
         if (dd.usedY) domaintest::UserInt(d.HIGHESTORDERYDERIVATIVEUSED, *dd.usedY);
         if (!dd.integrals.empty()) UserIntegrals(d.INTEGRALS, dd.integrals);
-        d.SetDims();
-        status = qzhost::RunAssignmentsToRest(d, 3, 7, 10, &runs, &settled);
+        Settle();
     }
-    ~Rig() {
-        system.Clear();
-        if (dist) dist->Release();
-        if (y) y->Release();
-        if (x) x->Release();
-    }
-    Rig(const Rig&) = delete;
-    Rig& operator=(const Rig&) = delete;
-
-    qzhost::EquationPassResult Run() { return qzhost::RunEquationPasses(*dist, system); }
 
     int EndX() { return x->ENDNODE.v(); }
     int EndY() { return y->ENDNODE.v(); }
@@ -72,38 +60,13 @@ public:
 
     QZ_DOMAIN* x = nullptr;
     QZ_DOMAIN* y = nullptr;
-    QZ_DISTRIBUTION2D* dist = nullptr;
-    long status = 0;  // of the assignment pass
-    int runs = 0;
-    bool settled = false;
-    QZ_EquationSystem system;
 };
 
 // ---------------------------------------------------------------------------
 // Recorded terms by array and indices.
 
-// A term of the recorded system read back from its full name:
-// "D.DDX(3,4)" -> {"DDX", 3, 4}; "X.SECTION(2).ELEMENTLENGTH" -> {"HX", 2, 0}.
-struct TermId {
-    std::string array;
-    int i = 0, j = 0;
-    bool operator<(const TermId& o) const { return std::tie(array, i, j) < std::tie(o.array, o.i, o.j); }
-    bool operator==(const TermId& o) const { return array == o.array && i == o.i && j == o.j; }
-};
-
-inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
-    const std::string name = sys.Term(term)->FullName();
-    TermId id;
-    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
-        id.array = name[0] == 'X' ? "HX" : "HY";
-        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
-        return id;
-    }
-    const std::size_t dot = name.find('.'), open = name.find('(');
-    id.array = name.substr(dot + 1, open - dot - 1);
-    std::sscanf(name.c_str() + open + 1, "%d,%d", &id.i, &id.j);
-    return id;
-}
+using qztest::IdOf;
+using qztest::TermId;
 
 using qztest::TermsOf;
 

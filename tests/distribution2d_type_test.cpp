@@ -4,12 +4,14 @@
 // the host over real domains.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "distribution1d/distribution1d.h"
 #include "generic/generic_model.h"
+#include "tests/distribution_type_support.h"
 #include "tests/distribution2d_test_support.h"
 
 namespace {
@@ -19,19 +21,12 @@ using d2test::Rig;
 using domaintest::DomainSettings;
 
 std::vector<int> Ints(const QZ_Set& set) { return set.v().Ints(); }
-std::vector<int> Range(int lo, int hi) {
-    std::vector<int> r;
-    for (int i = lo; i <= hi; ++i) r.push_back(i);
-    return r;
-}
 
-// Domain layouts of the tests, with what the domain makes of them.
-// BFD1, sections {2, 2}, HOD 2: ENDNODE 4, INTERIOR {1, 3}.
-const DomainSettings kTwoSections{"BFD1", 2, 2.0, 0.5, {}, {}, 2, "", 0};
-// BFD1, one section of 3 intervals, HOD 1: ENDNODE 3, INTERIOR {1, 2}.
-const DomainSettings kThreeNodes{"BFD1", 1, 3.0, 1.0, {}, {}, 0, "", 0};
-// OCFE3, two elements of 3 intervals, HOD 2: ENDNODE 6, INTERIOR {1, 2, 4, 5}.
-const DomainSettings kCollocation{"OCFE3", 1, 1.0, 0.25, {}, {}, 2, "", 0};
+using qztest::kCollocation;
+using qztest::kThreeNodes;
+using qztest::kTwoSections;
+using qztest::Range;
+using qztest::Registered;
 
 TEST(Distribution2DType, IdentityAndDerivation) {
     EXPECT_STREQ(QZ_DISTRIBUTION2D::QZ_ContainerId(), "Model DISTRIBUTION2D\tV12");
@@ -63,12 +58,6 @@ TEST(Distribution2DType, IdentityAndDerivation) {
     d->Release();
 }
 
-struct Registered {
-    const char* name;
-    const char* description;  // null: none
-    const char* unit;
-    int direction;
-};
 const Registered kRegistration[] = {
     {"XDOMAIN", nullptr, "", 0},
     {"YDOMAIN", nullptr, "", 0},
@@ -104,29 +93,12 @@ const Registered kRegistration[] = {
     {"QZ_IDXDY_SET2", nullptr, "", 0},
     {"IDXDY", "integral of distributed variable wrt x and y", "", 0},
 };
+static_assert(std::size(kRegistration) == 33);
 
-// The 33 properties on `owner`, from position `first`, in declaration order.
-void ExpectRegistration(const QZ_Container& owner, int first) {
-    ASSERT_EQ(owner.PropertyCount(), first + 33);
-    for (int i = 0; i < 33; ++i) {
-        const Registered& e = kRegistration[i];
-        const QZ_Containable* p = owner.Property(first + i);
-        EXPECT_STREQ(p->Name(), e.name);
-        EXPECT_EQ(p->HasDescription(), e.description != nullptr) << e.name;
-        if (e.description) {
-            EXPECT_STREQ(p->Description(), e.description);
-        }
-        EXPECT_STREQ(p->UnitExpression(), e.unit) << e.name;
-        EXPECT_EQ(p->Direction(), e.direction) << e.name;
-        EXPECT_EQ(p->IsToBeExported(), e.direction == 0) << e.name << ": ports are not exported";
-        EXPECT_FALSE(p->IsFinal()) << e.name;
-        EXPECT_EQ(p->RegisteredOn(), &owner) << e.name;
-    }
-}
 
 TEST(Distribution2DType, RegistersThirtyThreePropertiesInDeclarationOrder) {
     QZ_DISTRIBUTION2D* d = DISTRIBUTION2DFactory();
-    ExpectRegistration(*d, 0);
+    qztest::ExpectRegistration(*d, 0, kRegistration);
     // Each array is the member of its name; D2DY2 has no second set.
     EXPECT_EQ(d->Property(0), &d->XDOMAIN);
     EXPECT_EQ(d->Property(4), &d->VALUE);
@@ -138,18 +110,7 @@ TEST(Distribution2DType, RegistersThirtyThreePropertiesInDeclarationOrder) {
 }
 
 TEST(Distribution2DType, ConstructFlagAndOwner) {
-    QZ_GENERICMODEL* owner = GENERICMODELFactory();
-    const int before = owner->PropertyCount();
-    {
-        QZ_DISTRIBUTION2D quiet(false, owner);
-        EXPECT_EQ(quiet.PropertyCount(), 0);
-        EXPECT_EQ(owner->PropertyCount(), before);
-        EXPECT_EQ(quiet.m_owner, owner);
-        quiet.Construct();  // later: on the owner, not on itself
-        EXPECT_EQ(quiet.PropertyCount(), 0);
-        ExpectRegistration(*owner, before);
-    }
-    owner->Release();
+    qztest::ExpectConstructFlagAndOwner<QZ_DISTRIBUTION2D>(kRegistration);
 }
 
 // ---------------------------------------------------------------------------

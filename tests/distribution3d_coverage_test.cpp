@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "distribution3d/block_roles_3d.h"
+#include "tests/coverage_check.h"
 #include "tests/distribution3d_test_support.h"
 #include "tests/passes_in_step.h"
 
@@ -112,44 +113,20 @@ TEST(Distribution3DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                 ASSERT_TRUE(sys.Problems().empty()) << where;
                 const std::map<std::string, std::set<TermId>> sets = IndexSets(*rig.dist);
 
-                std::map<TermId, int> rows;  // element -> equations defining it
-                int continuity = 0;
-                for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-                    const std::vector<std::int64_t> terms = qztest::TermsOf(sys, eq);
-                    const TermId def = d3test::IdOf(sys, terms.front());
-                    ASSERT_TRUE(defined.count(def.array)) << where << " equation " << eq;
-                    ++rows[def];
-                    if (continuityRules.count(qz::check::RuleNumber(sys, eq))) ++continuity;
-                    for (std::int64_t t : terms) {
-                        const TermId id = d3test::IdOf(sys, t);
-                        if (id.array[0] == 'H') continue;
-                        ASSERT_TRUE(sets.at(id.array).count(id))
-                            << where << ": rule " << qz::check::RuleNumber(sys, eq) << " names " << id.array << "("
-                            << id.i << "," << id.j << "," << id.k << ") outside its index set";
-                    }
-                }
+                qztest::Coverage c;
+                qztest::CheckCoverage(sys, sets, defined, continuityRules, secondOf, where, c);
+                if (HasFatalFailure()) return;
+                const int continuity = c.continuity;
                 // Elements defined twice: the continuity rows, on a first
                 // derivative where the node has no second-derivative element.
-                int excess = 0;
-                for (const auto& [id, n] : rows) {
-                    if (n == 1) continue;
-                    ASSERT_EQ(n, 2) << where;
-                    ASSERT_TRUE(secondOf.count(id.array)) << where << " " << id.array;
-                    const std::string& second = secondOf.at(id.array);
-                    EXPECT_FALSE(sets.at(second).count({second, id.i, id.j, id.k})) << where << " " << id.array;
-                    ++excess;
-                }
-                EXPECT_EQ(excess, continuity) << where;
+                EXPECT_EQ(c.excess, continuity) << where;
                 if (hod == 2) {
                     EXPECT_GT(continuity, 0) << where;
                 }
                 continuityRows += continuity;
 
                 // Every element is defined, but for the documented ones.
-                std::set<TermId> undefined;
-                for (const std::string& array : defined)
-                    for (const TermId& id : sets.at(array))
-                        if (!rows.count(id)) undefined.insert(id);
+                const std::set<TermId> undefined = qztest::Undefined(sets, defined, c);
                 std::set<TermId> documented;
                 QZ_DISTRIBUTION3D& d = *rig.dist;
                 if (d.HIGHESTORDERYDERIVATIVEUSED.v() == 1)
@@ -160,7 +137,7 @@ TEST(Distribution3DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                         for (int kz : rig.z->INTERIOR.v().Ints()) documented.insert({"D2DZ2", 0, j, kz});
                 EXPECT_EQ(undefined, documented) << where << ": " << undefined.size() << " undefined";
                 documentedUndefined += static_cast<int>(documented.size());
-                EXPECT_EQ(static_cast<int>(sys.ExpressionCount()) - static_cast<int>(rows.size()), continuity) << where;
+                EXPECT_EQ(static_cast<int>(sys.ExpressionCount()) - static_cast<int>(c.rows.size()), continuity) << where;
             }
     EXPECT_GT(documentedUndefined, 0);
     EXPECT_GT(continuityRows, 0);

@@ -10,16 +10,14 @@
 // held to degree 1 there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "check/residual_size.h"
 #include "distribution3d/block_roles_3d.h"
 #include "tests/distribution3d_test_support.h"
+#include "tests/exactness_check.h"
 #include "tests/method_settings.h"
 
 namespace {
@@ -61,34 +59,13 @@ TEST(Distribution3DExactness, EveryRuleIsExactUpToItsDegreeAlongItsAxis) {
             ASSERT_TRUE(sys.Problems().empty());
             const std::string where = std::string(method) + " " + ebc + " HOD " + std::to_string(hod) + ", layouts " +
                                       std::to_string(rot);
-            std::vector<qz::check::RuleFacts> info(sys.ExpressionCount());
-            for (std::size_t eq = 0; eq < info.size(); ++eq) info[eq] = qz::d3::FactsOf(qz::check::RuleNumber(sys, eq));
-            std::map<int, double> above;  // rule -> worst |residual| / tolerance one degree above
-            for (int degree = 0; degree <= 6; ++degree) {
-                const qz::check::Polynomial p = qz::check::CheckPolynomial(degree);
-                const qz::check::Polynomial f[3] = {p, p, p};
-                d3test::GiveValues(rig, f);
-                for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-                    ASSERT_TRUE(info[eq].rule) << where << " equation " << eq;
-                    const int rule = info[eq].rule->number;
-                    const int design = qz::d3::InstanceDegree(sys, eq, info[eq]);
-                    if (design != info[eq].degree) firstOrderAcross.insert(rule);
-                    const double residual = sys.Residual(eq);
-                    const double tol =
-                        qz::check::RelativeTolerance(info[eq]) * qz::check::ResidualSize(sys, eq) + 1e-300;
-                    if (degree <= design) {
-                        ASSERT_LE(std::fabs(residual), tol)
-                            << where << ": rule " << rule << ", equation " << eq << ", degree " << degree;
-                        if (degree == 0) ++seen[rule];
-                    } else if (degree == design + 1 && !info[eq].collocation) {
-                        above[rule] = std::max(above[rule], std::fabs(residual) / tol);
-                    }
-                }
-            }
-            // The check has teeth: each difference rule misses a polynomial
-            // one degree above its own by far.
-            for (const auto& [rule, ratio] : above)
-                EXPECT_GT(ratio, 1e3) << where << ": rule " << rule << " is exact beyond its degree";
+            qztest::CheckExactness(
+                sys, where, &qz::d3::FactsOf, &qz::d3::InstanceDegree,
+                [&](const qz::check::Polynomial& p) {
+                    const qz::check::Polynomial f[3] = {p, p, p};
+                    d3test::GiveValues(rig, f);
+                },
+                seen, firstOrderAcross);
         }
     });
     for (int n = 1; n <= qz::d3::kRuleCount3D; ++n) EXPECT_GT(seen[n], 0) << "rule " << n << " was never checked";

@@ -17,6 +17,7 @@
 #include "host/qz_alloc.h"
 #include "host/qz_matrix.h"
 #include "tests/distribution3d_test_support.h"
+#include "tests/expression_pass_check.h"
 #include "tests/passes_in_step.h"
 
 namespace {
@@ -259,17 +260,7 @@ TEST(Distribution3DPasses, ExpressionPassStopsOnANegativeBaseResult) {
 // without a structure pass of the same object reports a failure.
 TEST(Distribution3DPasses, ExpressionPassWithoutStructurePassFails) {
     Rig rig(Small("BFD1"), Small("BFD1"), Small("BFD1"), AllIntegrals());
-    EXPECT_EQ(rig.dist->m_firstGroup, 0);
-    EXPECT_EQ(rig.dist->m_localEqnCount, 0);
-    EXPECT_EQ(rig.dist->m_localJacCount, 0);
-    QZ_EquationSystem sys;
-    QZ_EquationSystem::SetCurrent(&sys);
-    std::int64_t* row = nullptr;
-    std::int64_t* col = nullptr;
-    EXPECT_LT(rig.dist->JacPattern(row, col, nullptr), 0);
-    EXPECT_EQ(sys.ExpressionCount(), 0u);
-    QZ_EquationSystem::SetCurrent(nullptr);
-    EXPECT_GT(rig.Run().expression, 0);
+    qztest::ExpectExpressionPassNeedsStructurePass(rig);
 }
 
 // Mended: an unlinked XDOMAIN, YDOMAIN, ZDOMAIN or VALUE makes both passes

@@ -18,7 +18,9 @@
 #include "domain/domain.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
+#include "tests/distribution_rig.h"
 #include "tests/domain_test_support.h"
+#include "tests/term_id.h"
 
 namespace d3test {
 
@@ -43,32 +45,18 @@ inline void ApplyUserSettings(QZ_DISTRIBUTION3D& d, const DistSettings& dd) {
 }
 
 // Three domains and a distribution over them, released when the rig goes.
-class Rig {
+class Rig : public qztest::DistributionRig<QZ_DISTRIBUTION3D> {
 public:
     Rig(const DomainSettings& xs, const DomainSettings& ys, const DomainSettings& zs, const DistSettings& dd = {}) {
-        x = domaintest::MakeDomain(xs, "X");
-        y = domaintest::MakeDomain(ys, "Y");
-        z = domaintest::MakeDomain(zs, "Z");
-        dist = DISTRIBUTION3DFactory();
-        if (!dist) std::abort();
-        dist->SetName("D");
-        QZ_DISTRIBUTION3D& d = *dist;
+        x = MakeAxis(xs, "X");
+        y = MakeAxis(ys, "Y");
+        z = MakeAxis(zs, "Z");
+        QZ_DISTRIBUTION3D& d = MakeDistribution(&DISTRIBUTION3DFactory);
         if (!d.XDOMAIN.Link(x) || !d.YDOMAIN.Link(y) || !d.ZDOMAIN.Link(z)) std::abort();
         qzhost::MakeDefaults(d);
         ApplyUserSettings(d, dd);
-        d.SetDims();
-        status = qzhost::RunAssignmentsToRest(d, 3, 7, 10, &runs, &settled);
+        Settle();
     }
-    ~Rig() {
-        system.Clear();
-        if (dist) dist->Release();
-        for (QZ_DOMAIN* domain : {z, y, x})
-            if (domain) domain->Release();
-    }
-    Rig(const Rig&) = delete;
-    Rig& operator=(const Rig&) = delete;
-
-    qzhost::EquationPassResult Run() { return qzhost::RunEquationPasses(*dist, system); }
 
     QZ_DOMAIN& domain(int axis) const { return axis == 0 ? *x : (axis == 1 ? *y : *z); }
     int End(int axis) const { return domain(axis).ENDNODE.v(); }
@@ -77,37 +65,13 @@ public:
     QZ_DOMAIN* x = nullptr;
     QZ_DOMAIN* y = nullptr;
     QZ_DOMAIN* z = nullptr;
-    QZ_DISTRIBUTION3D* dist = nullptr;
-    long status = 0;  // of the assignment pass
-    int runs = 0;
-    bool settled = false;
-    QZ_EquationSystem system;
 };
 
 // ---------------------------------------------------------------------------
 // Recorded terms by array and indices.
 
-// A term of the recorded system read back from its full name:
-// "D.DDX(3,4,1)" -> {"DDX", 3, 4, 1}; "Y.SECTION(2).ELEMENTLENGTH" -> {"HY", 2}.
-struct TermId {
-    std::string array;
-    int i = 0, j = 0, k = 0;
-    auto operator<=>(const TermId&) const = default;
-};
-
-inline TermId IdOf(const QZ_EquationSystem& sys, std::int64_t term) {
-    const std::string name = sys.Term(term)->FullName();
-    TermId id;
-    if (name.find(".ELEMENTLENGTH") != std::string::npos) {
-        id.array = std::string("H") + name[0];
-        std::sscanf(name.c_str() + name.find('(') + 1, "%d", &id.i);
-        return id;
-    }
-    const std::size_t dot = name.find('.'), open = name.find('(');
-    id.array = name.substr(dot + 1, open - dot - 1);
-    std::sscanf(name.c_str() + open + 1, "%d,%d,%d", &id.i, &id.j, &id.k);
-    return id;
-}
+using qztest::IdOf;
+using qztest::TermId;
 
 // ---------------------------------------------------------------------------
 // Polynomial data: VALUE holds P(x) Q(y) R(z) at the nodes, the derivative

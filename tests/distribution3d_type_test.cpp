@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "distribution2d/distribution2d.h"
 #include "generic/generic_model.h"
+#include "tests/distribution_type_support.h"
 #include "tests/distribution3d_test_support.h"
 
 namespace {
@@ -21,19 +23,12 @@ using domaintest::DomainSettings;
 
 using Ints = std::vector<int>;
 Ints Of(const QZ_Set& set) { return set.v().Ints(); }
-Ints Range(int lo, int hi) {
-    Ints r;
-    for (int i = lo; i <= hi; ++i) r.push_back(i);
-    return r;
-}
 
-// Domain layouts of the tests, with what the domain makes of them.
-// BFD1, sections {2, 2}, HOD 2: ENDNODE 4, INTERIOR {1, 3}.
-const DomainSettings kTwoSections{"BFD1", 2, 2.0, 0.5, {}, {}, 2, "", 0};
-// BFD1, one section of 3 intervals, HOD 1: ENDNODE 3, INTERIOR {1, 2}.
-const DomainSettings kThreeNodes{"BFD1", 1, 3.0, 1.0, {}, {}, 0, "", 0};
-// OCFE3, two elements of 3 intervals, HOD 2: ENDNODE 6, INTERIOR {1, 2, 4, 5}.
-const DomainSettings kCollocation{"OCFE3", 1, 1.0, 0.25, {}, {}, 2, "", 0};
+using qztest::kCollocation;
+using qztest::kThreeNodes;
+using qztest::kTwoSections;
+using qztest::Range;
+using qztest::Registered;
 
 TEST(Distribution3DType, IdentityAndDerivation) {
     EXPECT_STREQ(QZ_DISTRIBUTION3D::QZ_ContainerId(), "Model DISTRIBUTION3D\tV12");
@@ -100,12 +95,6 @@ TEST(Distribution3DType, MembersLieInLayoutOrder) {
     EXPECT_EQ(d.m_localJacCount, 0);
 }
 
-struct Registered {
-    const char* name;
-    const char* description;  // null: none
-    const char* unit;
-    int direction;
-};
 // The 67 properties in registration order: each array's sets right before it.
 const Registered kRegistration[] = {
     {"XDOMAIN", nullptr, "", 0},
@@ -178,28 +167,10 @@ const Registered kRegistration[] = {
 };
 static_assert(std::size(kRegistration) == 67);
 
-// The 67 properties on `owner`, from position `first`, in registration order.
-void ExpectRegistration(const QZ_Container& owner, int first) {
-    ASSERT_EQ(owner.PropertyCount(), first + 67);
-    for (int i = 0; i < 67; ++i) {
-        const Registered& e = kRegistration[i];
-        const QZ_Containable* p = owner.Property(first + i);
-        EXPECT_STREQ(p->Name(), e.name);
-        EXPECT_EQ(p->HasDescription(), e.description != nullptr) << e.name;
-        if (e.description) {
-            EXPECT_STREQ(p->Description(), e.description);
-        }
-        EXPECT_STREQ(p->UnitExpression(), e.unit) << e.name;
-        EXPECT_EQ(p->Direction(), e.direction) << e.name;
-        EXPECT_EQ(p->IsToBeExported(), e.direction == 0) << e.name << ": ports are not exported";
-        EXPECT_FALSE(p->IsFinal()) << e.name;
-        EXPECT_EQ(p->RegisteredOn(), &owner) << e.name;
-    }
-}
 
 TEST(Distribution3DType, RegistersSixtySevenPropertiesSetsBeforeTheirArray) {
     QZ_DISTRIBUTION3D* d = DISTRIBUTION3DFactory();
-    ExpectRegistration(*d, 0);
+    qztest::ExpectRegistration(*d, 0, kRegistration);
     // Each entry is the member of its name; D2DY2 has no second set and
     // D2DZ2 no third.
     const std::pair<int, const QZ_Containable*> members[] = {
@@ -214,18 +185,7 @@ TEST(Distribution3DType, RegistersSixtySevenPropertiesSetsBeforeTheirArray) {
 }
 
 TEST(Distribution3DType, ConstructFlagAndOwner) {
-    QZ_GENERICMODEL* owner = GENERICMODELFactory();
-    const int before = owner->PropertyCount();
-    {
-        QZ_DISTRIBUTION3D quiet(false, owner);
-        EXPECT_EQ(quiet.PropertyCount(), 0);
-        EXPECT_EQ(owner->PropertyCount(), before);
-        EXPECT_EQ(quiet.m_owner, owner);
-        quiet.Construct();  // later: on the owner, not on itself
-        EXPECT_EQ(quiet.PropertyCount(), 0);
-        ExpectRegistration(*owner, before);
-    }
-    owner->Release();
+    qztest::ExpectConstructFlagAndOwner<QZ_DISTRIBUTION3D>(kRegistration);
 }
 
 // ---------------------------------------------------------------------------

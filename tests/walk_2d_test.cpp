@@ -17,6 +17,7 @@
 #include "distribution2d/rules_2d.h"
 #include "distribution2d/walk_2d.h"
 #include "tests/axis_layout.h"
+#include "tests/fake_axis_view.h"
 
 namespace {
 
@@ -30,25 +31,7 @@ using qztest::AxisLayout;
 using qztest::Fd;
 using qztest::Ocfe;
 
-struct FakeView {
-    AxisLayout x, y;
-    std::set<std::string> integrals;
-
-    const AxisLayout& ax(Axis a) const { return a == Axis::X ? x : y; }
-    const char* method(Axis a) const { return ax(a).method.c_str(); }
-    int num_sections(Axis a) const { return static_cast<int>(ax(a).nc.size()); }
-    int num_polypoints(Axis a) const { return ax(a).P; }
-    const char* ebc(Axis a) const { return ax(a).ebc.c_str(); }
-    int end_node(Axis a) const { return ax(a).End(); }
-    int base(Axis a, int s) const { return ax(a).Base(s); }
-    int node_count(Axis a, int s) const { return ax(a).nc[static_cast<std::size_t>(s - 1)]; }
-    int num_elements(Axis a, int s) const { return node_count(a, s) / (ax(a).P + 1); }
-    double element_length(Axis a, int s) const { return ax(a).h[static_cast<std::size_t>(s - 1)]; }
-    std::vector<int> lines_with_ends(Axis a) const { return ax(a).LinesWithEnds(); }
-    int used_order(Axis a) const { return ax(a).used; }
-    int declared_order(Axis a) const { return ax(a).declared; }
-    bool has_integral(const char* name) const { return integrals.count(name) != 0; }
-};
+using FakeView = qztest::FakeAxisView<Axis, 2>;
 
 static_assert(qz::d2::View2D<FakeView>);
 
@@ -164,15 +147,15 @@ struct OrderCase {
 
 FakeView XOnly(AxisLayout x, std::set<std::string> integrals = {}) {
     FakeView v;
-    v.x = std::move(x);
+    v.axes[0] = std::move(x);
     v.integrals = std::move(integrals);
     return v;
 }
 FakeView YOnly(AxisLayout y, std::vector<int> xInterior = {}) {
     FakeView v;
-    v.x.nc = {2};
-    v.x.interior = std::move(xInterior);
-    v.y = std::move(y);
+    v.axes[0].nc = {2};
+    v.axes[0].interior = std::move(xInterior);
+    v.axes[1] = std::move(y);
     return v;
 }
 
@@ -260,8 +243,8 @@ struct IntegralCase {
 TEST(Walk2D, IntegralsFollowTheirOwnTests) {
     // x: BFD1 {2} (EX = 2), y: BFD1 {3} (EY = 3), no derivatives.
     FakeView v;
-    v.x = Fd("BFD1", {2}, 0);
-    v.y = Fd("bfd1", {3}, 0);
+    v.axes[0] = Fd("BFD1", {2}, 0);
+    v.axes[1] = Fd("bfd1", {3}, 0);
     const std::vector<IntegralCase> cases = {
         {{}, {}},
         {{"None"}, {}},
@@ -297,8 +280,8 @@ TEST(Walk2D, EachAxisRunsTheBlockOfItsOwnMethod) {
     for (const Case& c : cases) {
         FakeView v;
         const int P = 3;  // every block's rows fit elements of four intervals
-        v.x = Fd(c.x, {8}, 2, P);
-        v.y = Fd(c.y, {8}, 2, P);
+        v.axes[0] = Fd(c.x, {8}, 2, P);
+        v.axes[1] = Fd(c.y, {8}, 2, P);
         std::set<int> groups;
         for (const Rule* r : Walk(v).rules) groups.insert(r->group);
         EXPECT_EQ(groups, c.groups) << c.x << " / " << c.y;

@@ -19,6 +19,7 @@
 #include "distribution3d/size_bound_3d.h"
 #include "distribution3d/walk_3d.h"
 #include "tests/axis_layout.h"
+#include "tests/fake_axis_view.h"
 
 namespace {
 
@@ -32,25 +33,7 @@ using qztest::Fd;
 using qztest::Ocfe;
 namespace role = qz::d3::role;
 
-struct FakeView {
-    AxisLayout axes[3];
-    std::set<std::string> integrals;
-
-    const AxisLayout& ax(Axis a) const { return axes[static_cast<int>(a)]; }
-    const char* method(Axis a) const { return ax(a).method.c_str(); }
-    int num_sections(Axis a) const { return static_cast<int>(ax(a).nc.size()); }
-    int num_polypoints(Axis a) const { return ax(a).P; }
-    const char* ebc(Axis a) const { return ax(a).ebc.c_str(); }
-    int end_node(Axis a) const { return ax(a).End(); }
-    int base(Axis a, int s) const { return ax(a).Base(s); }
-    int node_count(Axis a, int s) const { return ax(a).nc[static_cast<std::size_t>(s - 1)]; }
-    int num_elements(Axis a, int s) const { return node_count(a, s) / (ax(a).P + 1); }
-    double element_length(Axis a, int s) const { return ax(a).h[static_cast<std::size_t>(s - 1)]; }
-    std::vector<int> lines_with_ends(Axis a) const { return ax(a).LinesWithEnds(); }
-    int used_order(Axis a) const { return ax(a).used; }
-    int declared_order(Axis a) const { return ax(a).declared; }
-    bool has_integral(const char* name) const { return integrals.count(name) != 0; }
-};
+using FakeView = qztest::FakeAxisView<Axis, 3>;
 
 static_assert(qz::d3::View3D<FakeView>);
 
