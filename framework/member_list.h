@@ -7,16 +7,16 @@
 //   - registration (Construct), copy and move assignment and the binding of
 //     the arrays to their index sets (SetDims): QZ_DEFINE_MEMBER_OPERATIONS.
 //
-// Each list entry is M(TYPE, NAME, SPEC, INITIALISER...):
+// Each list entry is M(TYPE, NAME, KIND, INITIALISER...):
 //   TYPE         the member's type (an alias where it holds a comma);
 //   NAME         the member, which is also its property name;
-//   SPEC         what the member is to the host, one of
+//   KIND         what the member is to the host, one of
 //                  Property(description = none, direction = QZ_DIR_NONE)
 //                  Array(description, unit = none)
 //                  Array(description, unit, Dimension<position>(setOf))
 //                  IndexSet()
 //   INITIALISER  the constructor arguments, if any (e.g. `true`).
-// The SPEC is evaluated only in the table, where the names of qz::members
+// The KIND is evaluated only in the table, where the names of qz::members
 // are in scope. Dimension<position>(setOf) marks the array's dimension at
 // `position` (from 0) as running over a set held elsewhere: `setOf(object)`
 // returns that set, or null when it cannot be reached (e.g. a domain's
@@ -62,13 +62,13 @@ namespace qz::members {
 
 enum class Role { Property, Array, IndexSet };
 
-struct PropertySpec {
+struct PropertyKind {
     static constexpr Role kRole = Role::Property;
     const char* description;
     int direction;
 };
 
-struct IndexSetSpec {
+struct IndexSetKind {
     static constexpr Role kRole = Role::IndexSet;
 };
 
@@ -83,18 +83,18 @@ struct OuterDimension {
 };
 
 template <class Outer>
-struct ArraySpec {
+struct ArrayKind {
     static constexpr Role kRole = Role::Array;
     const char* description;
     const char* unit;
     Outer outer;  // std::nullptr_t: every dimension is a generated index set
 };
 
-constexpr PropertySpec Property(const char* description = nullptr, int direction = QZ_DIR_NONE) {
+constexpr PropertyKind Property(const char* description = nullptr, int direction = QZ_DIR_NONE) {
     return {description, direction};
 }
-constexpr IndexSetSpec IndexSet() { return {}; }
-constexpr ArraySpec<std::nullptr_t> Array(const char* description, const char* unit = nullptr) {
+constexpr IndexSetKind IndexSet() { return {}; }
+constexpr ArrayKind<std::nullptr_t> Array(const char* description, const char* unit = nullptr) {
     return {description, unit, nullptr};
 }
 template <std::size_t Position, class SetOf>
@@ -102,24 +102,24 @@ constexpr OuterDimension<Position, SetOf> Dimension(SetOf setOf) {
     return {setOf};
 }
 template <std::size_t Position, class SetOf>
-constexpr ArraySpec<OuterDimension<Position, SetOf>> Array(const char* description, const char* unit,
+constexpr ArrayKind<OuterDimension<Position, SetOf>> Array(const char* description, const char* unit,
                                                            OuterDimension<Position, SetOf> outer) {
     return {description, unit, outer};
 }
 
 // One row of a member table.
-template <class C, class T, class Spec>
+template <class C, class T, class Kind>
 struct Entry {
     using Type = T;
-    static constexpr Role kRole = Spec::kRole;
+    static constexpr Role kRole = Kind::kRole;
     T C::*member;
     const char* name;
-    Spec spec;
+    Kind kind;
 };
 
-template <class C, class T, class Spec>
-constexpr Entry<C, T, Spec> MakeEntry(T C::*member, const char* name, Spec spec) {
-    return {member, name, spec};
+template <class C, class T, class Kind>
+constexpr Entry<C, T, Kind> MakeEntry(T C::*member, const char* name, Kind kind) {
+    return {member, name, kind};
 }
 
 // The library's own member types move themselves; the host's copy.
@@ -155,15 +155,15 @@ template <class C, class E>
 void RegisterOne(C& self, const E& e, QZ_Container* owner) {
     auto& m = self.*e.member;
     if constexpr (E::kRole == Role::Property) {
-        auto* property = m.AddProperty(owner, e.name, e.spec.description, e.spec.direction, false);
-        if (e.spec.direction != QZ_DIR_NONE) property->UnsetIsToBeExported();
+        auto* property = m.AddProperty(owner, e.name, e.kind.description, e.kind.direction, false);
+        if (e.kind.direction != QZ_DIR_NONE) property->UnsetIsToBeExported();
     } else if constexpr (E::kRole == Role::IndexSet) {
         m.AddProperty(owner, e.name, nullptr, QZ_DIR_NONE, false);
-    } else if constexpr (requires { m.AddProperty(owner, e.name, e.spec.description, e.spec.unit, 0, false); }) {
-        if (e.spec.unit) m.AddProperty(owner, e.name, e.spec.description, e.spec.unit, QZ_DIR_NONE, false);
-        else m.AddProperty(owner, e.name, e.spec.description, QZ_DIR_NONE, false);
+    } else if constexpr (requires { m.AddProperty(owner, e.name, e.kind.description, e.kind.unit, 0, false); }) {
+        if (e.kind.unit) m.AddProperty(owner, e.name, e.kind.description, e.kind.unit, QZ_DIR_NONE, false);
+        else m.AddProperty(owner, e.name, e.kind.description, QZ_DIR_NONE, false);
     } else {
-        m.AddProperty(owner, e.name, e.spec.description, QZ_DIR_NONE, false);  // a placeholder: no unit
+        m.AddProperty(owner, e.name, e.kind.description, QZ_DIR_NONE, false);  // a placeholder: no unit
     }
 }
 
@@ -232,13 +232,13 @@ void BindArrayAt(C& self, const Table& table, std::index_sequence<K...>) {
     const auto& e = std::get<I>(table);
     auto* array = BindTarget(self.*e.member);
     if (!array) return;
-    if constexpr (std::is_null_pointer_v<decltype(e.spec.outer)>) {
+    if constexpr (std::is_null_pointer_v<decltype(e.kind.outer)>) {
         array->SetDim(self.*std::get<I + 1 + K>(table).member...);
     } else {
-        QZ_Set* outer = e.spec.outer.setOf(self);
+        QZ_Set* outer = e.kind.outer.setOf(self);
         if (!outer) return;
         constexpr std::size_t kGenerated = sizeof...(K);
-        constexpr std::size_t kPosition = std::remove_cvref_t<decltype(e.spec.outer)>::kPosition;
+        constexpr std::size_t kPosition = std::remove_cvref_t<decltype(e.kind.outer)>::kPosition;
         static_assert(kPosition <= kGenerated, "the outer dimension lies beyond the array's dimensions");
         const std::array<QZ_Set*, kGenerated> generated = {&(self.*std::get<I + 1 + K>(table).member)...};
         std::array<QZ_Set*, kGenerated + 1> dims{};
@@ -266,8 +266,8 @@ void BindAll(C& self, const Table& table) {
 
 }  // namespace qz::members
 
-#define QZ_MEMBER_DECLARATION(TYPE, NAME, SPEC, ...) TYPE NAME{__VA_ARGS__};
-#define QZ_MEMBER_ENTRY(TYPE, NAME, SPEC, ...) qz::members::MakeEntry(&Self::NAME, #NAME, SPEC),
+#define QZ_MEMBER_DECLARATION(TYPE, NAME, KIND, ...) TYPE NAME{__VA_ARGS__};
+#define QZ_MEMBER_ENTRY(TYPE, NAME, KIND, ...) qz::members::MakeEntry(&Self::NAME, #NAME, KIND),
 
 // The members of LIST, declared in layout order (in the class body).
 #define QZ_DECLARE_MEMBERS(LIST) \
