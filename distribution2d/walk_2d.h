@@ -27,6 +27,7 @@
 #include "distribution2d/rules_2d.h"
 #include "equations/axis_loops.h"
 #include "equations/axis_view.h"
+#include "equations/axis_walk.h"
 #include "equations/emitter.h"
 #include "equations/method_blocks.h"
 #include "equations/method_dispatch.h"
@@ -66,12 +67,15 @@ inline constexpr qz::equations::CollocationRoles kOcfe4XRoles = QZ_COLLOCATION_R
 inline constexpr qz::equations::CollocationRoles kOcfe4YRoles = QZ_COLLOCATION_ROLES(4, ocfe4_y);
 
 template <class V, class E>
-class Walker : qz::equations::MethodBlocks<Walker<V, E>, AxisSyms> {
+class Walker : qz::equations::AxisWalk<V, E, AxisSyms>, qz::equations::MethodBlocks<Walker<V, E>, AxisSyms> {
+    using Walk = qz::equations::AxisWalk<V, E, AxisSyms>;
     using Base = qz::equations::MethodBlocks<Walker<V, E>, AxisSyms>;
     friend Base;
+    using Walk::bind_, Walk::v_, Walk::b, Walk::e, Walk::elements, Walk::has, Walk::is_method, Walk::nodes,
+        Walk::put, Walk::sections;
 
 public:
-    Walker(const V& v, E& em) : v_(v), em_(em) {}
+    Walker(const V& v, E& em) : Walk(v, em) {}
 
     void run() {
         start();
@@ -102,29 +106,7 @@ public:
     }
 
 private:
-    const V& v_;
-    E& em_;
-    Bindings bind_;
-
-    // ----- reading
-
-    bool same(const char* literal, const char* value) const { return qz::equations::same_name(v_, literal, value); }
-    bool is_method(Axis a, const char* name) const { return same(name, v_.method(a)); }
-    bool has(const char* name) const { return v_.has_integral(name); }
-
-    // ----- what the method blocks ask
-
-    int used(const AxisSyms& A) const { return v_.used_order(A.axis); }
-    int declared(const AxisSyms& A) const { return v_.declared_order(A.axis); }
-    int end_node(const AxisSyms& A) const { return v_.end_node(A.axis); }
-    bool is_ebc(const AxisSyms& A, const char* name) const { return same(name, v_.ebc(A.axis)); }
-    int b(const AxisSyms& A) const { return bind_.get(A.own.first); }
-    int e(const AxisSyms& A) const { return bind_.get(A.own.last); }
-    int f(const AxisSyms& A) const { return bind_.get(A.own.element); }
-
-    void put(const Rule& r) { em_.equation(r, bind_); }
-
-    // ----- loops
+    // ----- loops over the other axis
 
     // for each line of the other axis in [first : E]
     template <class F>
@@ -142,31 +124,6 @@ private:
             body();
         }
     }
-    // for each section s in [1 : S], with s, b and e bound: body(s, S)
-    template <class F>
-    void sections(const AxisSyms& A, F&& body) {
-        const int S = v_.num_sections(A.axis);
-        qz::equations::for_sections(S, [&](int s) {
-            qz::equations::bind_section(bind_, A.own, s, v_.base(A.axis, s), v_.node_count(A.axis, s));
-            body(s, S);
-        });
-    }
-    // for each element of the bound section, with f bound
-    template <class F>
-    void elements(const AxisSyms& A, F&& body) {
-        const int ne = v_.num_elements(A.axis, bind_.get(A.own.section));
-        qz::equations::for_elements(bind_, A.own, b(A), ne, v_.num_polypoints(A.axis), body);
-    }
-    // rule r at every node of [lo : hi] of the block's axis
-    void nodes(const AxisSyms& A, const Rule& r, int lo, int hi) {
-        qz::equations::for_nodes(bind_, A.own, lo, hi, [&] { put(r); });
-    }
-    // Neighbouring spacings compare as doubles, exactly; NaN counts as a
-    // difference.
-    bool spacing_differs(const AxisSyms& A, int s1, int s2) const {
-        return !(v_.element_length(A.axis, s1) == v_.element_length(A.axis, s2));
-    }
-
     // The other-axis loops: first-derivative rows on every line of [0 : E],
     // second-derivative rows on S0 + (I + {E}); the continuity rows of an X
     // block on every line of [0 : EY], those of a Y block on S0 + (IX + {EX}).
