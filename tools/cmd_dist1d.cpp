@@ -31,7 +31,7 @@
 #include "tools/distribution_options.h"
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
-#include "tools/json_text.h"
+#include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
@@ -110,10 +110,10 @@ bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSy
                                ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
                                ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) +
                                ",\"tokens\":" + std::to_string(sys.TokenCount()) + "}\n";
-    return qztool::WriteEquationFile(out, path, sys, header, [&] {
-        std::string line = "{\"kind\":\"nodes\",\"locations\":[";
-        for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonNumber(layout.nodes[i]);
-        return line + "]}\n";
+    return qztool::WriteEquationFile(out, path, sys, header, [&](qztool::JsonLines& w) {
+        w.Raw("{\"kind\":\"nodes\",\"locations\":");
+        qztool::WriteNumbers(w, layout.nodes);
+        w.Raw("}").EndLine();
     }, error);
 }
 
