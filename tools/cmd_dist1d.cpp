@@ -153,10 +153,14 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
     std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
                 "       the rounding of the node locations and of p can make of it\n");
+    // Each rule looked up once, not once per instance.
+    std::vector<const qz::rules::Rule*> rules(qz::d1::kRuleCount + 1);
+    for (int n = 1; n <= qz::d1::kRuleCount; ++n) rules[static_cast<std::size_t>(n)] = qz::d1::find_rule(n);
     return qztool::ReportCheck(sys, degree, errors, [&](std::size_t eq) {
-        const int rule = qz::check::RuleNumber(sys, eq);
-        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
-                                     qz::d1::RelativeTolerance(rule)};
+        const int n = qz::check::RuleNumber(sys, eq);
+        const qz::rules::Rule* rule = n >= 1 && n <= qz::d1::kRuleCount ? rules[static_cast<std::size_t>(n)] : nullptr;
+        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq, rule),
+                                     qz::d1::RelativeTolerance(n)};
     });
 }
 

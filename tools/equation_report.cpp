@@ -118,6 +118,30 @@ bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_Equatio
     return ok;
 }
 
+namespace {
+
+// The entry of a key in a map of tallies, the last one kept at hand: the
+// equations of a rule or group mostly come in runs.
+template <class T>
+class Tally {
+public:
+    explicit Tally(std::map<int, T>& map) : m_map(map) {}
+    T& operator()(int key) {
+        if (!m_last || key != m_key) {
+            m_last = &m_map[key];
+            m_key = key;
+        }
+        return *m_last;
+    }
+
+private:
+    std::map<int, T>& m_map;
+    T* m_last = nullptr;
+    int m_key = 0;
+};
+
+}  // namespace
+
 void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
     std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
     std::printf("expression pass: %d equations, %zu tokens, row cursor advanced %lld\n", r.expression,
@@ -128,16 +152,17 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         int group = 0;
     };
     std::map<int, Count> byGroup, byRule;
+    Tally<Count> groupOf(byGroup), ruleOf(byRule);
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
         std::size_t n = 0;
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
             n = static_cast<std::size_t>(nzend - nz);
         }
-        Count& g = byGroup[sys.Group(eq)];
+        Count& g = groupOf(sys.Group(eq));
         ++g.equations;
         g.nonZeros += n;
-        Count& c = byRule[qz::check::RuleNumber(sys, eq)];
+        Count& c = ruleOf(qz::check::RuleNumber(sys, eq));
         ++c.equations;
         c.nonZeros += n;
         c.group = sys.Group(eq);
@@ -158,8 +183,9 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
         bool within = true;
     };
     std::map<int, Worst> byRule;
+    Tally<Worst> ruleOf(byRule);
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
+        Worst& w = ruleOf(qz::check::RuleNumber(sys, eq));
         const InstanceFacts f = facts(eq);
         const ResidualJudgement j = JudgeResidual(sys, eq, errors);
         ++w.instances;
