@@ -11,6 +11,7 @@
 #include "host/qz_links.h"
 #include "tools/distribution_options.h"
 #include "tools/equation_report.h"
+#include "tools/full_name.h"
 #include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
@@ -188,7 +189,7 @@ bool ExactValue(const std::string& name, const std::string& letters, const std::
         if (k >= poly[at.size()].nodes.size()) return false;
         at.push_back(k);
     }
-    const std::string array = name.substr(2, open - 2);
+    const std::string_view array = std::string_view(name).substr(2, open - 2);
     // What each axis contributes: 'v' the value, '1' and '2' a derivative, 'i' the interval's integral.
     std::string use(letters.size(), 'v');
     auto axisOf = [&](char upper) { return letters.find(static_cast<char>(upper - 'A' + 'a')); };
@@ -228,10 +229,14 @@ bool Check(const AxesCommand& c, const QZ_EquationSystem& sys, const AxesOptions
     }
     std::vector<AxisPoly> poly;
     for (const AxisSettings& a : o.axes) poly.emplace_back(degree, a.layout.nodes);
+    std::string name;  // reused for every term
     for (std::size_t t = 0; t < sys.TermCount(); ++t) {
         QZ_VarParam* term = sys.Term(static_cast<std::int64_t>(t));
+        if (!term) continue;
+        name.clear();
+        AppendFullName(name, *term);
         double value = 0;
-        if (term && ExactValue(term->FullName(), c.letters, poly, value)) term->SetNumericValue(value);
+        if (ExactValue(name, c.letters, poly, value)) term->SetNumericValue(value);
     }
     const std::size_t n = c.letters.size();
     std::string product, along, singles;
