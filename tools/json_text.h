@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "tools/domain_view.h"
-
 namespace qztool {
 
 inline void AppendJsonString(std::string& out, std::string_view text) {
@@ -44,7 +42,7 @@ inline void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// The shortest text of a double, as FormatReal gives it.
+// The shortest text of a double ("0.125", "1e-05", "inf"), as FormatReal gives it.
 inline void AppendReal(std::string& out, double x) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
@@ -53,7 +51,11 @@ inline void AppendReal(std::string& out, double x) {
 }
 
 inline void AppendJsonNumber(std::string& out, double x) {
-    if (!std::isfinite(x)) throw std::domain_error("JSON has no number for " + FormatReal(x));
+    if (!std::isfinite(x)) {
+        std::string what = "JSON has no number for ";
+        AppendReal(what, x);
+        throw std::domain_error(what);
+    }
     AppendReal(out, x);
 }
 
