@@ -18,12 +18,10 @@
 
 namespace qz::d1 {
 
-// Highest polynomial degree on which rule n is exact where its nodes are
-// evenly spaced (kAnyDegree: every degree); 0 for a number that names no rule.
-inline int DesignDegree(int n) {
-    const qz::rules::Rule* r = find_rule(n);
-    return r ? r->degree.axis[0] : 0;
-}
+// Highest polynomial degree on which a rule (or rule n) is exact where its
+// nodes are evenly spaced (kAnyDegree: every degree); 0 for no rule.
+inline int DesignDegree(const qz::rules::Rule* r) { return r ? r->degree.axis[0] : 0; }
+inline int DesignDegree(int n) { return DesignDegree(find_rule(n)); }
 
 // The collocation blocks follow every finite-difference block.
 inline bool IsCollocationRule(int n) { return n >= kOcfe2[0].number; }
@@ -45,13 +43,15 @@ inline bool ReachesAcrossBoundary(const qz::rules::Rule& r) {
     return false;
 }
 
-// The degree to which a recorded instance is exact: a row across a section
-// boundary is first order only where the two spacings differ.
-inline int InstanceDegree(const QZ_EquationSystem& sys, std::size_t eq) {
-    const int n = qz::check::RuleNumber(sys, eq);
-    const qz::rules::Rule* r = find_rule(n);
+// The degree to which a recorded instance of rule `r` (null: none) is exact:
+// a row across a section boundary is first order only where the two spacings
+// differ.
+inline int InstanceDegree(const QZ_EquationSystem& sys, std::size_t eq, const qz::rules::Rule* r) {
     if (r && ReachesAcrossBoundary(*r) && qz::check::TwoSpacingsDiffer(sys, eq)) return 1;
-    return DesignDegree(n);
+    return DesignDegree(r);
+}
+inline int InstanceDegree(const QZ_EquationSystem& sys, std::size_t eq) {
+    return InstanceDegree(sys, eq, find_rule(qz::check::RuleNumber(sys, eq)));
 }
 
 }  // namespace qz::d1

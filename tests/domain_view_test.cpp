@@ -114,8 +114,8 @@ TEST(DomainView, SettingsAreCheckedBeforeAnyIsGiven) {
     cases[3].message = "section 3 is out of range: the domain has 2 sections";
     cases[4].settings.sectionSpacing[0] = 0.5;
     cases[4].message = "section 0 is out of range: the domain has 1 section";
-    cases[5].settings.spacing = 1e-7;
-    cases[5].message = "the settings ask for more than 1000000 nodes";
+    cases[5].settings.spacing = 1e-8;
+    cases[5].message = "the settings ask for more than 50000000 nodes";
     for (Case& c : cases) {
         c.settings.length = 2.0;  // refused along with the bad setting
         Made made(DOMAINFactory());
@@ -126,6 +126,19 @@ TEST(DomainView, SettingsAreCheckedBeforeAnyIsGiven) {
         EXPECT_FALSE((*made.domain->LENGTH).IsUserGiven()) << c.message;
         EXPECT_EQ(made.domain->ENDNODE.AssignedValue().Kind(), QZ_ValueKind::None);
     }
+}
+
+// Ten million nodes are within the view's bound (the memory limit bounds
+// what their layout and equations take); the settings are given as asked.
+TEST(DomainView, SettingsForTenMillionNodesAreGiven) {
+    DomainSettings s;
+    s.spacing = 1e-7;
+    Made made(DOMAINFactory());
+    ASSERT_TRUE(qzhost::MakeDefaults(*made.domain));
+    made.domain->SetDims();
+    std::string error;
+    EXPECT_TRUE(qztool::ApplyDomainSettings(*made.domain, s, error)) << error;
+    EXPECT_TRUE((*made.domain->SPACINGPREFERENCE).IsUserGiven());
 }
 
 TEST(DomainView, LayoutIsReadBackAfterThePassSettles) {

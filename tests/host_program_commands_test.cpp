@@ -81,6 +81,8 @@ TEST(HostProgramCommands, BadSettingsAreRefusedWithAMessage) {
         {{"dist1d", "--length", "-1"}, "length"},
         {{"domain", "--spacing", "0"}, "spacing"},
         {{"domain", "--sections", "2", "--section-spacing", "3=0.1"}, "3"},
+        {{"dist1d", "--length", "6", "--spacing", "1e-7"}, "the settings ask for more than 50000000 nodes"},
+        {{"dist2d", "--y-spacing", "1e-8"}, "the settings ask for more than 50000000 nodes"},
         {{"interp", "--x", "0.5", "--a", "0,0,1", "--b", "1,2,3"}, "not strictly increasing"},
         {{"interp", "--x", "5", "--a", "0,1,2", "--b", "0,10,40", "--mode", "2"}, "outside the table"},
     };

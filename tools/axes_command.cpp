@@ -1,6 +1,7 @@
 #include "tools/axes_command.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/polynomial.h"
@@ -10,7 +11,8 @@
 #include "host/qz_links.h"
 #include "tools/distribution_options.h"
 #include "tools/equation_report.h"
-#include "tools/json_text.h"
+#include "tools/full_name.h"
+#include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
@@ -187,7 +189,7 @@ bool ExactValue(const std::string& name, const std::string& letters, const std::
         if (k >= poly[at.size()].nodes.size()) return false;
         at.push_back(k);
     }
-    const std::string array = name.substr(2, open - 2);
+    const std::string_view array = std::string_view(name).substr(2, open - 2);
     // What each axis contributes: 'v' the value, '1' and '2' a derivative, 'i' the interval's integral.
     std::string use(letters.size(), 'v');
     auto axisOf = [&](char upper) { return letters.find(static_cast<char>(upper - 'A' + 'a')); };
@@ -227,10 +229,14 @@ bool Check(const AxesCommand& c, const QZ_EquationSystem& sys, const AxesOptions
     }
     std::vector<AxisPoly> poly;
     for (const AxisSettings& a : o.axes) poly.emplace_back(degree, a.layout.nodes);
+    std::string name;  // reused for every term
     for (std::size_t t = 0; t < sys.TermCount(); ++t) {
         QZ_VarParam* term = sys.Term(static_cast<std::int64_t>(t));
+        if (!term) continue;
+        name.clear();
+        AppendFullName(name, *term);
         double value = 0;
-        if (term && ExactValue(term->FullName(), c.letters, poly, value)) term->SetNumericValue(value);
+        if (ExactValue(name, c.letters, poly, value)) term->SetNumericValue(value);
     }
     const std::size_t n = c.letters.size();
     std::string product, along, singles;
@@ -266,25 +272,24 @@ std::string AxisJson(const DomainLayout& l) {
            ",\"endNode\":" + std::to_string(l.endNode) + "}";
 }
 
-std::string NodesJson(const std::vector<double>& nodes) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < nodes.size(); ++i) out += (i ? "," : "") + JsonNumber(nodes[i]);
-    return out + "]";
-}
-
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations of every axis.
 bool WriteEquations(const AxesCommand& c, std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
                     const AxesOptions& o, int groupBase, std::string& error) {
-    std::string header = "{\"kind\":\"system\"", nodes = "{\"kind\":\"nodes\"";
-    for (std::size_t k = 0; k < c.letters.size(); ++k) {
+    std::string header = "{\"kind\":\"system\"";
+    for (std::size_t k = 0; k < c.letters.size(); ++k)
         header += ",\"" + std::string(1, c.letters[k]) + "\":" + AxisJson(o.axes[k].layout);
-        nodes += ",\"" + std::string(1, c.letters[k]) + "\":" + NodesJson(o.axes[k].layout.nodes);
-    }
     header += ",\"groupBase\":" + std::to_string(groupBase) + ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
               ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) + ",\"tokens\":" + std::to_string(sys.TokenCount()) +
               "}\n";
-    return WriteEquationFile(out, path, sys, header, [&] { return nodes + "}\n"; }, error);
+    return WriteEquationFile(out, path, sys, header, [&](JsonLines& w) {
+        w.Raw("{\"kind\":\"nodes\"");
+        for (std::size_t k = 0; k < c.letters.size(); ++k) {
+            w.Raw(",\"").Raw(std::string_view(&c.letters[k], 1)).Raw("\":");
+            WriteNumbers(w, o.axes[k].layout.nodes);
+        }
+        w.Raw("}").EndLine();
+    }, error);
 }
 
 void PrintLayout(char letter, const DomainLayout& l) {

@@ -31,7 +31,7 @@
 #include "tools/distribution_options.h"
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
-#include "tools/json_text.h"
+#include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
@@ -110,10 +110,10 @@ bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSy
                                ",\"equations\":" + std::to_string(sys.ExpressionCount()) +
                                ",\"nonZeros\":" + std::to_string(sys.NonZeroCount()) +
                                ",\"tokens\":" + std::to_string(sys.TokenCount()) + "}\n";
-    return qztool::WriteEquationFile(out, path, sys, header, [&] {
-        std::string line = "{\"kind\":\"nodes\",\"locations\":[";
-        for (std::size_t i = 0; i < layout.nodes.size(); ++i) line += (i ? "," : "") + qztool::JsonNumber(layout.nodes[i]);
-        return line + "]}\n";
+    return qztool::WriteEquationFile(out, path, sys, header, [&](qztool::JsonLines& w) {
+        w.Raw("{\"kind\":\"nodes\",\"locations\":");
+        qztool::WriteNumbers(w, layout.nodes);
+        w.Raw("}").EndLine();
     }, error);
 }
 
@@ -153,10 +153,14 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
     std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
                 "       the rounding of the node locations and of p can make of it\n");
+    // Each rule looked up once, not once per instance.
+    std::vector<const qz::rules::Rule*> rules(qz::d1::kRuleCount + 1);
+    for (int n = 1; n <= qz::d1::kRuleCount; ++n) rules[static_cast<std::size_t>(n)] = qz::d1::find_rule(n);
     return qztool::ReportCheck(sys, degree, errors, [&](std::size_t eq) {
-        const int rule = qz::check::RuleNumber(sys, eq);
-        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq),
-                                     qz::d1::RelativeTolerance(rule)};
+        const int n = qz::check::RuleNumber(sys, eq);
+        const qz::rules::Rule* rule = n >= 1 && n <= qz::d1::kRuleCount ? rules[static_cast<std::size_t>(n)] : nullptr;
+        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq, rule),
+                                     qz::d1::RelativeTolerance(n)};
     });
 }
 

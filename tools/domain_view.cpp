@@ -1,7 +1,6 @@
 #include "tools/domain_view.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <climits>
@@ -158,7 +157,8 @@ void CheckGivenLocations(const std::map<int, double>& location) {
     }
 }
 
-void Apply(QZ_Container& domain, const DomainSettings& s) {
+// Returns the nodes the settings ask for (EstimatedNodes).
+double Apply(QZ_Container& domain, const DomainSettings& s) {
     QZ_VarParam& method = Param(domain, "DISCRETIZATIONMETHOD");
     QZ_VarParam& boundary = Param(domain, "ELEMENTBOUNDARYCONDITION");
     QZ_VarParam& numSections = Param(domain, "NUMSECTIONS");
@@ -187,7 +187,8 @@ void Apply(QZ_Container& domain, const DomainSettings& s) {
                 throw ViewError{"section " + std::to_string(number) + " is out of range: the domain has " +
                                 std::to_string(sections) + (sections == 1 ? " section" : " sections")};
     CheckGivenLocations(s.sectionLocation);
-    if (EstimatedNodes(s, sections) > static_cast<double>(kMaxNodes))
+    const double nodes = EstimatedNodes(s, sections);
+    if (nodes > static_cast<double>(kMaxNodes))
         throw ViewError{"the settings ask for more than " + std::to_string(kMaxNodes) +
                         " nodes; give a larger spacing or a shorter length"};
 
@@ -203,6 +204,7 @@ void Apply(QZ_Container& domain, const DomainSettings& s) {
     for (const auto& [number, value] : s.sectionSpacing)
         GiveUserValue(Param(Section(domain, number), "SPACINGPREFERENCE"), QZ_Value(value, 0u),
                       "spacing of section " + std::to_string(number));
+    return std::isnan(nodes) ? 0.0 : nodes;  // NaN: the settings overflow; the layout is checked as it settles
 }
 
 void Read(QZ_Container& domain, DomainLayout& out) {
@@ -239,6 +241,7 @@ void Read(QZ_Container& domain, DomainLayout& out) {
         l.section.push_back(std::move(s));
     }
     QZ_BASE_I& nodes = Array(domain, "VALUE");
+    l.nodes.reserve(static_cast<std::size_t>(std::max(l.endNode, -1)) + 1);
     for (int m = 0; m <= l.endNode; ++m) l.nodes.push_back(RealOf(Element(nodes, m, "node")));
     l.runs = out.runs;
     out = std::move(l);
@@ -391,11 +394,17 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
         return false;
     }
     domain.SetDims();
-    if (!ApplyDomainSettings(domain, settings, error)) return false;
+    double nodes = 0;
+    try {
+        nodes = Apply(domain, settings);
+    } catch (const ViewError& e) {
+        error = e.message;
+        return false;
+    }
     bool settled = false;
     long status = 0;
     {
-        MemoryLimitStage stage(kLayoutMemory, "laying out the domain");
+        MemoryLimitStage stage(LayoutMemory(static_cast<std::uint64_t>(nodes)), "laying out the domain");
         status = qzhost::RunAssignmentsToRest(domain, 0, 0, kMaxRuns, &layout.runs, &settled);
     }
     if (status < 0) {
@@ -478,9 +487,9 @@ bool CheckDomainLayout(const DomainLayout& l, std::string& error) {
 }
 
 std::string FormatReal(double x) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+    std::string out;
+    AppendReal(out, x);
+    return out;
 }
 
 std::string FormatNodeSet(const std::vector<int>& nodes) {

@@ -35,10 +35,14 @@ struct DomainSettings {
     std::map<int, double> sectionSpacing;   // section -> its SPACINGPREFERENCE
 };
 
-// Limits of the view, so that a mistyped setting cannot ask for more memory
-// than a layout on a screen can use.
+// Limits of the view, so that a mistyped setting is refused at once. The
+// memory limit is what bounds a layout and its equations; the node bound
+// keeps every count of the host and the library far inside 32 bits: a 1D
+// distribution makes at most 3 equations, 4 terms and 21 non-zeros per node
+// (UBFD4 with both derivative orders and its integral), so 5e7 nodes stay
+// below 1.1e9 non-zeros.
 inline constexpr int kMaxSections = 10000;
-inline constexpr long long kMaxNodes = 1000000;
+inline constexpr long long kMaxNodes = 50000000;
 // Derivative orders beyond the second make no more equations; the bound only
 // keeps a mistyped number out.
 inline constexpr int kMaxOrder = 100;

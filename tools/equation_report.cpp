@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "check/recorded_rule.h"
 #include "host/qz_links.h"
-#include "tools/json_text.h"
+#include "tools/json_lines.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
 
@@ -65,66 +66,81 @@ std::FILE* OpenEquationFile(const std::string& path, std::string& error) {
     return out;
 }
 
-namespace {
-
-std::string TermName(const QZ_EquationSystem& sys, std::int64_t index) {
-    const QZ_VarParam* term = sys.Term(index);
-    return term ? term->FullName() : std::string("?");
-}
-
-}  // namespace
-
 bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
-                       const std::string& header, const std::function<std::string()>& nodes, std::string& error) {
+                       const std::string& header, const std::function<void(JsonLines&)>& nodes, std::string& error) {
     // JSON has no number for what is not finite: refuse rather than lose it.
     const std::string unfit = NonFiniteParameter(sys);
     if (!unfit.empty()) {
         error = "cannot write the equation file " + path + ": " + unfit;
         return false;
     }
-    std::fputs(header.c_str(), out);
-    std::map<std::int64_t, bool> parameters;  // term index -> seen
-    std::string line;
+    JsonLines w(out);
+    w.Raw(header);
+    std::set<std::int64_t> parameters;  // term indexes
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        line = "{\"kind\":\"equation\",\"index\":" + std::to_string(eq) + ",\"name\":" + JsonString(sys.Name(eq)) +
-               ",\"group\":" + std::to_string(sys.Group(eq)) + ",\"nonZeros\":[";
+        w.Raw("{\"kind\":\"equation\",\"index\":").Int(static_cast<long long>(eq)).Raw(",\"name\":");
+        w.String(sys.Name(eq)).Raw(",\"group\":").Int(sys.Group(eq)).Raw(",\"nonZeros\":[");
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
-            for (const std::int32_t* p = nz; p != nzend; ++p) line += (p == nz ? "" : ",") + JsonString(TermName(sys, *p));
+            for (const std::int32_t* p = nz; p != nzend; ++p) (p == nz ? w : w.Raw(",")).Name(sys.Term(*p));
         }
-        line += "],\"tokens\":[";
+        w.Raw("],\"tokens\":[");
         auto [t, tend] = sys.Tokens(eq);
         for (const QZ_ExprToken* p = t; p != tend; ++p) {
-            if (p != t) line += ',';
+            if (p != t) w.Raw(",");
             switch (p->kind) {
-                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Real: line += "{\"real\":" + JsonNumber(p->d) + "}"; break;
+                case QZ_ExprToken::Op: w.Raw("{\"op\":").Int(p->i).Raw("}"); break;
+                case QZ_ExprToken::Int: w.Raw("{\"int\":").Int(p->i).Raw("}"); break;
+                case QZ_ExprToken::Real: w.Raw("{\"real\":").Number(p->d).Raw("}"); break;
                 case QZ_ExprToken::Term: {
-                    line += "{\"term\":" + JsonString(TermName(sys, p->i)) + "}";
                     const QZ_VarParam* term = sys.Term(p->i);
-                    if (term && !term->IsVariable()) parameters[p->i] = true;
+                    w.Raw("{\"term\":").Name(term).Raw("}");
+                    if (term && !term->IsVariable()) parameters.insert(p->i);
                     break;
                 }
-                default: line += "{\"other\":" + std::to_string(p->i) + "}"; break;
+                default: w.Raw("{\"other\":").Int(p->i).Raw("}"); break;
             }
         }
-        line += "]}\n";
-        std::fputs(line.c_str(), out);
+        w.Raw("]}").EndLine();
     }
-    line = "{\"kind\":\"parameters\",\"values\":{";
+    w.Raw("{\"kind\":\"parameters\",\"values\":{");
     bool first = true;
-    for (const auto& [index, seen] : parameters) {
-        line += (first ? "" : ",") + JsonString(TermName(sys, index)) + ":" + JsonNumber(sys.Term(index)->NumericValue());
+    for (const std::int64_t index : parameters) {
+        const QZ_VarParam* term = sys.Term(index);
+        if (!first) w.Raw(",");
         first = false;
+        w.Name(term).Raw(":").Number(term->NumericValue());
     }
-    line += "}}\n";
-    std::fputs(line.c_str(), out);
-    std::fputs(nodes().c_str(), out);
-    const bool ok = std::fflush(out) == 0 && std::ferror(out) == 0;
+    w.Raw("}}").EndLine();
+    nodes(w);
+    const bool ok = w.Flush();
     if (!ok) error = "writing the equation file " + path + " failed: " + std::strerror(errno);
     return ok;
 }
+
+namespace {
+
+// The entry of a key in a map of tallies, the last one kept at hand: the
+// equations of a rule or group mostly come in runs.
+template <class T>
+class Tally {
+public:
+    explicit Tally(std::map<int, T>& map) : m_map(map) {}
+    T& operator()(int key) {
+        if (!m_last || key != m_key) {
+            m_last = &m_map[key];
+            m_key = key;
+        }
+        return *m_last;
+    }
+
+private:
+    std::map<int, T>& m_map;
+    T* m_last = nullptr;
+    int m_key = 0;
+};
+
+}  // namespace
 
 void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
     std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
@@ -136,16 +152,17 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         int group = 0;
     };
     std::map<int, Count> byGroup, byRule;
+    Tally<Count> groupOf(byGroup), ruleOf(byRule);
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
         std::size_t n = 0;
         if (eq < sys.StructureCount()) {
             auto [nz, nzend] = sys.NonZeros(eq);
             n = static_cast<std::size_t>(nzend - nz);
         }
-        Count& g = byGroup[sys.Group(eq)];
+        Count& g = groupOf(sys.Group(eq));
         ++g.equations;
         g.nonZeros += n;
-        Count& c = byRule[qz::check::RuleNumber(sys, eq)];
+        Count& c = ruleOf(qz::check::RuleNumber(sys, eq));
         ++c.equations;
         c.nonZeros += n;
         c.group = sys.Group(eq);
@@ -166,8 +183,9 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
         bool within = true;
     };
     std::map<int, Worst> byRule;
+    Tally<Worst> ruleOf(byRule);
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = byRule[qz::check::RuleNumber(sys, eq)];
+        Worst& w = ruleOf(qz::check::RuleNumber(sys, eq));
         const InstanceFacts f = facts(eq);
         const ResidualJudgement j = JudgeResidual(sys, eq, errors);
         ++w.instances;

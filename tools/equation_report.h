@@ -15,6 +15,7 @@
 
 namespace qztool {
 
+class JsonLines;
 class ModelLibrary;
 
 // "qzhostprog <command>: <message>" on the error stream; returns `code`.
@@ -43,10 +44,11 @@ struct EquationFile {
 };
 
 // The JSON-lines dump: the `header` line, one line per equation, the values
-// of the parameter terms, then the line `nodes()` gives. Refused, with a
-// message, when a parameter is not a finite number (JSON has none for it).
+// of the parameter terms, then what `nodes` writes (the node locations).
+// Refused, with a message, when a parameter is not a finite number (JSON has
+// none for it).
 bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
-                       const std::string& header, const std::function<std::string()>& nodes, std::string& error);
+                       const std::string& header, const std::function<void(JsonLines&)>& nodes, std::string& error);
 
 // The pass counts, then equations and non-zeros per group and per rule.
 void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase);

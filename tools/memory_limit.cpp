@@ -83,7 +83,7 @@ std::string MemoryLimitRefusal() {
     const std::string limit = std::to_string(g_refusal.limit / kMegabyte) + " MB";
     if (g_refusal.stage)
         return std::string("refused: ") + g_refusal.stage + " needs more memory than its limit of " + limit +
-               " (the largest layout the program allows needs less)";
+               " (the layout the settings ask for needs less)";
     return "refused: the run needs more memory than its limit of " + limit +
            " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }

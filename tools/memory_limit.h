@@ -14,14 +14,17 @@
 namespace qztool {
 
 inline constexpr std::uint64_t kMegabyte = 1024 * 1024;
-// The default limit: enough for the largest layout the views allow (a million
-// nodes with every derivative and integral and the equations: about 6 GB),
-// and never more than half the machine's memory.
+// The default limit, never more than half the machine's memory: enough for a
+// million nodes with every derivative, integral and equation (about 4 GB);
+// larger runs give theirs with --memory-limit.
 inline constexpr std::uint64_t kDefaultMemoryLimit = 8192 * kMegabyte;
-// What laying out one domain may add: a million nodes take about 450 MB. A
+// What laying out one domain may add: kLayoutMemory and kLayoutMemoryPerNode
+// for each node the settings ask for (a million nodes take about 400 MB). A
 // pass that reads a location before it is assigned can ask for far more
 // nodes on its way to the layout it settles on; this ends it early.
 inline constexpr std::uint64_t kLayoutMemory = 1024 * kMegabyte;
+inline constexpr std::uint64_t kLayoutMemoryPerNode = 1024;
+inline constexpr std::uint64_t LayoutMemory(std::uint64_t nodes) { return kLayoutMemory + kLayoutMemoryPerNode * nodes; }
 
 // The machine's physical memory in bytes, or 0 when the system does not say.
 std::uint64_t PhysicalMemory();
