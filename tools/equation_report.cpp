@@ -96,17 +96,17 @@ bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_Equatio
         auto [t, tend] = sys.Tokens(eq);
         for (const QZ_ExprToken* p = t; p != tend; ++p) {
             if (p != t) line += ',';
-            switch (p->kind) {
-                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(p->i) + "}"; break;
-                case QZ_ExprToken::Real: line += "{\"real\":" + JsonNumber(p->d) + "}"; break;
+            switch (p->kind()) {
+                case QZ_ExprToken::Op: line += "{\"op\":" + std::to_string(p->op()) + "}"; break;
+                case QZ_ExprToken::Int: line += "{\"int\":" + std::to_string(sys.IntOf(*p)) + "}"; break;
+                case QZ_ExprToken::Real: line += "{\"real\":" + JsonNumber(sys.RealOf(*p)) + "}"; break;
                 case QZ_ExprToken::Term: {
-                    line += "{\"term\":" + JsonString(TermName(sys, p->i)) + "}";
-                    const QZ_VarParam* term = sys.Term(p->i);
-                    if (term && !term->IsVariable()) parameters[p->i] = true;
+                    line += "{\"term\":" + JsonString(TermName(sys, p->index())) + "}";
+                    const QZ_VarParam* term = sys.Term(p->index());
+                    if (term && !term->IsVariable()) parameters[p->index()] = true;
                     break;
                 }
-                default: line += "{\"other\":" + std::to_string(p->i) + "}"; break;
+                default: line += "{\"other\":" + std::to_string(p->index()) + "}"; break;
             }
         }
         line += "]}\n";
