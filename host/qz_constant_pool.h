@@ -54,7 +54,7 @@ public:
     double RealOf(QZ_ExprToken t) const { return std::bit_cast<double>(m_words[static_cast<std::size_t>(t.index())]); }
 
     std::size_t BytesUsed() const {
-        return m_words.capacity() * sizeof(std::uint64_t) + m_slots.capacity() * sizeof(std::uint32_t);
+        return m_words.capacity() * sizeof(std::uint64_t) + m_slots.capacity() * sizeof(Slot);
     }
     void Clear() {
         m_words.clear();
@@ -64,31 +64,39 @@ public:
 
 private:
     // Open addressing with linear probing over a power-of-two table, kept at
-    // most half full; a slot holds a place plus one, 0 when empty.
+    // most a quarter full. A slot holds its word beside its place plus one
+    // (0: empty), so that a hit reads one slot only.
+    struct Slot {
+        std::uint64_t word;
+        std::uint32_t place;
+    };
+    // The top bits of the product: every bit of the word moves them (the
+    // low bits of a simple real's pattern are all zero).
     std::size_t Home(std::uint64_t word) const {
-        const std::uint64_t h = word * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h ^ (h >> 29)) & (m_slots.size() - 1);
+        return static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
     bool Find(std::uint64_t word, std::uint32_t& index) const {
         if (m_slots.empty()) return false;
         for (std::size_t s = Home(word);; s = (s + 1) & (m_slots.size() - 1)) {
-            if (m_slots[s] == 0) return false;
-            if (m_words[m_slots[s] - 1] == word) {
-                index = m_slots[s] - 1;
+            if (m_slots[s].place == 0) return false;
+            if (m_slots[s].word == word) {
+                index = m_slots[s].place - 1;
                 return true;
             }
         }
     }
     void Place(std::uint32_t index) {
         std::size_t s = Home(m_words[index]);
-        while (m_slots[s] != 0) s = (s + 1) & (m_slots.size() - 1);
-        m_slots[s] = index + 1;
+        while (m_slots[s].place != 0) s = (s + 1) & (m_slots.size() - 1);
+        m_slots[s] = {m_words[index], index + 1};
     }
     bool Add(std::uint64_t word, std::uint32_t& index) {
         if (m_words.size() > QZ_ExprToken::kIndexMax) return false;
-        if (2 * (m_words.size() + 1) > m_slots.size()) {
-            std::vector<std::uint32_t> slots(m_slots.empty() ? 64 : 2 * m_slots.size(), 0);
+        if (4 * (m_words.size() + 1) > m_slots.size()) {
+            const unsigned bits = m_slots.empty() ? 8 : 64 - m_shift + 1;
+            std::vector<Slot> slots(std::size_t{1} << bits, Slot{0, 0});
             m_slots.swap(slots);
+            m_shift = 64 - bits;
             for (std::uint32_t i = 0; i < m_words.size(); ++i) Place(i);
         }
         m_words.push_back(word);  // after the table grew: a refusal here leaves a larger table only
@@ -98,7 +106,8 @@ private:
     }
 
     std::vector<std::uint64_t> m_words;
-    std::vector<std::uint32_t> m_slots;
+    std::vector<Slot> m_slots;
+    unsigned m_shift = 64;
     std::uint64_t m_lastWord = 0;
     std::uint32_t m_lastIndex = 0;
     bool m_hasLast = false;
