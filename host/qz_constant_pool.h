@@ -90,7 +90,8 @@ private:
         while (m_slots[s].place != 0) s = (s + 1) & (m_slots.size() - 1);
         m_slots[s] = {m_words[index], index + 1};
     }
-    bool Add(std::uint64_t word, std::uint32_t& index) {
+    // Rare (a few dozen times in a run): kept out of the lookup's way.
+    [[gnu::noinline, gnu::cold]] bool Add(std::uint64_t word, std::uint32_t& index) {
         if (m_words.size() > QZ_ExprToken::kIndexMax) return false;
         if (4 * (m_words.size() + 1) > m_slots.size()) {
             const unsigned bits = m_slots.empty() ? 8 : 64 - m_shift + 1;

@@ -4,8 +4,8 @@
 #include <new>
 
 namespace {
-constexpr std::size_t kFirstChunk = 4096;              // a small model takes little
-constexpr std::size_t kLargestChunk = 0xFFFFFFFFu;     // an offset fits 32 bits
+constexpr std::size_t kFirstChunk = 4096;           // a small model takes little
+constexpr std::size_t kLargestChunk = 0xFFFFFFFFu;  // an offset fits 32 bits
 constexpr std::uint64_t kOffsetMask = 0xFFFFFFFFu;
 
 // Chunks come from the process's operator new, as the system's other
@@ -18,16 +18,17 @@ QZ_ExprToken* Allocate(std::size_t tokens) {
 QZ_TokenStore::QZ_TokenStore(std::size_t chunkTokens)
     : m_chunkTokens(std::clamp<std::size_t>(chunkTokens, 1, kLargestChunk)) {}
 
-QZ_TokenStore::~QZ_TokenStore() { Clear(); }
+QZ_TokenStore::~QZ_TokenStore() {
+    for (Chunk& c : m_chunks) ::operator delete(c.data);
+}
 
 void QZ_TokenStore::NextChunk(std::uint64_t& start) {
     // The tokens of the latest equation so far: [from, m_fill) of the last chunk.
     std::size_t from = m_fill;
-    if (!m_chunks.empty() && (start >> 32) == m_chunks.size() - 1) from = static_cast<std::size_t>(start & kOffsetMask);
+    if (m_inUse > 0 && (start >> 32) == m_inUse - 1) from = static_cast<std::size_t>(start & kOffsetMask);
     const std::size_t moving = m_fill - from;
-    if (m_chunks.size() == m_chunks.capacity()) m_chunks.reserve(2 * m_chunks.size() + 16);
 
-    if (!m_chunks.empty() && from == 0) {
+    if (m_inUse > 0 && from == 0) {
         // The equation fills its chunk alone: the chunk grows, in place in
         // the sequence, so that no place recorded so far changes.
         if (m_capacity >= kLargestChunk) throw std::bad_alloc();
@@ -35,39 +36,47 @@ void QZ_TokenStore::NextChunk(std::uint64_t& start) {
         QZ_ExprToken* data = Allocate(capacity);
         std::copy(m_data, m_data + m_fill, data);
         ::operator delete(m_data);
-        m_chunks.back().data = data;
-        m_chunks.back().capacity = capacity;
+        m_chunks[m_inUse - 1] = {data, capacity, 0};
         m_data = data;
         m_capacity = capacity;
         return;
     }
 
-    // A fresh chunk, each one larger up to the chunk size, with room for
-    // the equation that moves into it.
-    std::size_t capacity = m_chunks.empty() ? std::min(kFirstChunk, m_chunkTokens)
-                                            : std::min(2 * m_capacity, m_chunkTokens);
+    // The next chunk: one held from before the last Clear when it has room
+    // for the equation that moves into it, else a fresh one, each larger
+    // than the last up to the chunk size.
+    std::size_t capacity = m_inUse == 0 ? std::min(kFirstChunk, m_chunkTokens) : std::min(2 * m_capacity, m_chunkTokens);
     capacity = std::min(std::max(capacity, 2 * moving), kLargestChunk);
-    QZ_ExprToken* data = Allocate(capacity);
-    std::copy(m_data + from, m_data + m_fill, data);
-    if (!m_chunks.empty()) {
-        m_chunks.back().used = from;
+    if (m_inUse == m_chunks.size()) {
+        m_chunks.reserve(m_chunks.size() + 1 + m_chunks.size() / 2);
+        m_chunks.push_back({Allocate(capacity), capacity, 0});
+    } else if (m_chunks[m_inUse].capacity <= moving) {
+        QZ_ExprToken* data = Allocate(capacity);
+        ::operator delete(m_chunks[m_inUse].data);
+        m_chunks[m_inUse] = {data, capacity, 0};
+    }
+    // Nothing below throws.
+    Chunk& next = m_chunks[m_inUse];
+    std::copy(m_data + from, m_data + m_fill, next.data);
+    if (m_inUse > 0) {
+        m_chunks[m_inUse - 1].used = from;
         m_filled += from;
     }
-    m_chunks.push_back({data, capacity, 0});  // reserved above: does not throw
-    m_data = data;
-    m_capacity = capacity;
+    ++m_inUse;
+    m_data = next.data;
+    m_capacity = next.capacity;
     m_fill = moving;
-    start = Place(m_chunks.size() - 1, 0);
+    start = Place(m_inUse - 1, 0);
 }
 
 std::pair<const QZ_ExprToken*, const QZ_ExprToken*> QZ_TokenStore::Range(std::uint64_t begin,
                                                                          std::uint64_t next) const {
     const std::size_t chunk = static_cast<std::size_t>(begin >> 32);
-    if (chunk >= m_chunks.size()) return {nullptr, nullptr};  // nothing recorded yet
+    if (chunk >= m_inUse) return {nullptr, nullptr};  // nothing recorded yet
     const QZ_ExprToken* base = m_chunks[chunk].data;
     std::size_t to = static_cast<std::size_t>(next & kOffsetMask);
     // The last equation of a chunk ends where the chunk's tokens end.
-    if ((next >> 32) != chunk) to = chunk + 1 == m_chunks.size() ? m_fill : m_chunks[chunk].used;
+    if ((next >> 32) != chunk) to = chunk + 1 == m_inUse ? m_fill : m_chunks[chunk].used;
     return {base + (begin & kOffsetMask), base + to};
 }
 
@@ -78,8 +87,7 @@ std::size_t QZ_TokenStore::BytesUsed() const {
 }
 
 void QZ_TokenStore::Clear() {
-    for (Chunk& c : m_chunks) ::operator delete(c.data);
-    m_chunks.clear();
+    m_inUse = 0;
     m_data = nullptr;
     m_fill = m_capacity = m_filled = 0;
 }

@@ -2,7 +2,9 @@
 // filled: the store grows without holding an old and a new copy of itself.
 // Each equation's tokens stay contiguous: the equation being recorded that
 // no longer fits its chunk moves, with what it has so far, into the next.
-// A place is a chunk and an offset in it, packed in 64 bits.
+// A place is a chunk and an offset in it, packed in 64 bits. Clear keeps
+// the chunks for the next recording (as a vector keeps its capacity); they
+// go with the store.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +25,7 @@ public:
     QZ_TokenStore& operator=(const QZ_TokenStore&) = delete;
 
     // Where the next token goes.
-    std::uint64_t End() const { return m_chunks.empty() ? 0 : Place(m_chunks.size() - 1, m_fill); }
+    std::uint64_t End() const { return m_inUse == 0 ? 0 : Place(m_inUse - 1, m_fill); }
     // Appends a token to the equation that starts at `start` (the latest);
     // `start` follows the equation when it moves. Throws std::bad_alloc when
     // a chunk is refused, the store unchanged.
@@ -36,6 +38,7 @@ public:
     std::pair<const QZ_ExprToken*, const QZ_ExprToken*> Range(std::uint64_t begin, std::uint64_t next) const;
 
     std::size_t Count() const { return m_filled + m_fill; }
+    // The chunks held, in use or kept.
     std::size_t BytesUsed() const;
     void Clear();
 
@@ -43,7 +46,7 @@ private:
     struct Chunk {
         QZ_ExprToken* data;
         std::size_t capacity;
-        std::size_t used;  // of a chunk before the last; the last's is m_fill
+        std::size_t used;  // of a chunk before the last in use; the last's is m_fill
     };
     static std::uint64_t Place(std::size_t chunk, std::size_t offset) {
         return (static_cast<std::uint64_t>(chunk) << 32) | offset;
@@ -51,8 +54,9 @@ private:
     void NextChunk(std::uint64_t& start);
 
     std::size_t m_chunkTokens;
-    std::vector<Chunk> m_chunks;
-    QZ_ExprToken* m_data = nullptr;  // the last chunk
+    std::vector<Chunk> m_chunks;  // the first m_inUse in use, the rest kept
+    std::size_t m_inUse = 0;
+    QZ_ExprToken* m_data = nullptr;  // the last chunk in use
     std::size_t m_fill = 0, m_capacity = 0;
-    std::size_t m_filled = 0;  // tokens in the chunks before the last
+    std::size_t m_filled = 0;  // tokens in the chunks in use before the last
 };

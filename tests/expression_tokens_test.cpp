@@ -241,48 +241,53 @@ TEST(ExpressionTokens, ProcedureOutputsNameTheirProcedureAndNumber) {
 // tokens. With chunks of 8 tokens the lengths below end a chunk exactly,
 // start in a full chunk, reach past a chunk from its start (the chunk grows)
 // and from its middle (the equation moves), with empty equations between.
+// Then the same system, cleared, records the lengths in reverse into the
+// chunks it kept.
 TEST(ExpressionTokens, EquationsAcrossChunksReadBackContiguousAndEvaluate) {
-    struct Eq {
-        int index;
-        int n;  // terms; 0: an equation without tokens
-    } const eqs[] = {{0, 2}, {1, 1}, {2, 3}, {3, 0}, {4, 5}, {5, 1}, {6, 0}, {7, 0}, {8, 8}, {9, 1}, {10, 0}};
+    const std::vector<int> lengths = {2, 1, 3, 0, 5, 1, 0, 0, 8, 1, 0};  // terms; 0: no tokens
     Terms terms;
     std::vector<QZ_REALVARIABLE*> t;
     for (int k = 0; k < 10; ++k) t.push_back(&terms.Add(std::ldexp(1.0, k)));
+    auto term = [&](int e, int j) { return t[static_cast<std::size_t>((e + j) % 10)]; };
     QZ_EquationSystem sys(8);
-    std::size_t tokens = 0;
-    for (const Eq& e : eqs) {
-        sys.AddEquation("e", e.index, 1);
-        if (e.n == 0) continue;
-        sys.AddOp(Code(OpCode::Mul), e.index);
-        sys.AddReal((e.index + 1) * 0.5, e.index);
-        for (int j = 0; j < e.n; ++j) {
-            if (j + 1 < e.n) sys.AddOp(Code(OpCode::Add), e.index);
-            AddTerm(sys, *t[static_cast<std::size_t>((e.index + j) % 10)], e.index);
-        }
-        tokens += 2 * static_cast<std::size_t>(e.n) + 1;
-    }
-    ASSERT_TRUE(sys.Problems().empty()) << sys.Problems().front();
-    ASSERT_EQ(sys.ExpressionCount(), 11u);
-    EXPECT_EQ(sys.TokenCount(), tokens);
     std::vector<std::pair<std::int64_t, double>> row;
-    for (const Eq& e : eqs) {
-        SCOPED_TRACE(::testing::Message() << "equation " << e.index);
-        const auto eq = static_cast<std::size_t>(e.index);
-        auto [begin, end] = sys.Tokens(eq);
-        if (e.n == 0) {
-            EXPECT_EQ(begin, end);
-            continue;
+    for (const std::vector<int>& ns : {lengths, std::vector<int>(lengths.rbegin(), lengths.rend())}) {
+        sys.Clear();
+        std::size_t tokens = 0;
+        for (int e = 0; e < static_cast<int>(ns.size()); ++e) {
+            const int n = ns[static_cast<std::size_t>(e)];
+            sys.AddEquation("e", e, 1);
+            if (n == 0) continue;
+            sys.AddOp(Code(OpCode::Mul), e);
+            sys.AddReal((e + 1) * 0.5, e);
+            for (int j = 0; j < n; ++j) {
+                if (j + 1 < n) sys.AddOp(Code(OpCode::Add), e);
+                AddTerm(sys, *term(e, j), e);
+            }
+            tokens += 2 * static_cast<std::size_t>(n) + 1;
         }
-        ASSERT_EQ(end - begin, 2 * e.n + 1);
-        double sum = 0.0;
-        for (int j = 0; j < e.n; ++j) sum += std::ldexp(1.0, (e.index + j) % 10);
-        EXPECT_EQ(sys.Residual(eq), (e.index + 1) * 0.5 * sum);
-        sys.JacobianRow(eq, row);
-        ASSERT_EQ(row.size(), static_cast<std::size_t>(e.n));
-        for (int j = 0; j < e.n; ++j) {
-            EXPECT_EQ(sys.Term(row[static_cast<std::size_t>(j)].first), t[static_cast<std::size_t>((e.index + j) % 10)]);
-            EXPECT_EQ(row[static_cast<std::size_t>(j)].second, (e.index + 1) * 0.5);
+        ASSERT_TRUE(sys.Problems().empty()) << sys.Problems().front();
+        ASSERT_EQ(sys.ExpressionCount(), ns.size());
+        EXPECT_EQ(sys.TokenCount(), tokens);
+        for (int e = 0; e < static_cast<int>(ns.size()); ++e) {
+            SCOPED_TRACE(::testing::Message() << "equation " << e << (ns == lengths ? "" : ", reversed"));
+            const int n = ns[static_cast<std::size_t>(e)];
+            const auto eq = static_cast<std::size_t>(e);
+            auto [begin, end] = sys.Tokens(eq);
+            if (n == 0) {
+                EXPECT_EQ(begin, end);
+                continue;
+            }
+            ASSERT_EQ(end - begin, 2 * n + 1);
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j) sum += term(e, j)->NumericValue();
+            EXPECT_EQ(sys.Residual(eq), (e + 1) * 0.5 * sum);
+            sys.JacobianRow(eq, row);
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(n));
+            for (int j = 0; j < n; ++j) {
+                EXPECT_EQ(sys.Term(row[static_cast<std::size_t>(j)].first), term(e, j));
+                EXPECT_EQ(row[static_cast<std::size_t>(j)].second, (e + 1) * 0.5);
+            }
         }
     }
 }
