@@ -31,6 +31,7 @@ struct FlatSystem {
     std::vector<const char*> names;
     std::vector<std::int64_t> tokenStart;
     std::vector<QZ_ExprToken> tokens;
+    QZ_ConstantPool constants;  // of the Int and Real tokens
     // The Jacobian pattern: equation and term of every term token.
     std::vector<std::int64_t> rows, cols;
     std::int64_t nodes = 0;  // terms VALUE(0 .. nodes-1), then DDX, D2DX2, IDX, then ELEMENTLENGTH(s)
@@ -42,6 +43,7 @@ struct FlatSystem {
         names.clear();
         tokenStart.clear();
         tokens.clear();
+        constants.Clear();
         rows.clear();
         cols.clear();
     }
@@ -49,7 +51,7 @@ struct FlatSystem {
     std::size_t BytesUsed() const {
         return groups.capacity() * sizeof(std::int32_t) + nonZeroStart.capacity() * sizeof(std::int64_t) +
                nonZeros.capacity() * sizeof(std::int32_t) + names.capacity() * sizeof(const char*) +
-               tokenStart.capacity() * sizeof(std::int64_t) + tokens.capacity() * sizeof(QZ_ExprToken) +
+               tokenStart.capacity() * sizeof(std::int64_t) + tokens.capacity() * sizeof(QZ_ExprToken) + constants.BytesUsed() +
                (rows.capacity() + cols.capacity()) * sizeof(std::int64_t);
     }
 
@@ -93,21 +95,24 @@ struct FlatExpression {
     struct Sink {
         FlatSystem& sys;
         std::int64_t equation;
-        void push(QZ_ExprToken::Kind kind, std::int64_t i) {
-            QZ_ExprToken t{kind, {}};
-            t.i = i;
+        // The host's four-byte tokens, constants in a pool of their own
+        // (a rule's few constants never fill it).
+        void op(qz::rules::OpCode code) {
+            sys.tokens.push_back(QZ_ExprToken::Inline(QZ_ExprToken::Op, static_cast<std::int32_t>(code)));
+        }
+        void integer(std::int32_t value) {
+            QZ_ExprToken t;
+            sys.constants.IntToken(value, t);
             sys.tokens.push_back(t);
         }
-        void op(qz::rules::OpCode code) { push(QZ_ExprToken::Op, static_cast<std::int64_t>(code)); }
-        void integer(std::int32_t value) { push(QZ_ExprToken::Int, value); }
         void real(double value) {
-            QZ_ExprToken t{QZ_ExprToken::Real, {}};
-            t.d = value;
+            QZ_ExprToken t;
+            sys.constants.RealToken(value, t);
             sys.tokens.push_back(t);
         }
         void term(const qz::rules::Term& t) {
             const std::int64_t number = sys.Number(t);
-            push(QZ_ExprToken::Term, number);
+            sys.tokens.push_back(QZ_ExprToken::Indexed(QZ_ExprToken::Term, static_cast<std::uint32_t>(number)));
             sys.rows.push_back(equation);
             sys.cols.push_back(number);
         }

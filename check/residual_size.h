@@ -41,14 +41,14 @@ Magnitude ResidualSizeAndError(const QZ_EquationSystem& sys, std::size_t eq, con
     auto next = [&, p = pos, e = end]() mutable -> Step {
         if (p == e) return Step::bad();
         const QZ_ExprToken t = *p++;
-        switch (t.kind) {
-            case QZ_ExprToken::Int: return Step::leaf({std::fabs(static_cast<double>(t.i))});
-            case QZ_ExprToken::Real: return Step::leaf({std::fabs(t.d)});
+        switch (t.kind()) {
+            case QZ_ExprToken::Int: return Step::leaf({std::fabs(static_cast<double>(sys.IntOf(t)))});
+            case QZ_ExprToken::Real: return Step::leaf({std::fabs(sys.RealOf(t))});
             case QZ_ExprToken::Term: {
-                const QZ_VarParam& term = *sys.Term(t.i);
+                const QZ_VarParam& term = *sys.Term(t.index());
                 return Step::leaf({std::fabs(term.NumericValue()), datumError(term)});
             }
-            case QZ_ExprToken::Op: return Step::oper(static_cast<std::int32_t>(t.i));
+            case QZ_ExprToken::Op: return Step::oper(t.op());
             default: return Step::bad();
         }
     };

@@ -17,8 +17,8 @@ inline bool TwoSpacingsDiffer(const QZ_EquationSystem& sys, std::size_t eq) {
     int k = 0;
     auto [pos, end] = sys.Tokens(eq);
     for (; pos != end && k < 2; ++pos)
-        if (pos->kind == QZ_ExprToken::Term && std::strcmp(sys.Term(pos->i)->Name(), "ELEMENTLENGTH") == 0)
-            h[k++] = sys.Term(pos->i)->NumericValue();
+        if (pos->kind() == QZ_ExprToken::Term && std::strcmp(sys.Term(pos->index())->Name(), "ELEMENTLENGTH") == 0)
+            h[k++] = sys.Term(pos->index())->NumericValue();
     return k == 2 && h[0] != h[1];
 }
 

@@ -30,15 +30,15 @@ Dual Eval(const QZ_ExprToken*& pos, const QZ_ExprToken* end, const QZ_EquationSy
     auto next = [&]() -> Step {
         if (pos >= end) return Step::bad();
         const QZ_ExprToken t = *pos++;
-        switch (t.kind) {
-            case QZ_ExprToken::Int: return Step::leaf({static_cast<double>(t.i), 0.0});
-            case QZ_ExprToken::Real: return Step::leaf({t.d, 0.0});
+        switch (t.kind()) {
+            case QZ_ExprToken::Int: return Step::leaf({static_cast<double>(sys.IntOf(t)), 0.0});
+            case QZ_ExprToken::Real: return Step::leaf({sys.RealOf(t), 0.0});
             case QZ_ExprToken::Term: {
-                const QZ_VarParam* term = sys.Term(t.i);
+                const QZ_VarParam* term = sys.Term(t.index());
                 if (!term) return Step::bad();
-                return Step::leaf({term->NumericValue(), t.i == seed ? 1.0 : 0.0});
+                return Step::leaf({term->NumericValue(), t.index() == seed ? 1.0 : 0.0});
             }
-            case QZ_ExprToken::Op: return Step::oper(static_cast<std::int32_t>(t.i));
+            case QZ_ExprToken::Op: return Step::oper(t.op());
             case QZ_ExprToken::Proc: break;
         }
         return Step::bad();
@@ -56,7 +56,8 @@ std::vector<QZ_EquationSystem*>& LiveSystems() {
 std::uint32_t g_lastFill = 0;
 }  // namespace
 
-QZ_EquationSystem::QZ_EquationSystem() {
+QZ_EquationSystem::QZ_EquationSystem(std::size_t chunkTokens, std::size_t termLimit)
+    : m_termLimit(std::min(termLimit, kTermLimit)), m_tokens(chunkTokens) {
     LiveSystems().push_back(this);
     NewFill();
 }
@@ -98,7 +99,7 @@ std::int64_t QZ_EquationSystem::TermIndex(QZ_VarParam& term) {
     QZ_TermSlot* found = qzhost::found::SlotOf(static_cast<const QZ_Type*>(&term));
     if (found && found->fill == m_fill) return found->index;
     if (term.m_termSlot.fill != m_fill) {
-        if (m_terms.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        if (m_terms.size() >= m_termLimit) {
             Problem("too many terms");
             return -1;
         }
@@ -151,19 +152,18 @@ void QZ_EquationSystem::AddEquation(const char* name, int index, int group) {
         return;
     }
     std::int32_t nameId = InternName(name);
+    if (m_exprGroups.empty()) {
+        // The structure pass, when there was one, told how many follow.
+        const std::size_t expected = at + m_structGroups.size();
+        m_exprGroups.reserve(expected);
+        m_exprNames.reserve(expected);
+        m_exprStart.reserve(expected);
+    }
     while (m_exprGroups.size() <= at) {
         m_exprGroups.push_back(group);
         m_exprNames.push_back(nameId);
-        m_exprStart.push_back(m_tokens.size());
+        m_exprStart.push_back(m_tokens.End());
     }
-}
-
-// The token array is by far the largest of the system: it grows by a
-// quarter at a time, so that neither its unused tail nor the moment when the
-// old and the new block are both held costs as much as a doubling would.
-void QZ_EquationSystem::PushToken(const QZ_ExprToken& t) {
-    if (m_tokens.size() == m_tokens.capacity()) m_tokens.reserve(m_tokens.capacity() + m_tokens.capacity() / 4 + 1024);
-    m_tokens.push_back(t);
 }
 
 bool QZ_EquationSystem::RefuseToken(int equation) {
@@ -173,38 +173,38 @@ bool QZ_EquationSystem::RefuseToken(int equation) {
 
 void QZ_EquationSystem::AddOp(int code, int equation) {
     if (!TokenFor(equation)) return;
-    QZ_ExprToken t{QZ_ExprToken::Op, {}};
-    t.i = code;
-    PushToken(t);
+    if (!QZ_ExprToken::FitsInline(code)) return Problem("operator code " + std::to_string(code) + " out of range");
+    PushToken(QZ_ExprToken::Inline(QZ_ExprToken::Op, code));
 }
 
 void QZ_EquationSystem::AddInt(int value, int equation) {
+    QZ_ExprToken t;
     if (!TokenFor(equation)) return;
-    QZ_ExprToken t{QZ_ExprToken::Int, {}};
-    t.i = value;
+    if (!m_constants.IntToken(value, t)) return Problem("too many distinct constants");
     PushToken(t);
 }
 
 void QZ_EquationSystem::AddReal(double value, int equation) {
+    QZ_ExprToken t;
     if (!TokenFor(equation)) return;
-    QZ_ExprToken t{QZ_ExprToken::Real, {}};
-    t.d = value;
+    if (!m_constants.RealToken(value, t)) return Problem("too many distinct constants");
     PushToken(t);
 }
 
 void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std::int64_t*& colCursor,
                                 int equation) {
     if (!TokenFor(equation)) return;
-    QZ_ExprToken t{QZ_ExprToken::Term, {}};
-    t.i = TermIndex(term);
-    PushToken(t);
+    const std::int64_t index = TermIndex(term);
+    // A refused term's token names no term: its equation does not evaluate.
+    const std::uint32_t named = index < 0 ? QZ_ExprToken::kIndexMax : static_cast<std::uint32_t>(index);
+    PushToken(QZ_ExprToken::Indexed(QZ_ExprToken::Term, named));
     if (!rowCursor || !colCursor) return;
     if (rowCursor < m_rows.data() || rowCursor >= m_rows.data() + m_rows.size()) {
         Problem("row cursor outside its array at equation " + std::to_string(equation));
         return;
     }
     *rowCursor++ = equation;
-    *colCursor++ = t.i;
+    *colCursor++ = index;
 }
 
 void QZ_EquationSystem::PrepareCursors(std::size_t spare) {
@@ -212,17 +212,11 @@ void QZ_EquationSystem::PrepareCursors(std::size_t spare) {
     m_cols.assign(m_nonZeros.size() + spare, -1);
 }
 
-std::pair<const QZ_ExprToken*, const QZ_ExprToken*> QZ_EquationSystem::Tokens(std::size_t eq) const {
-    std::size_t begin = m_exprStart[eq];
-    std::size_t end = eq + 1 < m_exprStart.size() ? m_exprStart[eq + 1] : m_tokens.size();
-    return {m_tokens.data() + begin, m_tokens.data() + end};
-}
-
 std::size_t QZ_EquationSystem::BytesUsed() const {
-    return m_tokens.capacity() * sizeof(QZ_ExprToken) + m_nonZeros.capacity() * sizeof(std::int32_t) +
+    return m_tokens.BytesUsed() + m_constants.BytesUsed() + m_nonZeros.capacity() * sizeof(std::int32_t) +
            (m_exprGroups.capacity() + m_structGroups.capacity()) * sizeof(int) +
            m_exprNames.capacity() * sizeof(std::int32_t) +
-           (m_exprStart.capacity() + m_structStart.capacity()) * sizeof(std::size_t) +
+           m_exprStart.capacity() * sizeof(std::uint64_t) + m_structStart.capacity() * sizeof(std::size_t) +
            (m_rows.capacity() + m_cols.capacity()) * sizeof(std::int64_t) + m_terms.capacity() * sizeof(void*);
 }
 
@@ -240,14 +234,15 @@ void QZ_EquationSystem::JacobianRow(std::size_t eq, std::vector<std::pair<std::i
     if (ProcedureOf(eq)) return ProcedureJacobianRow(eq, out);
     auto [begin, end] = Tokens(eq);
     for (const QZ_ExprToken* t = begin; t != end; ++t) {
-        if (t->kind != QZ_ExprToken::Term) continue;
+        if (t->kind() != QZ_ExprToken::Term) continue;
+        const std::int64_t index = t->index();
         bool seen = false;
-        for (auto& e : out) seen = seen || e.first == t->i;
+        for (auto& e : out) seen = seen || e.first == index;
         if (seen) continue;
         const QZ_ExprToken* pos = begin;
         bool ok = true;
-        Dual r = Eval(pos, end, *this, t->i, ok);
-        out.emplace_back(t->i, ok ? r.d : std::numeric_limits<double>::quiet_NaN());
+        Dual r = Eval(pos, end, *this, index, ok);
+        out.emplace_back(index, ok ? r.d : std::numeric_limits<double>::quiet_NaN());
     }
 }
 
@@ -261,7 +256,8 @@ void QZ_EquationSystem::Clear() {
     m_exprGroups.clear();
     m_exprNames.clear();
     m_exprStart.clear();
-    m_tokens.clear();
+    m_tokens.Clear();
+    m_constants.Clear();
     m_names.clear();
     m_nameIndex.clear();
     m_lastName = -1;

@@ -2,8 +2,11 @@
 // non-zeros) and what the expression pass hands over (named equations with
 // their residuals in prefix form), and the evaluation of those residuals.
 #pragma once
+#include "host/qz_constant_pool.h"
+#include "host/qz_expr_token.h"
 #include "host/qz_host_api.h"
 #include "host/qz_term_slot.h"
+#include "host/qz_token_store.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,20 +18,12 @@ class QZ_VarParam;
 class QZ_EquationType;
 class QZ_ProcedureType;
 
-struct QZ_ExprToken {
-    // Proc: the value of a procedure output (i indexes the system's procedure
-    // terms); it stands first in a procedure equation, its columns follow.
-    enum Kind : std::uint8_t { Op, Int, Real, Term, Proc };
-    Kind kind;
-    union {
-        std::int64_t i;  // operator code, integer constant or term index
-        double d;
-    };
-};
-
 class QZ_HOST_API QZ_EquationSystem {
 public:
-    QZ_EquationSystem();
+    // `chunkTokens`: the size of the token store's chunks; `termLimit`: the
+    // most terms it numbers (at most kTermLimit). Tests make both small.
+    explicit QZ_EquationSystem(std::size_t chunkTokens = QZ_TokenStore::kChunkTokens,
+                               std::size_t termLimit = kTermLimit);
     ~QZ_EquationSystem();
     QZ_EquationSystem(const QZ_EquationSystem&) = delete;
     QZ_EquationSystem& operator=(const QZ_EquationSystem&) = delete;
@@ -77,14 +72,18 @@ public:
         return index >= 0 && static_cast<std::size_t>(index) < m_terms.size() ? m_terms[static_cast<std::size_t>(index)]
                                                                                : nullptr;
     }
+    // A term's index, numbered on first sight; -1, and a problem, once the
+    // system has as many terms as a token can name (kTermLimit).
     std::int64_t TermIndex(QZ_VarParam& term);
+    static constexpr std::size_t kTermLimit = QZ_ExprToken::kIndexMax;  // the index kIndexMax names no term
     // A term that a live system's present fill numbered is going away.
     static void ForgetTerm(const QZ_TermSlot& slot);
 
     // Structure, per equation in registration order.
     std::size_t StructureCount() const { return m_structGroups.size(); }
     int StructureGroup(std::size_t eq) const { return m_structGroups[eq]; }
-    // Term numbers fit 32 bits (TermIndex refuses more terms).
+    // Term numbers fit 32 bits (TermIndex refuses more terms; -1 is a term it
+    // refused).
     std::pair<const std::int32_t*, const std::int32_t*> NonZeros(std::size_t eq) const;
     std::size_t NonZeroCount() const { return m_nonZeros.size(); }
 
@@ -92,8 +91,15 @@ public:
     std::size_t ExpressionCount() const { return m_exprGroups.size(); }
     const char* Name(std::size_t eq) const { return m_names[static_cast<std::size_t>(m_exprNames[eq])].c_str(); }
     int Group(std::size_t eq) const { return m_exprGroups[eq]; }
-    std::pair<const QZ_ExprToken*, const QZ_ExprToken*> Tokens(std::size_t eq) const;
-    std::size_t TokenCount() const { return m_tokens.size(); }
+    // An equation's tokens, contiguous.
+    std::pair<const QZ_ExprToken*, const QZ_ExprToken*> Tokens(std::size_t eq) const {
+        return m_tokens.Range(m_exprStart[eq], eq + 1 < m_exprStart.size() ? m_exprStart[eq + 1] : m_tokens.End());
+    }
+    std::size_t TokenCount() const { return m_tokens.Count(); }
+    // The constant of an Int or a Real token.
+    std::int64_t IntOf(QZ_ExprToken t) const { return m_constants.IntOf(t); }
+    double RealOf(QZ_ExprToken t) const { return m_constants.RealOf(t); }
+    // What the system holds, in bytes.
     std::size_t BytesUsed() const;
 
     // Evaluation with the terms' present numeric values.
@@ -116,7 +122,7 @@ private:
         return (equation >= 0 && static_cast<std::size_t>(equation) + 1 == m_exprGroups.size()) || RefuseToken(equation);
     }
     bool RefuseToken(int equation);
-    void PushToken(const QZ_ExprToken& t);
+    void PushToken(QZ_ExprToken t) { m_tokens.Push(t, m_exprStart.back()); }
     void NewFill();
     void Problem(std::string text);
     double ProcedureResidual(std::size_t eq) const;
@@ -134,14 +140,16 @@ private:
     // Renewed by Clear: terms numbered by an earlier fill count as unseen, so
     // clearing need not visit them.
     std::uint32_t m_fill = 0;
+    std::size_t m_termLimit;
     std::vector<QZ_VarParam*> m_terms;
     std::vector<int> m_structGroups;
     std::vector<std::size_t> m_structStart;
     std::vector<std::int32_t> m_nonZeros;
     std::vector<int> m_exprGroups;
     std::vector<std::int32_t> m_exprNames;
-    std::vector<std::size_t> m_exprStart;
-    std::vector<QZ_ExprToken> m_tokens;
+    std::vector<std::uint64_t> m_exprStart;  // places in m_tokens
+    QZ_TokenStore m_tokens;
+    QZ_ConstantPool m_constants;
     std::vector<std::string> m_names;
     std::unordered_map<std::string, std::int32_t> m_nameIndex;
     std::int32_t m_lastName = -1;

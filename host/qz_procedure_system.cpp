@@ -23,11 +23,11 @@ void QZ_EquationSystem::AddProcExpression(QZ_ProcedureType* procedure, int numbe
         return;
     }
     if (!TokenFor(equation)) return;
-    procedure->AddRef();
-    QZ_ExprToken t{QZ_ExprToken::Proc, {}};
-    t.i = static_cast<std::int64_t>(m_procTerms.size());
+    if (m_procTerms.size() > QZ_ExprToken::kIndexMax) return Problem("too many procedure outputs");
+    const auto index = static_cast<std::uint32_t>(m_procTerms.size());
     m_procTerms.push_back({procedure, number});
-    m_tokens.push_back(t);
+    procedure->AddRef();
+    PushToken(QZ_ExprToken::Indexed(QZ_ExprToken::Proc, index));
 }
 
 void QZ_EquationSystem::AddProcCall(QZ_ProcedureType* procedure, int group) {
@@ -48,8 +48,8 @@ void QZ_EquationSystem::ReleaseProcedures() {
 QZ_ProcedureType* QZ_EquationSystem::ProcedureOf(std::size_t eq, int* number) const {
     if (eq >= m_exprStart.size()) return nullptr;
     auto [begin, end] = Tokens(eq);
-    if (begin == end || begin->kind != QZ_ExprToken::Proc) return nullptr;
-    const ProcTerm& t = m_procTerms[static_cast<std::size_t>(begin->i)];
+    if (begin == end || begin->kind() != QZ_ExprToken::Proc) return nullptr;
+    const ProcTerm& t = m_procTerms[static_cast<std::size_t>(begin->index())];
     if (number) *number = t.number;
     return t.procedure;
 }
@@ -73,7 +73,7 @@ void QZ_EquationSystem::ProcedureJacobianRow(std::size_t eq, std::vector<std::pa
     auto [begin, end] = Tokens(eq);
     std::vector<std::int64_t> columns;
     for (const QZ_ExprToken* t = begin + 1; t != end; ++t)
-        if (t->kind == QZ_ExprToken::Term) columns.push_back(t->i);
+        if (t->kind() == QZ_ExprToken::Term) columns.push_back(t->index());
     int outputs = procedure->ResidualEntryBound();
     std::vector<double> values(static_cast<std::size_t>(procedure->JacobianEntryBound()), nan);
     int count = 0;

@@ -99,8 +99,8 @@ inline int RuleOf(const QZ_EquationSystem& sys, std::size_t eq) { return qz::che
 inline int DefinedNode(const QZ_EquationSystem& sys, std::size_t eq) {
     auto [pos, end] = sys.Tokens(eq);
     for (; pos != end; ++pos)
-        if (pos->kind == QZ_ExprToken::Term) {
-            const char* name = sys.Term(pos->i)->Name();  // "(3)"
+        if (pos->kind() == QZ_ExprToken::Term) {
+            const char* name = sys.Term(pos->index())->Name();  // "(3)"
             return name[0] == '(' ? std::atoi(name + 1) : -1;
         }
     return -1;

@@ -133,7 +133,7 @@ TEST(Distribution2DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     qztest::ExpectStartEquationAtFive(sys, static_cast<std::size_t>(instances), "(0,0)");
     auto [t, tend] = sys.Tokens(5);
     ASSERT_EQ(tend - t, 2);
-    EXPECT_EQ(d2test::IdOf(sys, t[1].i), (d2test::TermId{"IDX", 0, 0}));
+    EXPECT_EQ(d2test::IdOf(sys, t[1].index()), (d2test::TermId{"IDX", 0, 0}));
 }
 
 // Mended: a negative base result of the expression pass is returned at once;

@@ -242,7 +242,7 @@ TEST(Distribution3DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, 5), 5 + instances);
     qztest::ExpectStartEquationAtFive(sys, static_cast<std::size_t>(instances), "(0,0,0)");
     auto [t, tend] = sys.Tokens(5);
-    EXPECT_EQ(d3test::IdOf(sys, t[1].i), (TermId{"IDX", 0, 0, 0}));
+    EXPECT_EQ(d3test::IdOf(sys, t[1].index()), (TermId{"IDX", 0, 0, 0}));
 }
 
 // Mended: a negative base result of the expression pass is returned at once.

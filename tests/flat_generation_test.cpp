@@ -60,10 +60,17 @@ TEST_P(FlatGeneration, WritesTheLibrarysEquations) {
         const std::size_t tBegin = static_cast<std::size_t>(flat.tokenStart[eq]);
         for (std::size_t k = 0; t + k != tEnd; ++k) {
             const QZ_ExprToken& mine = flat.tokens[tBegin + k];
-            ASSERT_EQ(mine.kind, t[k].kind);
-            if (mine.kind == QZ_ExprToken::Term) EXPECT_EQ(name(mine.i), hostName(t[k].i));
-            else if (mine.kind == QZ_ExprToken::Real) EXPECT_EQ(std::memcmp(&mine.d, &t[k].d, sizeof mine.d), 0);
-            else EXPECT_EQ(mine.i, t[k].i);
+            ASSERT_EQ(mine.kind(), t[k].kind());
+            switch (mine.kind()) {
+                case QZ_ExprToken::Term: EXPECT_EQ(name(mine.index()), hostName(t[k].index())); break;
+                case QZ_ExprToken::Real: {
+                    const double a = flat.constants.RealOf(mine), b = sys.RealOf(t[k]);
+                    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+                    break;
+                }
+                case QZ_ExprToken::Int: EXPECT_EQ(flat.constants.IntOf(mine), sys.IntOf(t[k])); break;
+                default: EXPECT_EQ(mine.bits, t[k].bits);
+            }
         }
     }
     // The Jacobian pattern: row and column of every term token, in order.

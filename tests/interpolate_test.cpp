@@ -220,8 +220,8 @@ TEST(InterpolateEquations, NineTermsWhenEveryElementIsAVariableEightWithAParamet
         EXPECT_EQ(sys.StructureCount(), 1u);
         auto [begin, end] = sys.Tokens(0);
         ASSERT_EQ(end - begin, 1 + c.terms);
-        EXPECT_EQ(begin->kind, QZ_ExprToken::Proc);
-        EXPECT_EQ(sys.Term(begin[1].i), s.y);  // the output first
+        EXPECT_EQ(begin->kind(), QZ_ExprToken::Proc);
+        EXPECT_EQ(sys.Term(begin[1].index()), s.y);  // the output first
         int number = 0;
         EXPECT_EQ(sys.ProcedureOf(0, &number), s.proc);
         EXPECT_EQ(number, 1);

@@ -23,7 +23,7 @@ inline std::vector<std::int64_t> TermsOf(const QZ_EquationSystem& sys, std::size
     std::vector<std::int64_t> out;
     auto [t, tend] = sys.Tokens(eq);
     for (; t != tend; ++t)
-        if (t->kind == QZ_ExprToken::Term) out.push_back(t->i);
+        if (t->kind() == QZ_ExprToken::Term) out.push_back(t->index());
     return out;
 }
 
@@ -115,10 +115,10 @@ inline void ExpectStartEquationAtFive(const QZ_EquationSystem& sys, std::size_t 
     EXPECT_EQ(std::string(sys.Name(5)), "QZ_Eqn1");
     auto [t, tend] = sys.Tokens(5);
     ASSERT_EQ(tend - t, 2);
-    EXPECT_EQ(t[0].kind, QZ_ExprToken::Op);
-    EXPECT_EQ(t[0].i, 1);
-    EXPECT_EQ(t[1].kind, QZ_ExprToken::Term);
-    EXPECT_EQ(std::string(sys.Term(t[1].i)->Name()), term);
+    EXPECT_EQ(t[0].kind(), QZ_ExprToken::Op);
+    EXPECT_EQ(t[0].op(), 1);
+    EXPECT_EQ(t[1].kind(), QZ_ExprToken::Term);
+    EXPECT_EQ(std::string(sys.Term(t[1].index())->Name()), term);
 }
 
 }  // namespace qztest

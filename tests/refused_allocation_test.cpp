@@ -87,15 +87,15 @@ std::string EquationsText(const QZ_EquationSystem& sys, int groupBase) {
         auto [tok, end] = sys.Tokens(eq);
         for (; tok != end; ++tok) {
             char real[32];
-            switch (tok->kind) {
-                case QZ_ExprToken::Op: out += " op" + std::to_string(tok->i); break;
-                case QZ_ExprToken::Int: out += " i" + std::to_string(tok->i); break;
+            switch (tok->kind()) {
+                case QZ_ExprToken::Op: out += " op" + std::to_string(tok->op()); break;
+                case QZ_ExprToken::Int: out += " i" + std::to_string(sys.IntOf(*tok)); break;
                 case QZ_ExprToken::Real:
-                    std::snprintf(real, sizeof real, " r%.17g", tok->d);
+                    std::snprintf(real, sizeof real, " r%.17g", sys.RealOf(*tok));
                     out += real;
                     break;
-                case QZ_ExprToken::Term: out += ' ' + term(tok->i); break;
-                case QZ_ExprToken::Proc: out += " proc" + std::to_string(tok->i); break;
+                case QZ_ExprToken::Term: out += ' ' + term(tok->index()); break;
+                case QZ_ExprToken::Proc: out += " proc" + std::to_string(tok->index()); break;
             }
         }
         out += '\n';

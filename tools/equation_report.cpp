@@ -88,17 +88,17 @@ bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_Equatio
         auto [t, tend] = sys.Tokens(eq);
         for (const QZ_ExprToken* p = t; p != tend; ++p) {
             if (p != t) w.Raw(",");
-            switch (p->kind) {
-                case QZ_ExprToken::Op: w.Raw("{\"op\":").Int(p->i).Raw("}"); break;
-                case QZ_ExprToken::Int: w.Raw("{\"int\":").Int(p->i).Raw("}"); break;
-                case QZ_ExprToken::Real: w.Raw("{\"real\":").Number(p->d).Raw("}"); break;
+            switch (p->kind()) {
+                case QZ_ExprToken::Op: w.Raw("{\"op\":").Int(p->op()).Raw("}"); break;
+                case QZ_ExprToken::Int: w.Raw("{\"int\":").Int(sys.IntOf(*p)).Raw("}"); break;
+                case QZ_ExprToken::Real: w.Raw("{\"real\":").Number(sys.RealOf(*p)).Raw("}"); break;
                 case QZ_ExprToken::Term: {
-                    const QZ_VarParam* term = sys.Term(p->i);
+                    const QZ_VarParam* term = sys.Term(p->index());
                     w.Raw("{\"term\":").Name(term).Raw("}");
-                    if (term && !term->IsVariable()) parameters.insert(p->i);
+                    if (term && !term->IsVariable()) parameters.insert(p->index());
                     break;
                 }
-                default: w.Raw("{\"other\":").Int(p->i).Raw("}"); break;
+                default: w.Raw("{\"other\":").Int(p->index()).Raw("}"); break;
             }
         }
         w.Raw("]}").EndLine();
