@@ -18,7 +18,7 @@ int QZ_DISTRIBUTION3D::SetUpEquations() {
     using View = qz::d3::View3DOf<qz::d3::ReadMode::Structure>;
     const View view(*this, *XDOMAIN, *YDOMAIN, *ZDOMAIN);
     // A model whose counts the host cannot hold in 32 bits is refused whole.
-    if (!qz::d3::fits_host_counts(qz::d3::size_bound(view), n)) return qz::kRefusedStatus;
+    if (!qz::equations::fits_host_counts(qz::d3::size_bound(view), n)) return qz::kRefusedStatus;
     m_firstGroup = QZ_ModelType::m_stLastGroup;
     m_localEqnCount = 0;
     int count = n;
