@@ -75,17 +75,19 @@ long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) {
 int QZ_DISTRIBUTION1D::SetUpEquations() {
     const int n = QZ_ModelTypeEx2::SetUpEquations();
     if (n < 0) return n;
-    const View<qz::d1::ReadMode::Structure> view(*XDOMAIN, *this);
-    // A model whose counts the host cannot hold in 32 bits is refused whole.
-    if (!qz::equations::fits_host_counts(qz::d1::size_bound(view), n)) return qz::kRefusedStatus;
     m_firstGroup = QZ_ModelType::m_stLastGroup;
     m_localEqnCount = 0;
     int count = n;
     qz::equations::TableResolver terms(*this, kTerms);
     qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    // An element that cannot be made ends the pass: the host gets the failure
+    // A model whose counts the host cannot hold in 32 bits is refused whole;
+    // an element that cannot be made ends the pass: the host gets the failure
     // status and drops what the pass registered.
-    if (!qz::Completed([&] { qz::d1::walk(view, emitter); })) return qz::kRefusedStatus;
+    using StructureView = View<qz::d1::ReadMode::Structure>;
+    if (!qz::equations::walk_within_host_counts(
+            n, [&] { return qz::d1::size_bound(StructureView(*XDOMAIN, *this)); },
+            [&] { qz::d1::walk(StructureView(*XDOMAIN, *this), emitter); }))
+        return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
 }
@@ -93,12 +95,13 @@ int QZ_DISTRIBUTION1D::SetUpEquations() {
 int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
     ResetExpressions();
     int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
-    const View<qz::d1::ReadMode::Expression> view(*XDOMAIN, *this);
-    if (!qz::equations::fits_host_counts(qz::d1::size_bound(view), r)) return qz::kRefusedStatus;
     const std::int64_t* const start = rowCursor;
     qz::equations::TableResolver terms(*this, kTerms);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::Completed([&] { qz::d1::walk(view, emitter); });
+    using ExpressionView = View<qz::d1::ReadMode::Expression>;
+    const bool complete = qz::equations::walk_within_host_counts(
+        r, [&] { return qz::d1::size_bound(ExpressionView(*XDOMAIN, *this)); },
+        [&] { qz::d1::walk(ExpressionView(*XDOMAIN, *this), emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

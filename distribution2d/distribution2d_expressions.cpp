@@ -17,11 +17,11 @@ int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     if (!qz::d2::LinksSet(*this) || !m_equationsSetUp) return qz::d2::kPassFailure;
     using View = qz::d2::View2DOf<qz::d2::ReadMode::Expression>;
     const View view(*this, *XDOMAIN, *YDOMAIN);
-    if (!qz::equations::fits_host_counts(qz::d2::size_bound(view), r)) return qz::kRefusedStatus;
     const std::int64_t* const start = rowCursor;
     qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::Completed([&] { qz::d2::walk(view, emitter); });
+    const bool complete = qz::equations::walk_within_host_counts(r, [&] { return qz::d2::size_bound(view); },
+                                                                 [&] { qz::d2::walk(view, emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

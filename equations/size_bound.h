@@ -30,6 +30,7 @@
 
 #include "equations/method_dispatch.h"
 #include "equations/rule.h"
+#include "framework/refusal.h"
 
 namespace qz::equations {
 
@@ -130,6 +131,19 @@ SizeBound size_bound(const V& v, const std::array<Axis, N>& axes, const AxisRows
 // equations: both counts stay within the host's 32 bits.
 inline bool fits_host_counts(const SizeBound& b, std::int64_t base) {
     return bound_detail::add(std::max<std::int64_t>(0, base), b.equations) <= INT32_MAX && b.nonzeros <= INT32_MAX;
+}
+
+// A pass's walk, run only when the bound (`bound()`, read before any
+// instance) fits the host's counts on from `base`: false when the bound
+// refused the model or a refused allocation ended either of them.
+template <class Bound, class Walk>
+bool walk_within_host_counts(std::int64_t base, Bound&& bound, Walk&& walk) {
+    bool fits = false;
+    const bool complete = qz::Completed([&] {
+        fits = fits_host_counts(bound(), base);
+        if (fits) walk();
+    });
+    return complete && fits;
 }
 
 }  // namespace qz::equations
