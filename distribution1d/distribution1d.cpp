@@ -5,6 +5,7 @@
 
 #include "distribution1d/host_view.h"
 #include "distribution1d/rules_1d.h"
+#include "distribution1d/size_bound_1d.h"
 #include "distribution1d/walk_1d.h"
 #include "domain/domain.h"
 #include "equations/host_sinks.h"
@@ -79,9 +80,13 @@ int QZ_DISTRIBUTION1D::SetUpEquations() {
     int count = n;
     qz::equations::TableResolver terms(*this, kTerms);
     qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    // An element that cannot be made ends the pass: the host gets the failure
+    // A model whose counts the host cannot hold in 32 bits is refused whole;
+    // an element that cannot be made ends the pass: the host gets the failure
     // status and drops what the pass registered.
-    if (!qz::Completed([&] { qz::d1::walk(View<qz::d1::ReadMode::Structure>(*XDOMAIN, *this), emitter); }))
+    using StructureView = View<qz::d1::ReadMode::Structure>;
+    if (!qz::equations::walk_within_host_counts(
+            n, [&] { return qz::d1::size_bound(StructureView(*XDOMAIN, *this)); },
+            [&] { qz::d1::walk(StructureView(*XDOMAIN, *this), emitter); }))
         return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
@@ -93,8 +98,10 @@ int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     const std::int64_t* const start = rowCursor;
     qz::equations::TableResolver terms(*this, kTerms);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete =
-        qz::Completed([&] { qz::d1::walk(View<qz::d1::ReadMode::Expression>(*XDOMAIN, *this), emitter); });
+    using ExpressionView = View<qz::d1::ReadMode::Expression>;
+    const bool complete = qz::equations::walk_within_host_counts(
+        r, [&] { return qz::d1::size_bound(ExpressionView(*XDOMAIN, *this)); },
+        [&] { qz::d1::walk(ExpressionView(*XDOMAIN, *this), emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

@@ -3,6 +3,7 @@
 // groups that the structure pass registered.
 #include "distribution2d/distribution2d.h"
 #include "distribution2d/host_terms_2d.h"
+#include "distribution2d/size_bound_2d.h"
 #include "distribution2d/walk_2d.h"
 #include "equations/host_sinks.h"
 #include "framework/refusal.h"
@@ -14,13 +15,13 @@ int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     if (r < 0) return r;
     // The group base comes from a structure pass of this object.
     if (!qz::d2::LinksSet(*this) || !m_equationsSetUp) return qz::d2::kPassFailure;
+    using View = qz::d2::View2DOf<qz::d2::ReadMode::Expression>;
+    const View view(*this, *XDOMAIN, *YDOMAIN);
     const std::int64_t* const start = rowCursor;
-    QZ_DOMAIN& x = *XDOMAIN;
-    QZ_DOMAIN& y = *YDOMAIN;
     qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::Completed(
-        [&] { qz::d2::walk(qz::d2::View2DOf<qz::d2::ReadMode::Expression>(*this, x, y), emitter); });
+    const bool complete = qz::equations::walk_within_host_counts(r, [&] { return qz::d2::size_bound(view); },
+                                                                 [&] { qz::d2::walk(view, emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

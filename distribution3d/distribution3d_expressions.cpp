@@ -19,11 +19,11 @@ int QZ_DISTRIBUTION3D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCu
     if (!m_equationsSetUp) return qz::kRefusedStatus;
     using View = qz::d3::View3DOf<qz::d3::ReadMode::Expression>;
     const View view(*this, *XDOMAIN, *YDOMAIN, *ZDOMAIN);
-    if (!qz::d3::fits_host_counts(qz::d3::size_bound(view), r)) return qz::kRefusedStatus;
     const std::int64_t* const start = rowCursor;
     qz::equations::TableResolver terms(*this, qz::d3::kTerms3D);
     qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::Completed([&] { qz::d3::walk(view, emitter); });
+    const bool complete = qz::equations::walk_within_host_counts(r, [&] { return qz::d3::size_bound(view); },
+                                                                 [&] { qz::d3::walk(view, emitter); });
     m_localJacCount = rowCursor - start;
     return complete ? r : qz::kRefusedStatus;
 }

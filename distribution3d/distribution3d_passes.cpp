@@ -17,16 +17,17 @@ int QZ_DISTRIBUTION3D::SetUpEquations() {
     if (!qz::d3::LinksSet(*this)) return static_cast<int>(qz::kUnlinkedReference);
     using View = qz::d3::View3DOf<qz::d3::ReadMode::Structure>;
     const View view(*this, *XDOMAIN, *YDOMAIN, *ZDOMAIN);
-    // A model whose counts the host cannot hold in 32 bits is refused whole.
-    if (!qz::d3::fits_host_counts(qz::d3::size_bound(view), n)) return qz::kRefusedStatus;
     m_firstGroup = QZ_ModelType::m_stLastGroup;
     m_localEqnCount = 0;
     int count = n;
     qz::equations::TableResolver terms(*this, qz::d3::kTerms3D);
     qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    // An element that cannot be made ends the pass: the host gets the failure
+    // A model whose counts the host cannot hold in 32 bits is refused whole;
+    // an element that cannot be made ends the pass: the host gets the failure
     // status and drops what the pass registered.
-    if (!qz::Completed([&] { qz::d3::walk(view, emitter); })) return qz::kRefusedStatus;
+    if (!qz::equations::walk_within_host_counts(n, [&] { return qz::d3::size_bound(view); },
+                                                [&] { qz::d3::walk(view, emitter); }))
+        return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     m_equationsSetUp = true;
     return SetLocalEqnCount(count);

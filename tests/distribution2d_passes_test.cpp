@@ -1,12 +1,15 @@
 // The equation passes of the two-dimensional distribution through the host:
 // the two passes in step for every method on both axes, the groups of the
-// blocks, the status arithmetic of the passes and the mended failures.
+// blocks, the status arithmetic of the passes and the mended failures, among
+// them the refusal of a model whose counts the host cannot hold in 32 bits.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/qz_matrix.h"
 #include "tests/distribution2d_test_support.h"
 #include "tests/expression_pass_check.h"
 #include "tests/passes_in_step.h"
@@ -197,6 +200,33 @@ TEST(Distribution2DPasses, UnknownMethodsAndNoIntegralsGiveNoEquations) {
     EXPECT_EQ(r.expression, 0);
     EXPECT_EQ(rig.dist->m_localEqnCount, 0);
     EXPECT_EQ(rig.dist->m_localJacCount, 0);
+}
+
+// Mended: the host counts equations and non-zeros in 32 bits. A model whose
+// counts could pass INT32_MAX (here 20001 nodes per axis, some 2.8e9
+// equations) is refused by both passes before any instance is registered or
+// any element made; the domains themselves are small objects.
+TEST(Distribution2DPasses, ModelsBeyondThirtyTwoBitCountsAreRefused) {
+    DomainSettings big;
+    big.method = "BFD1";
+    big.spacing = 0.00005;
+    big.hod = 2;
+    Rig rig(big, big, AllIntegrals());
+    ASSERT_EQ(rig.EndX(), 20000);
+    ASSERT_EQ(rig.EndY(), 20000);
+    const qzhost::EquationPassResult r = rig.Run();
+    EXPECT_EQ(r.structure, qz::kRefusedStatus);
+    EXPECT_EQ(rig.system.StructureCount(), 0u);
+    // the expression pass refuses it on its own as well
+    rig.dist->m_equationsSetUp = true;
+    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, rig.system, 0), qz::kRefusedStatus);
+    EXPECT_EQ(rig.system.ExpressionCount(), 0u);
+    EXPECT_EQ(rig.system.NonZeroCount(), 0u);
+    // no element of any array was made
+    QZ_DISTRIBUTION2D& d = *rig.dist;
+    for (QZ_Matrix* array : std::initializer_list<QZ_Matrix*>{&d.DDX, &d.DDY, &d.D2DX2, &d.D2DY2, &d.IDX, &d.IDY,
+                                                              &d.IDXDY})
+        EXPECT_EQ(array->ElementVector().Elements(), 0);
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The equation walk of the one-dimensional distribution: instance order of
-// the worked layouts, node coverage, and polynomial exactness of every rule on
-// node layouts built the way the domain builds them.
+// the worked layouts, node coverage, polynomial exactness of every rule on
+// node layouts built the way the domain builds them, and the size bound that
+// the passes check before they walk.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "distribution1d/rules_1d.h"
+#include "distribution1d/size_bound_1d.h"
 #include "distribution1d/walk_1d.h"
 #include "equations/method_dispatch.h"
 #include "equations/prefix_eval.h"
@@ -536,6 +540,71 @@ TEST(Walk1D, CrossBoundaryRowsHaveTheirDegreeOnEqualSpacings) {
             else
                 EXPECT_GT(std::fabs(v.v), 10 * tol) << "rule " << n << " is exact beyond degree " << design;
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The size bound: never below what the walk registers, within a small factor
+// of it; a domain whose ENDNODE nears INT_MAX is refused, its sums stopping
+// short of overflowing.
+
+TEST(Walk1D, SizeBoundHoldsWhatTheWalkRegisters) {
+    for (const Layout& l : kLayouts)
+        for (const NamedGrid& ng : grids_for(l))
+            for (int used : {0, 1, 2})
+                for (bool idx : {false, true})
+                    for (const char* ebc : {"Backward", "Forward"}) {
+                        const Settings st = S(used, used, idx, ebc);
+                        std::int64_t equations = 0, nonzeros = 0;
+                        for (const Instance& in : walk(ng.g, st)) {
+                            ++equations;
+                            nonzeros += static_cast<std::int64_t>(in.rule->terms.size());
+                        }
+                        const qz::equations::SizeBound b = qz::d1::size_bound(FakeView{ng.g, st});
+                        const std::string where = std::string(l.method) + " " + ng.name + " used " +
+                                                  std::to_string(used) + (idx ? " idx " : " ") + ebc;
+                        EXPECT_GE(b.equations, equations) << where;
+                        EXPECT_GE(b.nonzeros, nonzeros) << where;
+                        EXPECT_LE(b.equations, 3 * equations + 16) << where;
+                        EXPECT_TRUE(qz::equations::fits_host_counts(b, 0)) << where;
+                        if (equations > 0) {
+                            EXPECT_FALSE(qz::equations::fits_host_counts(b, INT32_MAX)) << where;
+                        }
+                    }
+}
+
+TEST(Walk1D, SizeBoundRefusesCountsBeyondThirtyTwoBits) {
+    // A domain of one section laid out by numbers alone (no node locations).
+    auto grid = [](const char* method, int P, int nc) {
+        Grid g;
+        g.method = method;
+        g.P = P;
+        g.sec.resize(2);
+        g.sec[1].nc = nc;
+        g.sec[1].ne = nc / (P + 1);
+        g.end_node = nc;
+        return g;
+    };
+    struct Case {
+        const char* method;
+        int P, nodes, used;
+        bool idx, fits;
+    };
+    const Case cases[] = {
+        {"BFD1", 0, 100'000'000, 1, false, true},
+        {"OCFE4", 3, 100'000'000, 2, true, true},
+        {"BFD1", 0, 1'000'000'000, 2, true, false},
+        {"CFD4", 3, INT_MAX - 1, 2, true, false},
+        {"OCFE4", 3, INT_MAX - 1, 2, true, false},
+        {"UBFD4", 3, INT_MAX - 1, 0, true, false},  // the integral rows alone: their non-zeros pass
+    };
+    for (const Case& c : cases) {
+        const Grid g = grid(c.method, c.P, c.nodes);
+        const Settings st = S(c.used, c.used, c.idx);
+        const qz::equations::SizeBound b = qz::d1::size_bound(FakeView{g, st});
+        const std::string where = std::string(c.method) + " " + std::to_string(c.nodes);
+        EXPECT_EQ(qz::equations::fits_host_counts(b, 0), c.fits) << where;
+        EXPECT_LT(b.nonzeros, std::int64_t{1} << 40) << where;
     }
 }
 

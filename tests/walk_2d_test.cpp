@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -15,6 +17,7 @@
 #include "distribution1d/walk_1d.h"
 #include "distribution2d/block_roles_2d.h"
 #include "distribution2d/rules_2d.h"
+#include "distribution2d/size_bound_2d.h"
 #include "distribution2d/walk_2d.h"
 #include "tests/axis_layout.h"
 #include "tests/fake_axis_view.h"
@@ -351,6 +354,55 @@ TEST(Walk2D, CollocationContinuityRowsStandAtEveryInnerElementBoundary) {
     const std::string text = Walk(XOnly(Ocfe("OCFE2", {4, 4}, 1, "Forward", 2, 2))).Text();
     EXPECT_NE(text.find("154@4,0"), std::string::npos);
     EXPECT_EQ(text.find("154@8,"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The size bound: never below what the walk registers, within a small factor
+// of it, and above INT32_MAX for a model whose counts could wrap; its sums
+// stop short of overflowing whatever the layout says.
+
+TEST(Walk2D, SizeBoundHoldsWhatTheWalkRegisters) {
+    const std::set<std::string> selections[] = {{}, {"idx"}, {"idy"}, {"idxdy"}, {"idx", "idy", "idxdy"}};
+    for (int m = 0; m < 10; ++m)
+        for (int used : {0, 1, 2})
+            for (const std::set<std::string>& integrals : selections) {
+                const char* name = qz::equations::kMethodNames[static_cast<std::size_t>(m)];
+                const bool ocfe = m >= 7;
+                const int P = ocfe ? m - 6 : (m == 5 || m == 6 ? 3 : (m == 0 || m == 2 ? 0 : 1));
+                const int n = (P + 1) * 2;
+                FakeView v;
+                v.axes[0] = Ocfe(name, {n, 2 * n}, P, "Backward", used, 2);
+                v.axes[1] = Ocfe(qz::equations::kMethodNames[static_cast<std::size_t>((m + 5) % 10)], {12, 12, 8}, 3,
+                                 "Forward", used, 2);
+                v.integrals = integrals;
+                const Recorder rec = Walk(v);
+                std::int64_t nonzeros = 0;
+                for (const Rule* r : rec.rules) nonzeros += static_cast<std::int64_t>(r->terms.size());
+                const qz::equations::SizeBound b = qz::d2::size_bound(v);
+                const auto equations = static_cast<std::int64_t>(rec.rules.size());
+                std::string where = std::string(name) + " used " + std::to_string(used);
+                for (const std::string& i : integrals) where += " " + i;
+                EXPECT_GE(b.equations, equations) << where;
+                EXPECT_GE(b.nonzeros, nonzeros) << where;
+                EXPECT_LE(b.equations, 3 * equations + 64) << where;
+                EXPECT_TRUE(qz::equations::fits_host_counts(b, 0)) << where;
+            }
+    // BFD1 on both axes, both orders, every integral: some 7 n^2 rows of up
+    // to five non-zeros, so 7001 nodes per axis fit and 8001 are refused.
+    for (int nodes : {7001, 8001}) {
+        FakeView v;
+        for (AxisLayout& a : v.axes) a = Fd("BFD1", {nodes - 1}, 2);
+        v.integrals = {"idx", "idy", "idxdy"};
+        EXPECT_EQ(qz::equations::fits_host_counts(qz::d2::size_bound(v), 0), nodes == 7001) << nodes;
+    }
+    // A layout at the ends of int does not overflow the bound.
+    FakeView v;
+    for (AxisLayout& a : v.axes) a = Fd("UBFD4", {INT_MAX - 1}, 2, 3);
+    v.integrals = {"idx", "idy", "idxdy"};
+    const qz::equations::SizeBound b = qz::d2::size_bound(v);
+    EXPECT_GT(b.equations, INT32_MAX);
+    EXPECT_GT(b.nonzeros, INT32_MAX);
+    EXPECT_FALSE(qz::equations::fits_host_counts(b, 0));
 }
 
 }  // namespace

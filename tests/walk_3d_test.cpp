@@ -203,29 +203,29 @@ TEST(Walk3D, SizeBoundHoldsWhatTheWalkRegisters) {
                              "Backward", used, 2);
             v.integrals = all;
             const Recorder rec = Walk(v);
-            const qz::d3::SizeBound b = qz::d3::size_bound(v);
+            const qz::equations::SizeBound b = qz::d3::size_bound(v);
             const std::string where = std::string(name) + " used " + std::to_string(used);
             EXPECT_GE(b.equations, static_cast<std::int64_t>(rec.rules.size())) << where;
             EXPECT_GE(b.nonzeros, rec.nonzeros) << where;
             EXPECT_LE(b.equations, 3 * static_cast<std::int64_t>(rec.rules.size())) << where;
-            EXPECT_TRUE(qz::d3::fits_host_counts(b, 0)) << where;
-            EXPECT_FALSE(qz::d3::fits_host_counts(b, INT32_MAX - 1)) << where;
+            EXPECT_TRUE(qz::equations::fits_host_counts(b, 0)) << where;
+            EXPECT_FALSE(qz::equations::fits_host_counts(b, INT32_MAX - 1)) << where;
         }
     // 600 nodes per axis: some 2.8e9 equations, refused; 200 fit.
     for (int nodes : {200, 600}) {
         FakeView v;
         for (AxisLayout& a : v.axes) a = Fd("BFD1", {nodes - 1}, 2);
         v.integrals = all;
-        EXPECT_EQ(qz::d3::fits_host_counts(qz::d3::size_bound(v), 0), nodes == 200) << nodes;
+        EXPECT_EQ(qz::equations::fits_host_counts(qz::d3::size_bound(v), 0), nodes == 200) << nodes;
     }
     // A layout at the ends of int does not overflow the bound.
     FakeView v;
     for (AxisLayout& a : v.axes) a = Fd("UBFD4", {INT_MAX - 1}, 2, 3);
     v.integrals = all;
-    const qz::d3::SizeBound b = qz::d3::size_bound(v);
+    const qz::equations::SizeBound b = qz::d3::size_bound(v);
     EXPECT_GT(b.equations, INT32_MAX);
     EXPECT_GT(b.nonzeros, INT32_MAX);
-    EXPECT_FALSE(qz::d3::fits_host_counts(b, 0));
+    EXPECT_FALSE(qz::equations::fits_host_counts(b, 0));
 }
 
 // ---------------------------------------------------------------------------
