@@ -128,12 +128,14 @@ QZ_Type* QZ_Matrix::AddElement() {
     std::string name = "(" + m_indexString + ")";
     m_indexString.clear();
     if (!element) return nullptr;
-    if (m_offset < 0 || m_offset >= m_elements.Elements()) {
-        // No slot for it: the caller's offset is off the grid. Give it back.
-        element->AddRef();
-        element->Release();
-        return nullptr;
-    }
+    // Held here until the slot holds it: an element that does not get there
+    // (no slot for it, a name that could not be stored) is given back.
+    element->AddRef();
+    struct Hold {
+        QZ_Type* element;
+        ~Hold() { element->Release(); }
+    } hold{element};
+    if (m_offset < 0 || m_offset >= m_elements.Elements()) return nullptr;  // the offset is off the grid
     element->SetName(name.c_str());
     element->SetParent(this);
     m_elements.Put(m_offset, element);
