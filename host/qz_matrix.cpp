@@ -54,8 +54,23 @@ void InsertEmptyBlocks(std::vector<T>& v, int pos, int size, int stride) {
 }
 }  // namespace
 
+void QZ_LongPtrVectorOwnsData::Reserve(std::size_t count) {
+    if (count <= m_slots.capacity() && count <= m_termSlots.capacity()) return;
+    const std::size_t room = std::max(count, 2 * m_slots.size());
+    m_slots.reserve(room);
+    m_termSlots.reserve(room);
+}
+
 void QZ_LongPtrVectorOwnsData::AddNullEntries(int pos, int size, int stride) {
     if (stride <= 0) return;
+    // The room first: inserting then cannot be refused halfway, which would
+    // leave the two vectors of different sizes.
+    const std::size_t block = static_cast<std::size_t>(stride);
+    const std::size_t oldOuter = static_cast<std::size_t>(size) * block;
+    const std::size_t count = m_slots.empty() || size <= 0
+                                  ? m_slots.size() + block
+                                  : m_slots.size() / oldOuter * (oldOuter + block);
+    Reserve(count);
     InsertEmptyBlocks(m_slots, pos, size, stride);
     InsertEmptyBlocks(m_termSlots, pos, size, stride);
     qzhost::found::Forget();
@@ -267,6 +282,9 @@ template <class Key>
 QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
     if (!keys.SetContains(key, pos)) {
+        // Room for the slot before the key goes in: a refusal leaves the keys
+        // and the slots matching.
+        m_elements.Reserve(static_cast<std::size_t>(m_elements.Elements()) + 1);
         keys.SetAddAtOffset(key, pos);
         m_elements.InsertNull(pos);
     }
