@@ -15,12 +15,11 @@ class QZ_Container;
 class QZ_VarParamProp;
 
 // Property directions of the host.
-//
-// Arrays hold one object per element, by the million: the members of the
-// classes below are ordered so that each class's own members fill the tail of
-// its base (see tests/host_object_test.cpp for the sizes this keeps).
 enum QZ_Direction : int { QZ_DIR_NONE = 0, QZ_DIR_INPUT = 4, QZ_DIR_OUTPUT = 8 };
 
+// Arrays hold one property object per element, by the million: the members of
+// the classes below and of QZ_VarParam are ordered so that each class's own
+// members fill the tail of its base (tests/host_object_test.cpp pins the size).
 class QZ_HOST_API QZ_PtrVectorObject {
 public:
     QZ_PtrVectorObject();
