@@ -278,16 +278,22 @@ QZ_Type* QZ_Matrix::Found(int offset, QZ_Type* element) {
     return element;
 }
 
+namespace {
+// A new key of a one-key array, with its empty slot. Room for the slot is
+// made before the key goes in, so a refusal leaves the keys and the slots
+// matching. Kept out of the lookup, which finds the key nearly always.
+template <class Key>
+[[gnu::noinline]] void InsertKey(QZ_SetValue& keys, QZ_LongPtrVectorOwnsData& elements, Key key, int pos) {
+    elements.Reserve(static_cast<std::size_t>(elements.Elements()) + 1);
+    keys.SetAddAtOffset(key, pos);
+    elements.InsertNull(pos);
+}
+}  // namespace
+
 template <class Key>
 QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
-    if (!keys.SetContains(key, pos)) {
-        // Room for the slot before the key goes in: a refusal leaves the keys
-        // and the slots matching.
-        m_elements.Reserve(static_cast<std::size_t>(m_elements.Elements()) + 1);
-        keys.SetAddAtOffset(key, pos);
-        m_elements.InsertNull(pos);
-    }
+    if (!keys.SetContains(key, pos)) InsertKey(keys, m_elements, key, pos);
     m_offset = pos;
     QZ_Type* e = m_elements.At(pos);
     if (!e) {
