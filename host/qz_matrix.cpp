@@ -54,8 +54,23 @@ void InsertEmptyBlocks(std::vector<T>& v, int pos, int size, int stride) {
 }
 }  // namespace
 
+void QZ_LongPtrVectorOwnsData::Reserve(std::size_t count) {
+    if (count <= m_slots.capacity() && count <= m_termSlots.capacity()) return;
+    const std::size_t room = std::max(count, 2 * m_slots.size());
+    m_slots.reserve(room);
+    m_termSlots.reserve(room);
+}
+
 void QZ_LongPtrVectorOwnsData::AddNullEntries(int pos, int size, int stride) {
     if (stride <= 0) return;
+    // The room first: inserting then cannot be refused halfway, which would
+    // leave the two vectors of different sizes.
+    const std::size_t block = static_cast<std::size_t>(stride);
+    const std::size_t oldOuter = static_cast<std::size_t>(size) * block;
+    const std::size_t count = m_slots.empty() || size <= 0
+                                  ? m_slots.size() + block
+                                  : m_slots.size() / oldOuter * (oldOuter + block);
+    Reserve(count);
     InsertEmptyBlocks(m_slots, pos, size, stride);
     InsertEmptyBlocks(m_termSlots, pos, size, stride);
     qzhost::found::Forget();
@@ -128,12 +143,14 @@ QZ_Type* QZ_Matrix::AddElement() {
     std::string name = "(" + m_indexString + ")";
     m_indexString.clear();
     if (!element) return nullptr;
-    if (m_offset < 0 || m_offset >= m_elements.Elements()) {
-        // No slot for it: the caller's offset is off the grid. Give it back.
-        element->AddRef();
-        element->Release();
-        return nullptr;
-    }
+    // Held here until the slot holds it: an element that does not get there
+    // (no slot for it, a name that could not be stored) is given back.
+    element->AddRef();
+    struct Hold {
+        QZ_Type* element;
+        ~Hold() { element->Release(); }
+    } hold{element};
+    if (m_offset < 0 || m_offset >= m_elements.Elements()) return nullptr;  // the offset is off the grid
     element->SetName(name.c_str());
     element->SetParent(this);
     m_elements.Put(m_offset, element);
@@ -261,13 +278,22 @@ QZ_Type* QZ_Matrix::Found(int offset, QZ_Type* element) {
     return element;
 }
 
+namespace {
+// A new key of a one-key array, with its empty slot. Room for the slot is
+// made before the key goes in, so a refusal leaves the keys and the slots
+// matching. Kept out of the lookup, which finds the key nearly always.
+template <class Key>
+[[gnu::noinline]] void InsertKey(QZ_SetValue& keys, QZ_LongPtrVectorOwnsData& elements, Key key, int pos) {
+    elements.Reserve(static_cast<std::size_t>(elements.Elements()) + 1);
+    keys.SetAddAtOffset(key, pos);
+    elements.InsertNull(pos);
+}
+}  // namespace
+
 template <class Key>
 QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
-    if (!keys.SetContains(key, pos)) {
-        keys.SetAddAtOffset(key, pos);
-        m_elements.InsertNull(pos);
-    }
+    if (!keys.SetContains(key, pos)) InsertKey(keys, m_elements, key, pos);
     m_offset = pos;
     QZ_Type* e = m_elements.At(pos);
     if (!e) {

@@ -24,8 +24,12 @@ public:
     // position `pos`: a block of `stride` null slots is inserted at that
     // position in every block of the dimension, in place, so every element
     // keeps its key combination. On an empty vector, `stride` null slots.
+    // A refused allocation leaves the vector as it was.
     void AddNullEntries(int pos, int size, int stride);
     void InsertNull(int pos) { AddNullEntries(pos, Elements(), 1); }
+    // Makes room for `count` slots (growing by doubling), so that inserting
+    // up to that many cannot be refused.
+    void Reserve(std::size_t count);
     void Clear();  // gives every element back
     // The equation system's numbering of slot i's element, kept beside the
     // slots (see QZ_EquationSystem::TermIndex); it goes with the element.

@@ -60,26 +60,39 @@ void QZ_Update::DependencyGone(QZ_VarParamProp*) {}
 QZ_Containable::QZ_Containable() = default;
 QZ_Containable::QZ_Containable(const QZ_Containable& o)
     : QZ_Update(o),
-      m_name(o.m_name),
-      m_texts(o.m_texts ? std::make_unique<Texts>(*o.m_texts) : nullptr),
-      m_hasDescription(o.m_hasDescription),
       m_direction(o.m_direction),
+      m_name(o.m_name),
+      m_hostPortType(o.m_hostPortType),
+      m_hasDescription(o.m_hasDescription),
       m_final(o.m_final),
-      m_exported(o.m_exported),
-      m_hostPortType(o.m_hostPortType) {}
+      m_exported(o.m_exported) {
+    // The texts go with the copy; its dependents are its own.
+    if (o.m_rare && (!o.m_rare->description.empty() || !o.m_rare->unit.empty()))
+        m_rare.reset(new Rare{o.m_rare->description, o.m_rare->unit, {}});
+}
 QZ_Containable& QZ_Containable::operator=(const QZ_Containable&) { return *this; }
 QZ_Containable::~QZ_Containable() = default;
 
-void QZ_Containable::SetName(const char* name) { m_name = name ? name : ""; }
+QZ_Containable::Rare& QZ_Containable::MakeRareParts() {
+    if (!m_rare) m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+void QZ_Containable::SetName(const char* name) { m_name = QZ_CompactText(name); }
 
 void QZ_Containable::Register(QZ_Container* owner, const char* name, const char* description, const char* unit,
                               int direction, bool final) {
-    m_name = name ? name : "";
+    // Everything that may be refused is made first: a refusal leaves the
+    // property as it was.
+    QZ_CompactText newName(name);
+    std::string newDescription(description ? description : ""), newUnit(unit ? unit : "");
+    if (!newDescription.empty() || !newUnit.empty()) MakeRareParts();
+    m_name = std::move(newName);
+    if (m_rare) {
+        m_rare->description = std::move(newDescription);
+        m_rare->unit = std::move(newUnit);
+    }
     m_hasDescription = description != nullptr;
-    if ((description && *description) || (unit && *unit))
-        m_texts = std::make_unique<Texts>(Texts{description ? description : "", unit ? unit : ""});
-    else
-        m_texts.reset();
     m_direction = direction;
     m_final = final;
     m_registeredOn = owner;
@@ -89,17 +102,18 @@ void QZ_Containable::Register(QZ_Container* owner, const char* name, const char*
 
 std::string QZ_Containable::FullName() const {
     std::string parent = m_parent ? m_parent->FullName() : std::string();
-    if (parent.empty()) return m_name;
-    if (m_name.empty()) return parent;
-    if (m_name.front() == '(') return parent + m_name;  // an array element
-    return parent + "." + m_name;
+    const char* name = m_name.c_str();
+    if (parent.empty()) return name;
+    if (!*name) return parent;
+    if (*name == '(') return parent + name;  // an array element
+    return parent + "." + name;
 }
 
 const char* QZ_Containable::KindName() const { return "property"; }
 
 QZ_VarParamProp::QZ_VarParamProp() = default;
 QZ_VarParamProp::QZ_VarParamProp(const QZ_VarParamProp& o)
-    : QZ_Containable(o), m_value(o.m_value), m_hasValue(o.m_hasValue), m_userGiven(o.m_userGiven) {}
+    : QZ_Containable(o), m_hasValue(o.m_hasValue), m_value(o.m_value), m_userGiven(o.m_userGiven) {}
 QZ_VarParamProp& QZ_VarParamProp::operator=(const QZ_VarParamProp& o) {
     if (this == &o) return *this;
     QZ_Containable::operator=(o);
@@ -115,7 +129,8 @@ QZ_VarParamProp& QZ_VarParamProp::operator=(const QZ_VarParamProp& o) {
 }
 QZ_VarParamProp::~QZ_VarParamProp() {
     if (t_journal) t_journal->before.erase(this);
-    for (QZ_Update* d : m_dependents) d->DependencyGone(this);
+    if (Rare* rare = RareParts())
+        for (QZ_Update* d : rare->dependents) d->DependencyGone(this);
 }
 
 bool QZ_VarParamProp::Accept(const QZ_Value& in, QZ_Value& out) const {
@@ -152,16 +167,20 @@ int QZ_VarParamProp::SetUserValue(const QZ_Value& value) {
 void QZ_VarParamProp::ClearUserValue() { m_userGiven = false; }
 
 void QZ_VarParamProp::AddDependent(QZ_Update* dependent) {
-    if (dependent && std::find(m_dependents.begin(), m_dependents.end(), dependent) == m_dependents.end())
-        m_dependents.push_back(dependent);
+    if (!dependent) return;
+    std::vector<QZ_Update*>& dependents = MakeRareParts().dependents;
+    if (std::find(dependents.begin(), dependents.end(), dependent) == dependents.end()) dependents.push_back(dependent);
 }
 
 void QZ_VarParamProp::RemoveDependent(QZ_Update* dependent) {
-    m_dependents.erase(std::remove(m_dependents.begin(), m_dependents.end(), dependent), m_dependents.end());
+    if (Rare* rare = RareParts())
+        rare->dependents.erase(std::remove(rare->dependents.begin(), rare->dependents.end(), dependent),
+                               rare->dependents.end());
 }
 
 void QZ_VarParamProp::NotifyDependents() {
-    for (QZ_Update* d : m_dependents) d->DependencyChanged(this);
+    if (Rare* rare = RareParts())
+        for (QZ_Update* d : rare->dependents) d->DependencyChanged(this);
 }
 
 QZ_Type::QZ_Type() = default;

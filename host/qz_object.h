@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/qz_compact_text.h"
 #include "host/qz_value.h"
 
 class QZ_Container;
@@ -16,6 +17,9 @@ class QZ_VarParamProp;
 // Property directions of the host.
 enum QZ_Direction : int { QZ_DIR_NONE = 0, QZ_DIR_INPUT = 4, QZ_DIR_OUTPUT = 8 };
 
+// Arrays hold one property object per element, by the million: the members of
+// the classes below and of QZ_VarParam are ordered so that each class's own
+// members fill the tail of its base (tests/host_object_test.cpp pins the size).
 class QZ_HOST_API QZ_PtrVectorObject {
 public:
     QZ_PtrVectorObject();
@@ -28,7 +32,7 @@ public:
     long RefCount() const { return m_refs; }
 
 private:
-    long m_refs = 0;
+    std::int32_t m_refs = 0;
 };
 
 // Something that can be told that a property it depends on changed or went away.
@@ -52,9 +56,9 @@ public:
 
     const char* Name() const { return m_name.c_str(); }
     void SetName(const char* name);
-    const char* Description() const { return m_texts ? m_texts->description.c_str() : ""; }
+    const char* Description() const { return m_rare ? m_rare->description.c_str() : ""; }
     bool HasDescription() const { return m_hasDescription; }
-    const char* UnitExpression() const { return m_texts ? m_texts->unit.c_str() : ""; }
+    const char* UnitExpression() const { return m_rare ? m_rare->unit.c_str() : ""; }
     int Direction() const { return m_direction; }
     void SetDirection(int direction) { m_direction = direction; }
     bool IsFinal() const { return m_final; }
@@ -78,21 +82,25 @@ protected:
     void Register(QZ_Container* owner, const char* name, const char* description, const char* unit,
                   int direction, bool final);
 
-private:
-    std::string m_name;
-    // Description and unit, held only by the properties that have either:
-    // array elements, by the million, have neither.
-    struct Texts {
+    // What few properties have, made when first needed: a description or
+    // unit, and the dependents of a property that carries a value.
+    struct Rare {
         std::string description, unit;
+        std::vector<QZ_Update*> dependents;
     };
-    std::unique_ptr<Texts> m_texts;
-    bool m_hasDescription = false;
+    Rare* RareParts() const { return m_rare.get(); }
+    Rare& MakeRareParts();
+
+private:
     int m_direction = QZ_DIR_NONE;
-    bool m_final = false;
-    bool m_exported = true;
-    int m_hostPortType = 0;
+    QZ_CompactText m_name;
+    std::unique_ptr<Rare> m_rare;
     QZ_Container* m_registeredOn = nullptr;
     QZ_Containable* m_parent = nullptr;
+    int m_hostPortType = 0;
+    bool m_hasDescription = false;
+    bool m_final = false;
+    bool m_exported = true;
 };
 
 // A property that carries a value: a parameter, a variable, a set, an array.
@@ -123,13 +131,12 @@ protected:
     virtual void ValueStored() {}
     void NotifyDependents();
 
-    QZ_Value m_value;
     bool m_hasValue = false;
+    QZ_Value m_value;
     bool m_userGiven = false;
 
 private:
     int Store(const QZ_Value& value);
-    std::vector<QZ_Update*> m_dependents;
 };
 
 // A property type of the host: registers itself on a container.

@@ -20,8 +20,8 @@ const QZ_Value& NoValue() {
 QZ_VarParam::QZ_VarParam() = default;
 QZ_VarParam::QZ_VarParam(const QZ_VarParam& o)
     : QZ_Type(o),
-      m_attributes(o.m_attributes ? new Attributes(*o.m_attributes) : nullptr),
       m_attributesInitialized(o.m_attributesInitialized),
+      m_attributes(o.m_attributes ? new Attributes(*o.m_attributes) : nullptr),
       m_numeric(o.m_numeric) {}
 QZ_VarParam& QZ_VarParam::operator=(const QZ_VarParam& o) {
     QZ_Type::operator=(o);

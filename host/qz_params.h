@@ -48,18 +48,22 @@ public:
 
     virtual bool IsVariable() const { return false; }
 
+protected:
+    void ValueStored() override;
+
+    // (First of the members: it fills the tail of the base.)
+    bool m_attributesInitialized = false;
+
+public:
     // Slot of this term in the equation system that registered it, and that
     // system's fill number (see QZ_EquationSystem::TermIndex).
     QZ_TermSlot m_termSlot;
 
 protected:
-    void ValueStored() override;
-
     // Most properties (every variable) have no attribute defaults: the block
     // is made only for those that have some, which keeps large arrays small.
     struct Attributes;
     Attributes* m_attributes = nullptr;
-    bool m_attributesInitialized = false;
     double m_numeric = 0.0;
 };
 

@@ -1,8 +1,12 @@
 #include "host/qz_value.h"
 
+#include "host/qz_compact_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <strings.h>
 
 namespace {
@@ -192,56 +196,69 @@ QZ_StrSetValue::QZ_StrSetValue(const QZ_StrSetValue& other) = default;
 QZ_StrSetValue& QZ_StrSetValue::operator=(const QZ_StrSetValue& other) = default;
 QZ_StrSetValue::~QZ_StrSetValue() = default;
 
-QZ_Value::QZ_Value() = default;
-QZ_Value::QZ_Value(int x, unsigned flag) : m_kind(QZ_ValueKind::Integer), m_int(x), m_flag(flag) {}
-QZ_Value::QZ_Value(double x, unsigned flag) : m_kind(QZ_ValueKind::Real), m_real(x), m_flag(flag) {}
-QZ_Value::QZ_Value(const char* x, unsigned flag) : m_kind(QZ_ValueKind::Text), m_text(x ? x : ""), m_flag(flag) {}
-QZ_Value::QZ_Value(const SUValue& x, unsigned flag) : m_kind(QZ_ValueKind::Set), m_flag(flag) {
-    m_set = new QZ_SetValue();
-    *m_set = x;
+namespace {
+QZ_SetValue* CopySet(const SUValue& set) {
+    auto copy = std::make_unique<QZ_SetValue>();
+    *copy = set;
+    return copy.release();
 }
-QZ_Value::QZ_Value(int x, int b, int a, int statement)
-    : m_kind(QZ_ValueKind::Integer), m_int(x), m_b(b), m_a(a), m_statement(statement) {}
-QZ_Value::QZ_Value(double x, int b, int a, int statement)
-    : m_kind(QZ_ValueKind::Real), m_real(x), m_b(b), m_a(a), m_statement(statement) {}
-QZ_Value::QZ_Value(const char* x, int b, int a, int statement)
-    : m_kind(QZ_ValueKind::Text), m_text(x ? x : ""), m_b(b), m_a(a), m_statement(statement) {}
-QZ_Value::QZ_Value(const SUValue& x, int b, int a, int statement)
-    : m_kind(QZ_ValueKind::Set), m_b(b), m_a(a), m_statement(statement) {
-    m_set = new QZ_SetValue();
-    *m_set = x;
+}  // namespace
+
+QZ_Value::QZ_Value() = default;
+QZ_Value::QZ_Value(QZ_ValueKind kind, unsigned flag) : m_tags{static_cast<int>(flag), 0, 0}, m_kind(kind) {}
+QZ_Value::QZ_Value(QZ_ValueKind kind, int b, int a, int statement)
+    : m_tags{b, a, statement}, m_kind(kind), m_tagged(true) {}
+QZ_Value::QZ_Value(int x, unsigned flag) : QZ_Value(QZ_ValueKind::Integer, flag) { m_data.integer = x; }
+QZ_Value::QZ_Value(double x, unsigned flag) : QZ_Value(QZ_ValueKind::Real, flag) { m_data.real = x; }
+QZ_Value::QZ_Value(const char* x, unsigned flag) : QZ_Value(QZ_ValueKind::Text, flag) {
+    m_data.text = QZ_CompactText::Copy(x);
+}
+QZ_Value::QZ_Value(const SUValue& x, unsigned flag) : QZ_Value(QZ_ValueKind::Set, flag) { m_data.set = CopySet(x); }
+QZ_Value::QZ_Value(int x, int b, int a, int statement) : QZ_Value(QZ_ValueKind::Integer, b, a, statement) {
+    m_data.integer = x;
+}
+QZ_Value::QZ_Value(double x, int b, int a, int statement) : QZ_Value(QZ_ValueKind::Real, b, a, statement) {
+    m_data.real = x;
+}
+QZ_Value::QZ_Value(const char* x, int b, int a, int statement) : QZ_Value(QZ_ValueKind::Text, b, a, statement) {
+    m_data.text = QZ_CompactText::Copy(x);
+}
+QZ_Value::QZ_Value(const SUValue& x, int b, int a, int statement) : QZ_Value(QZ_ValueKind::Set, b, a, statement) {
+    m_data.set = CopySet(x);
 }
 QZ_Value QZ_Value::Logical(bool x) {
     QZ_Value v(x ? 1 : 0, 0u);
     v.m_kind = QZ_ValueKind::Logical;
     return v;
 }
+
+QZ_Value::Data QZ_Value::CopyData(QZ_ValueKind kind, Data data) {
+    if (kind == QZ_ValueKind::Text) data.text = QZ_CompactText::Copy(data.text);
+    else if (kind == QZ_ValueKind::Set) data.set = CopySet(data.set ? *data.set : EmptySet());
+    return data;
+}
+
+void QZ_Value::ReleaseData(QZ_ValueKind kind, Data data) {
+    if (kind == QZ_ValueKind::Text) delete[] data.text;
+    else if (kind == QZ_ValueKind::Set) delete data.set;
+}
+
 QZ_Value::QZ_Value(const QZ_Value& o)
-    : m_kind(o.m_kind),
-      m_int(o.m_int),
-      m_real(o.m_real),
-      m_text(o.m_text),
-      m_set(o.m_set ? new QZ_SetValue(*o.m_set) : nullptr),
-      m_flag(o.m_flag),
-      m_b(o.m_b),
-      m_a(o.m_a),
-      m_statement(o.m_statement) {}
+    : m_data(CopyData(o.m_kind, o.m_data)),
+      m_tags{o.m_tags[0], o.m_tags[1], o.m_tags[2]},
+      m_kind(o.m_kind),
+      m_tagged(o.m_tagged) {}
 QZ_Value& QZ_Value::operator=(const QZ_Value& o) {
     if (this == &o) return *this;
-    QZ_SetValue* set = o.m_set ? new QZ_SetValue(*o.m_set) : nullptr;
-    delete m_set;
-    m_set = set;
+    const Data data = CopyData(o.m_kind, o.m_data);
+    ReleaseData(m_kind, m_data);
+    m_data = data;
+    std::copy(std::begin(o.m_tags), std::end(o.m_tags), std::begin(m_tags));
     m_kind = o.m_kind;
-    m_int = o.m_int;
-    m_real = o.m_real;
-    m_text = o.m_text;
-    m_flag = o.m_flag;
-    m_b = o.m_b;
-    m_a = o.m_a;
-    m_statement = o.m_statement;
+    m_tagged = o.m_tagged;
     return *this;
 }
-QZ_Value::~QZ_Value() { delete m_set; }
+QZ_Value::~QZ_Value() { ReleaseData(m_kind, m_data); }
 
 const QZ_SetValue& QZ_Value::EmptySet() {
     static const QZ_SetValue empty;
@@ -253,9 +270,9 @@ bool QZ_Value::SameValue(const QZ_Value& o) const {
     switch (m_kind) {
         case QZ_ValueKind::None: return true;
         case QZ_ValueKind::Integer:
-        case QZ_ValueKind::Logical: return m_int == o.m_int;
-        case QZ_ValueKind::Real: return m_real == o.m_real;
-        case QZ_ValueKind::Text: return m_text == o.m_text;
+        case QZ_ValueKind::Logical: return m_data.integer == o.m_data.integer;
+        case QZ_ValueKind::Real: return m_data.real == o.m_data.real;
+        case QZ_ValueKind::Text: return std::strcmp(TextValue(), o.TextValue()) == 0;
         case QZ_ValueKind::Set: return SetValue() == o.SetValue();
     }
     return false;
@@ -265,10 +282,10 @@ std::string QZ_Value::ToText() const {
     char buf[64];
     switch (m_kind) {
         case QZ_ValueKind::None: return "";
-        case QZ_ValueKind::Integer: return std::to_string(m_int);
-        case QZ_ValueKind::Logical: return m_int ? "True" : "False";
-        case QZ_ValueKind::Real: std::snprintf(buf, sizeof buf, "%.17g", m_real); return buf;
-        case QZ_ValueKind::Text: return m_text;
+        case QZ_ValueKind::Integer: return std::to_string(m_data.integer);
+        case QZ_ValueKind::Logical: return m_data.integer ? "True" : "False";
+        case QZ_ValueKind::Real: std::snprintf(buf, sizeof buf, "%.17g", m_data.real); return buf;
+        case QZ_ValueKind::Text: return TextValue();
         case QZ_ValueKind::Set: return SetValue().ToText();
     }
     return "";

@@ -106,7 +106,9 @@ private:
 enum class QZ_ValueKind : unsigned char { None, Integer, Real, Text, Logical, Set };
 
 // A value handed to the host. Assignment statements tag it with the pass's two
-// integers and their statement number.
+// integers and their statement number; other values may carry a flag instead.
+// A value is small: the number, text or set sits in one place chosen by the
+// kind, and the flag shares its place with the tags.
 class QZ_HOST_API QZ_Value {
 public:
     QZ_Value();
@@ -120,29 +122,45 @@ public:
     QZ_Value(const SUValue& x, int b, int a, int statement);
     static QZ_Value Logical(bool x);
     QZ_Value(const QZ_Value&);
-    QZ_Value& operator=(const QZ_Value&);
+    QZ_Value& operator=(const QZ_Value&);  // keeps this value when the copy cannot be made
     ~QZ_Value();
 
     QZ_ValueKind Kind() const { return m_kind; }
-    int IntValue() const { return static_cast<int>(m_int); }
-    double RealValue() const { return m_kind == QZ_ValueKind::Real ? m_real : static_cast<double>(m_int); }
-    const char* TextValue() const { return m_text.c_str(); }
-    bool LogicalValue() const { return m_int != 0; }
-    const QZ_SetValue& SetValue() const { return m_set ? *m_set : EmptySet(); }
-    unsigned Flag() const { return m_flag; }
-    int TagB() const { return m_b; }
-    int TagA() const { return m_a; }
-    int Statement() const { return m_statement; }
+    // An integer or logical value's integer; 0 for the other kinds.
+    int IntValue() const { return IsWhole() ? m_data.integer : 0; }
+    double RealValue() const {
+        return m_kind == QZ_ValueKind::Real ? m_data.real : static_cast<double>(IntValue());
+    }
+    const char* TextValue() const {
+        return m_kind == QZ_ValueKind::Text && m_data.text ? m_data.text : "";
+    }
+    bool LogicalValue() const { return IntValue() != 0; }
+    const QZ_SetValue& SetValue() const {
+        return m_kind == QZ_ValueKind::Set && m_data.set ? *m_data.set : EmptySet();
+    }
+    unsigned Flag() const { return m_tagged ? 0u : static_cast<unsigned>(m_tags[0]); }
+    int TagB() const { return m_tagged ? m_tags[0] : 0; }
+    int TagA() const { return m_tagged ? m_tags[1] : 0; }
+    int Statement() const { return m_tagged ? m_tags[2] : 0; }
     bool SameValue(const QZ_Value& other) const;
     std::string ToText() const;
 
 private:
-    QZ_ValueKind m_kind = QZ_ValueKind::None;
-    long long m_int = 0;
-    double m_real = 0.0;
-    std::string m_text;
+    union Data {
+        double real;       // Real
+        int integer;       // Integer, Logical
+        char* text;        // Text: owned, null for the empty text
+        QZ_SetValue* set;  // Set: owned
+    };
+    QZ_Value(QZ_ValueKind kind, unsigned flag);
+    QZ_Value(QZ_ValueKind kind, int b, int a, int statement);
     static const QZ_SetValue& EmptySet();
-    QZ_SetValue* m_set = nullptr;  // owned; only set values carry one
-    unsigned m_flag = 0;
-    int m_b = 0, m_a = 0, m_statement = 0;
+    static Data CopyData(QZ_ValueKind kind, Data data);  // an owned copy of the text or set
+    static void ReleaseData(QZ_ValueKind kind, Data data);
+    bool IsWhole() const { return m_kind == QZ_ValueKind::Integer || m_kind == QZ_ValueKind::Logical; }
+
+    Data m_data{0.0};
+    int m_tags[3] = {0, 0, 0};  // the flag, or the tags b, a and statement
+    QZ_ValueKind m_kind = QZ_ValueKind::None;
+    bool m_tagged = false;
 };
