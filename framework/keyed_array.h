@@ -200,6 +200,12 @@ private:
         for (int k = N - 1; k >= 0; --k) {
             int pos = 0;
             if (!Contains(k, tuple[k], pos)) {
+                // Room for the new key's slots first: a refusal then leaves
+                // the keys and the slots matching.
+                if (slots != 0) {
+                    const auto size = static_cast<std::size_t>(m_keys[k].Size());
+                    m_elements.Reserve(static_cast<std::size_t>(m_elements.Elements()) / size * (size + 1));
+                }
                 Insert(k, tuple[k], pos);
                 if (slots != 0) m_elements.AddNullEntries(pos, m_keys[k].Size() - 1, stride);
             }
