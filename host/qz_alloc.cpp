@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <malloc.h>
+
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_releases{0};
@@ -14,10 +16,16 @@ std::atomic<std::uint64_t> g_peakBytes{0};
 std::atomic<std::uint64_t> g_limit{0};
 std::atomic<qzhost::AllocationLimitHandler> g_onLimit{nullptr};
 
-// Each block starts with a header that holds its size, so that a release
-// knows how many bytes it gives back; the header keeps malloc's alignment.
-constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t) ? alignof(std::max_align_t)
-                                                                                 : sizeof(std::size_t);
+// A block counts as what the system's allocator gives for it, which a
+// release can ask again: no header of our own, so a small object (an array
+// element, by the million) costs no more than malloc makes it cost.
+std::size_t BlockSize(void* block) {
+#ifdef _WIN32
+    return _msize(block);
+#else
+    return malloc_usable_size(block);
+#endif
+}
 
 bool TakeFromBudget() {
     long budget = g_budget.load(std::memory_order_relaxed);
@@ -53,22 +61,25 @@ void* MyAllocate(std::size_t size) {
         if (auto handler = g_onLimit.load()) handler(g_limit.load(), size);
         return Refuse();
     }
-    void* block = size <= SIZE_MAX - kHeader ? std::malloc(size + kHeader) : nullptr;
+    void* block = std::malloc(size == 0 ? 1 : size);
     if (!block) {
         g_liveBytes.fetch_sub(size, std::memory_order_relaxed);
         return nullptr;
     }
-    *static_cast<std::size_t*>(block) = size;
+    // The few bytes malloc rounds up by are counted without a second test
+    // against the limit.
+    const std::size_t given = BlockSize(block);
+    if (given > size) g_liveBytes.fetch_add(given - size, std::memory_order_relaxed);
+    else if (given < size) g_liveBytes.fetch_sub(size - given, std::memory_order_relaxed);
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return static_cast<char*>(block) + kHeader;
+    return block;
 }
 
 void MyFree(void* p) {
     if (!p) return;
-    void* block = static_cast<char*>(p) - kHeader;
-    g_liveBytes.fetch_sub(*static_cast<std::size_t*>(block), std::memory_order_relaxed);
+    g_liveBytes.fetch_sub(BlockSize(p), std::memory_order_relaxed);
     g_releases.fetch_add(1, std::memory_order_relaxed);
-    std::free(block);
+    std::free(p);
 }
 
 namespace qzhost {
