@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "equations/method_dispatch.h"
 #include "equations/rule_dsl.h"
 
 namespace qz::d1 {
@@ -48,9 +49,17 @@ QZ_RULES_EXPORT extern const qz::rules::Block kOcfe4;  // 87 .. 102
 
 inline constexpr int kRuleCount = 102;
 
-// The blocks in table order.
+// The blocks of every method.
+inline qz::equations::MethodTables<1> method_tables() {
+    return {{{&kBfd1}, {&kBfd2}, {&kFfd1}, {&kFfd2}, {&kCfd2}, {&kCfd4}, {&kUbfd4}, {&kOcfe2}, {&kOcfe3}, {&kOcfe4}}};
+}
+
+// The blocks in table order: the start rules, then the methods'.
 inline std::array<const qz::rules::Block*, 11> blocks() {
-    return {&kStart, &kBfd1, &kBfd2, &kFfd1, &kFfd2, &kCfd2, &kCfd4, &kUbfd4, &kOcfe2, &kOcfe3, &kOcfe4};
+    std::array<const qz::rules::Block*, 11> out{&kStart};
+    const qz::equations::MethodTables<1> methods = method_tables();
+    for (std::size_t m = 0; m < methods.size(); ++m) out[m + 1] = methods[m][0];
+    return out;
 }
 
 // Rule n (1 .. kRuleCount), or null.

@@ -32,10 +32,6 @@ struct ByAxis {
 
 }  // namespace bound_detail
 
-inline qz::equations::MethodTables<1> method_tables() {
-    return {{{&kBfd1}, {&kBfd2}, {&kFfd1}, {&kFfd2}, {&kCfd2}, {&kCfd4}, {&kUbfd4}, {&kOcfe2}, {&kOcfe3}, {&kOcfe4}}};
-}
-
 template <View1D V>
 qz::equations::SizeBound size_bound(const V& v) {
     const int idx = v.has_idx() ? 1 : 0;

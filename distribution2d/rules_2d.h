@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "equations/method_dispatch.h"
 #include "equations/rule_dsl.h"
 
 namespace qz::d2 {
@@ -66,5 +67,19 @@ QZ_RULES_EXPORT extern const qz::rules::Block kOcfe3X;  // 169..181, 20
 QZ_RULES_EXPORT extern const qz::rules::Block kOcfe3Y;  // 182..197, 21
 QZ_RULES_EXPORT extern const qz::rules::Block kOcfe4X;  // 198..213, 22
 QZ_RULES_EXPORT extern const qz::rules::Block kOcfe4Y;  // 214..233, 23
+
+// The blocks of every method on x and y.
+inline qz::equations::MethodTables<2> method_tables() {
+    return {{{&kBfd1X, &kBfd1Y},
+             {&kBfd2X, &kBfd2Y},
+             {&kFfd1X, &kFfd1Y},
+             {&kFfd2X, &kFfd2Y},
+             {&kCfd2X, &kCfd2Y},
+             {&kCfd4X, &kCfd4Y},
+             {&kUbfd4X, &kUbfd4Y},
+             {&kOcfe2X, &kOcfe2Y},
+             {&kOcfe3X, &kOcfe3Y},
+             {&kOcfe4X, &kOcfe4Y}}};
+}
 
 }  // namespace qz::d2

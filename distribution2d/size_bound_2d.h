@@ -12,19 +12,6 @@
 
 namespace qz::d2 {
 
-inline qz::equations::MethodTables<2> method_tables() {
-    return {{{&kBfd1X, &kBfd1Y},
-             {&kBfd2X, &kBfd2Y},
-             {&kFfd1X, &kFfd1Y},
-             {&kFfd2X, &kFfd2Y},
-             {&kCfd2X, &kCfd2Y},
-             {&kCfd4X, &kCfd4Y},
-             {&kUbfd4X, &kUbfd4Y},
-             {&kOcfe2X, &kOcfe2Y},
-             {&kOcfe3X, &kOcfe3Y},
-             {&kOcfe4X, &kOcfe4Y}}};
-}
-
 template <View2D V>
 qz::equations::SizeBound size_bound(const V& v) {
     const bool ix = v.has_integral("idx"), iy = v.has_integral("idy"), ixy = v.has_integral("idxdy");

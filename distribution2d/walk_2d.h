@@ -80,28 +80,17 @@ public:
     void run() {
         start();
         using W = Walker;
-        struct Method {
-            const char* name;
-            void (W::*block)(const AxisSyms&, const Block&);
-            const Block* x;
-            const Block* y;
-        };
         using qz::equations::kMethodNames;
-        using M = qz::equations::Method;
-        auto name = [](M m) { return kMethodNames[static_cast<std::size_t>(m)]; };
-        const Method methods[] = {
-            {name(M::BFD1), &W::bfd1, &kBfd1X, &kBfd1Y},     {name(M::BFD2), &W::bfd2, &kBfd2X, &kBfd2Y},
-            {name(M::FFD1), &W::ffd1, &kFfd1X, &kFfd1Y},     {name(M::FFD2), &W::ffd2, &kFfd2X, &kFfd2Y},
-            {name(M::CFD2), &W::cfd2, &kCfd2X, &kCfd2Y},     {name(M::CFD4), &W::cfd4, &kCfd4X, &kCfd4Y},
-            {name(M::UBFD4), &W::ubfd4, &kUbfd4X, &kUbfd4Y}, {name(M::OCFE2), &W::ocfe2, &kOcfe2X, &kOcfe2Y},
-            {name(M::OCFE3), &W::ocfe3, &kOcfe3X, &kOcfe3Y}, {name(M::OCFE4), &W::ocfe4, &kOcfe4X, &kOcfe4Y},
-        };
+        // The rows of each method, in kMethodNames order.
+        constexpr void (W::*bodies[])(const AxisSyms&, const Block&) = {
+            &W::bfd1, &W::bfd2, &W::ffd1, &W::ffd2, &W::cfd2, &W::cfd4, &W::ubfd4, &W::ocfe2, &W::ocfe3, &W::ocfe4};
+        static_assert(sizeof(bodies) / sizeof(bodies[0]) == kMethodNames.size());
+        const qz::equations::MethodTables<2> tables = method_tables();
         // Twenty independent tests, each reading its domain's method afresh:
         // for each method its X block, then its Y block.
-        static_assert(sizeof(methods) / sizeof(methods[0]) == kMethodNames.size());
-        for (const Method& m : methods) {
-            if (is_method(Axis::X, m.name)) (this->*m.block)(kAxisX, *m.x);
-            if (is_method(Axis::Y, m.name)) (this->*m.block)(kAxisY, *m.y);
+        for (std::size_t m = 0; m < kMethodNames.size(); ++m) {
+            if (is_method(Axis::X, kMethodNames[m])) (this->*bodies[m])(kAxisX, *tables[m][0]);
+            if (is_method(Axis::Y, kMethodNames[m])) (this->*bodies[m])(kAxisY, *tables[m][1]);
         }
     }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "equations/method_dispatch.h"
 #include "equations/rule_dsl.h"
 
 namespace qz::d3 {
@@ -86,5 +87,19 @@ QZ_RULES_EXPORT extern const qz::rules::Block kOcfe3Z;  // 333..354, 34
 QZ_RULES_EXPORT extern const qz::rules::Block kOcfe4X;  // 355..370, 35
 QZ_RULES_EXPORT extern const qz::rules::Block kOcfe4Y;  // 371..390, 36
 QZ_RULES_EXPORT extern const qz::rules::Block kOcfe4Z;  // 391..418, 37
+
+// The blocks of every method on x, y and z.
+inline qz::equations::MethodTables<3> method_tables() {
+    return {{{&kBfd1X, &kBfd1Y, &kBfd1Z},
+             {&kBfd2X, &kBfd2Y, &kBfd2Z},
+             {&kFfd1X, &kFfd1Y, &kFfd1Z},
+             {&kFfd2X, &kFfd2Y, &kFfd2Z},
+             {&kCfd2X, &kCfd2Y, &kCfd2Z},
+             {&kCfd4X, &kCfd4Y, &kCfd4Z},
+             {&kUbfd4X, &kUbfd4Y, &kUbfd4Z},
+             {&kOcfe2X, &kOcfe2Y, &kOcfe2Z},
+             {&kOcfe3X, &kOcfe3Y, &kOcfe3Z},
+             {&kOcfe4X, &kOcfe4Y, &kOcfe4Z}}};
+}
 
 }  // namespace qz::d3

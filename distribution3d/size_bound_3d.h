@@ -12,19 +12,6 @@
 
 namespace qz::d3 {
 
-inline qz::equations::MethodTables<3> method_tables() {
-    return {{{&kBfd1X, &kBfd1Y, &kBfd1Z},
-             {&kBfd2X, &kBfd2Y, &kBfd2Z},
-             {&kFfd1X, &kFfd1Y, &kFfd1Z},
-             {&kFfd2X, &kFfd2Y, &kFfd2Z},
-             {&kCfd2X, &kCfd2Y, &kCfd2Z},
-             {&kCfd4X, &kCfd4Y, &kCfd4Z},
-             {&kUbfd4X, &kUbfd4Y, &kUbfd4Z},
-             {&kOcfe2X, &kOcfe2Y, &kOcfe2Z},
-             {&kOcfe3X, &kOcfe3Y, &kOcfe3Z},
-             {&kOcfe4X, &kOcfe4Y, &kOcfe4Z}}};
-}
-
 template <View3D V>
 qz::equations::SizeBound size_bound(const V& v) {
     auto has = [&](const char* name) { return v.has_integral(name); };

@@ -108,37 +108,29 @@ public:
         struct Method {
             M method;
             void (W::*block)(const AxisBlock&, const Block&);
-            const Block* x;
-            const Block* y;
-            const Block* z;
             Outer first[3];     // outer loop of the first-derivative rows on x, y, z
             bool x_high_outer;  // x second-derivative and continuity rows: z outermost
         };
         constexpr Outer H = Outer::High, L = Outer::Low;
         const Method methods[] = {
-            {M::BFD1, &W::bfd1, &kBfd1X, &kBfd1Y, &kBfd1Z, {H, H, H}, true},
-            {M::BFD2, &W::bfd2, &kBfd2X, &kBfd2Y, &kBfd2Z, {H, H, H}, false},
-            {M::FFD1, &W::ffd1, &kFfd1X, &kFfd1Y, &kFfd1Z, {H, H, H}, true},
-            {M::FFD2, &W::ffd2, &kFfd2X, &kFfd2Y, &kFfd2Z, {H, H, H}, false},
-            {M::CFD2, &W::cfd2, &kCfd2X, &kCfd2Y, &kCfd2Z, {H, H, H}, false},
-            {M::CFD4, &W::cfd4, &kCfd4X, &kCfd4Y, &kCfd4Z, {H, H, H}, false},
-            {M::UBFD4, &W::ubfd4, &kUbfd4X, &kUbfd4Y, &kUbfd4Z, {L, L, H}, false},
-            {M::OCFE2, &W::ocfe2, &kOcfe2X, &kOcfe2Y, &kOcfe2Z, {H, L, L}, false},
-            {M::OCFE3, &W::ocfe3, &kOcfe3X, &kOcfe3Y, &kOcfe3Z, {L, L, L}, false},
-            {M::OCFE4, &W::ocfe4, &kOcfe4X, &kOcfe4Y, &kOcfe4Z, {L, L, L}, false},
+            {M::BFD1, &W::bfd1, {H, H, H}, true},    {M::BFD2, &W::bfd2, {H, H, H}, false},
+            {M::FFD1, &W::ffd1, {H, H, H}, true},    {M::FFD2, &W::ffd2, {H, H, H}, false},
+            {M::CFD2, &W::cfd2, {H, H, H}, false},   {M::CFD4, &W::cfd4, {H, H, H}, false},
+            {M::UBFD4, &W::ubfd4, {L, L, H}, false}, {M::OCFE2, &W::ocfe2, {H, L, L}, false},
+            {M::OCFE3, &W::ocfe3, {L, L, L}, false}, {M::OCFE4, &W::ocfe4, {L, L, L}, false},
         };
         static_assert(sizeof(methods) / sizeof(methods[0]) == qz::equations::kMethodNames.size());
+        const qz::equations::MethodTables<3> tables = method_tables();
         // Thirty independent tests, each reading its domain's method afresh:
         // for each method its X block, then its Y block, then its Z block.
         const AxisBlock* const blocks[] = {&kBlockX, &kBlockY, &kBlockZ};
         for (const Method& m : methods) {
-            const Block* const tables[] = {m.x, m.y, m.z};
+            const std::size_t at = static_cast<std::size_t>(m.method);
             for (std::size_t a = 0; a < 3; ++a) {
-                if (!is_method(blocks[a]->axis, qz::equations::kMethodNames[static_cast<std::size_t>(m.method)]))
-                    continue;
+                if (!is_method(blocks[a]->axis, qz::equations::kMethodNames[at])) continue;
                 first_outer_ = m.first[a];
                 x_high_outer_ = m.x_high_outer;
-                (this->*m.block)(*blocks[a], *tables[a]);
+                (this->*m.block)(*blocks[a], *tables[at][a]);
             }
         }
     }

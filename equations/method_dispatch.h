@@ -11,12 +11,20 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace qz::rules {
+struct Block;
+}
+
 namespace qz::equations {
 
 enum class Method : std::uint8_t { BFD1, BFD2, FFD1, FFD2, CFD2, CFD4, UBFD4, OCFE2, OCFE3, OCFE4 };
 
 inline constexpr std::array<const char*, 10> kMethodNames = {"BFD1",  "BFD2",  "FFD1",  "FFD2",  "CFD2",
                                                              "CFD4",  "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+
+// The rule blocks of every method (in kMethodNames order) on each of N axes.
+template <std::size_t N>
+using MethodTables = std::array<std::array<const qz::rules::Block*, N>, kMethodNames.size()>;
 
 // Equality of two names ignoring ASCII letter case; a null name reads as "".
 constexpr bool same_name_ci(const char* a, const char* b) {

@@ -39,10 +39,6 @@ struct SizeBound {
     std::int64_t nonzeros = 0;
 };
 
-// The blocks of every method (in kMethodNames order) on each of N axes.
-template <std::size_t N>
-using MethodTables = std::array<std::array<const qz::rules::Block*, N>, kMethodNames.size()>;
-
 // Per axis: the start rows on each line of the other axes, and the integral
 // arrays the axis block gives.
 template <std::size_t N>
