@@ -8,26 +8,6 @@
 // On Windows each module keeps its own, and memory passes between them (a
 // vector the host returns is freed here): there only the library's objects
 // are counted.
-#include <cstddef>
-#include <new>
-
-#include "host/qz_alloc.h"
-
 #ifndef _WIN32
-void* operator new(std::size_t size) {
-    if (void* p = MyAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = MyAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return MyAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return MyAllocate(size); }
-void operator delete(void* p) noexcept { MyFree(p); }
-void operator delete[](void* p) noexcept { MyFree(p); }
-void operator delete(void* p, std::size_t) noexcept { MyFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { MyFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { MyFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { MyFree(p); }
+#include "host/qz_alloc_operators.h"
 #endif
