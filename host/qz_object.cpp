@@ -101,12 +101,19 @@ void QZ_Containable::Register(QZ_Container* owner, const char* name, const char*
 }
 
 std::string QZ_Containable::FullName() const {
-    std::string parent = m_parent ? m_parent->FullName() : std::string();
-    const char* name = m_name.c_str();
-    if (parent.empty()) return name;
-    if (!*name) return parent;
-    if (*name == '(') return parent + name;  // an array element
-    return parent + "." + name;
+    std::string out;
+    AppendFullName(out);
+    return out;
+}
+
+// The names of the parents, then this one's: an array element's "(k)"
+// directly, any other name after a dot.
+void QZ_Containable::AppendFullName(std::string& out) const {
+    const std::size_t start = out.size();
+    if (m_parent) m_parent->AppendFullName(out);
+    const char* name = Name();
+    if (out.size() > start && name[0] != '\0' && name[0] != '(') out += '.';
+    out += name;
 }
 
 const char* QZ_Containable::KindName() const { return "property"; }

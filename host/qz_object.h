@@ -74,6 +74,9 @@ public:
     QZ_Containable* Parent() const { return m_parent; }
     void SetParent(QZ_Containable* parent) { m_parent = parent; }
     std::string FullName() const;  // "D1.SECTION(1).ELEMENTLENGTH"
+    // The full name appended to `out`: a caller that names millions of
+    // properties reuses one buffer and allocates nothing per name.
+    void AppendFullName(std::string& out) const;
 
     virtual const char* KindName() const;
     virtual QZ_Container* AsContainer() { return nullptr; }

@@ -56,13 +56,13 @@ TEST(JsonText, FullNamesAreTheHostsOwn) {
         const QZ_VarParam* term = rig.system.Term(static_cast<std::int64_t>(k));
         ASSERT_NE(term, nullptr);
         name.clear();
-        qztool::AppendFullName(name, *term);
+        term->AppendFullName(name);
         EXPECT_EQ(name, term->FullName());
         sawSection = sawSection || name == "X.SECTION(2).ELEMENTLENGTH";
     }
     EXPECT_TRUE(sawSection);
     name.clear();
-    qztool::AppendFullName(name, *rig.domain);
+    rig.domain->AppendFullName(name);
     EXPECT_EQ(name, "X");
 }
 

@@ -11,7 +11,6 @@
 #include "host/qz_links.h"
 #include "tools/distribution_options.h"
 #include "tools/equation_report.h"
-#include "tools/full_name.h"
 #include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
@@ -234,7 +233,7 @@ bool Check(const AxesCommand& c, const QZ_EquationSystem& sys, const AxesOptions
         QZ_VarParam* term = sys.Term(static_cast<std::int64_t>(t));
         if (!term) continue;
         name.clear();
-        AppendFullName(name, *term);
+        term->AppendFullName(name);
         double value = 0;
         if (ExactValue(name, c.letters, poly, value)) term->SetNumericValue(value);
     }

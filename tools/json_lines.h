@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "host/qz_object.h"
-#include "tools/full_name.h"
 #include "tools/json_text.h"
 
 namespace qztool {
@@ -42,7 +41,7 @@ public:
     JsonLines& Name(const QZ_Containable* c) {
         if (!c) return String("?");
         m_name.clear();
-        AppendFullName(m_name, *c);
+        c->AppendFullName(m_name);
         return String(m_name);
     }
     JsonLines& EndLine() { return Raw("\n"); }
