@@ -27,7 +27,10 @@
 // "..." are taken again from the head of the new output and those after the
 // last from its tail, line for line; a line between two elisions is looked
 // for, in order, by its first word (a rule name, say), and a block whose
-// lines cannot all be found is left alone and reported.
+// lines cannot all be found is left alone and reported. After a change to
+// the program's output:
+//
+//   QZ_DOCS_UPDATE=1 build/bin/qztests --gtest_filter='Docs/*'
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
@@ -273,6 +276,36 @@ TEST_P(DocumentExamples, ShowWhatTheProgramPrints) {
         std::ofstream outFile(file, std::ios::trunc);
         for (const std::string& l : rewritten) outFile << l << "\n";
         std::cout << "rewrote " << edits.size() / 2 << " example(s) of " << GetParam() << "\n";
+    }
+}
+
+// The elisions, as the comparison and the refresh read them.
+TEST(DocumentExampleOutput, ElisionsMatchAnyRunAndSurviveARefresh) {
+    using Lines = std::vector<std::string>;
+    const Lines printed{"head", "QZ_Eqn1 a", "QZ_Eqn2 b", "QZ_Eqn3 c", "tail"};
+    struct Case {
+        Lines shown;
+        bool matches;
+        std::optional<Lines> refreshed;  // from `printed`
+    };
+    const Case cases[] = {
+        {printed, true, printed},
+        {{"head", "...", "tail"}, true, Lines{"head", "...", "tail"}},
+        {{"...", "QZ_Eqn2 old", "..."}, false, Lines{"...", "QZ_Eqn2 b", "..."}},
+        {{"head", "...", "QZ_Eqn1 a", "QZ_Eqn2 b", "QZ_Eqn3 c", "...", "tail"}, true,
+         Lines{"head", "...", "QZ_Eqn1 a", "QZ_Eqn2 b", "QZ_Eqn3 c", "...", "tail"}},
+        {{"old head", "..."}, false, Lines{"head", "..."}},
+        {{"...", "QZ_Eqn9 gone", "..."}, false, std::nullopt},
+        {{"head", "tail"}, false, printed},
+        // the tail is taken again line for line, whatever it held
+        {{"head", "...", "QZ_Eqn1 a", "...", "QZ_Eqn4 d", "tail"}, false,
+         Lines{"head", "...", "QZ_Eqn1 a", "...", "QZ_Eqn3 c", "tail"}},
+        {{"head", "...", "a", "b", "c", "d", "e", "f"}, false, std::nullopt},  // more shown than printed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.shown));
+        EXPECT_EQ(Matches(c.shown, 0, printed, 0), c.matches);
+        EXPECT_EQ(Refreshed(c.shown, printed), c.refreshed);
     }
 }
 
