@@ -1,8 +1,9 @@
 // Runs every example of README.md and docs/*.md and compares what it prints
 // with what the text shows, so that the documents cannot drift from the
-// program.
+// program; and checks that their links to files of the tree lead somewhere.
 //
-// An example is a fenced block opened with ```console. In it:
+// An example is a fenced block opened with ```console at the start of a
+// line. In it:
 //   - a line that starts with "$ " is a command, run by bash; a command line
 //     that ends with a backslash goes on on the next line;
 //   - "# exit N" at the end of a command (a shell comment) is the exit status
@@ -208,6 +209,18 @@ TEST_P(DocumentExamples, ShowWhatTheProgramPrints) {
         std::istringstream text(whole.str());
         for (std::string line; std::getline(text, line);) lines.push_back(line);
     }
+    // Every link to a file of the tree, outside the fenced blocks, leads to one.
+    static const std::regex link(R"(\]\(([^)#:]+)(#[^)]*)?\))");
+    bool fenced = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string text = lines[i].substr(std::min(lines[i].find_first_not_of(' '), lines[i].size()));
+        if (text.starts_with("```") && text.find('`', 3) == std::string::npos) fenced = !fenced;
+        if (fenced) continue;
+        for (std::sregex_iterator m(lines[i].begin(), lines[i].end(), link), end; m != end; ++m)
+            EXPECT_TRUE(fs::exists(file.parent_path() / (*m)[1].str()))
+                << GetParam() << ":" << i + 1 << ": no file " << (*m)[1].str();
+    }
+
     const std::vector<Example> examples = ExamplesOf(lines);
     const char* updateEnv = std::getenv("QZ_DOCS_UPDATE");
     const bool update = updateEnv && std::string(updateEnv) == "1";
