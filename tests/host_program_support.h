@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,6 +47,21 @@ inline std::vector<std::string> Between(const std::string& text, const std::stri
 inline long NumberAfter(const std::string& line, const std::string& key) {
     const std::size_t at = line.find("\"" + key + "\":");
     return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+// The equations and non-zeros that a refusal for the host's 32-bit counts
+// gives as the model's bound ("may have up to E equations and N non-zeros"),
+// or -1s when the message holds none.
+struct CountBound {
+    long long equations = -1, nonZeros = -1;
+};
+inline CountBound CountBoundIn(const std::string& message) {
+    CountBound b;
+    const std::size_t at = message.find("may have up to ");
+    if (at != std::string::npos)
+        std::sscanf(message.c_str() + at, "may have up to %lld equations and %lld non-zeros", &b.equations,
+                    &b.nonZeros);
+    return b;
 }
 
 }  // namespace qztest
