@@ -4,8 +4,6 @@
 // axis, among them a model past the host's 32-bit counts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -113,17 +111,7 @@ TEST(HostProgramDist2D, BadSettingsOfEitherAxisAreRefusedWithAMessage) {
 TEST(HostProgramDist2D, ModelPastTheHostsCountsIsRefusedWithItsBound) {
     ProgramRun run = Program({"dist2d", "--x-spacing", "1.25e-4", "--y-spacing", "1.25e-4", "--x-hod", "2", "--y-hod",
                               "2", "--integrals", "idx,idy,idxdy"});
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("the distribution's structure pass failed (status -1): refused: the model may have up to "),
-              std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find("the host counts each in 32 bits (at most 2^31 - 1 = 2147483647); give a coarser grid: "
-                           "a larger --x-spacing or --y-spacing"),
-              std::string::npos)
-        << run.err;
-    const qztest::CountBound bound = qztest::CountBoundIn(run.err);
-    EXPECT_GT(std::max(bound.equations, bound.nonZeros), INT32_MAX) << run.err;
-    EXPECT_EQ(run.out, "");
+    qztest::ExpectHostCountRefusal(run, "a larger --x-spacing or --y-spacing");
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 // equation file; and refused settings.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -166,18 +164,10 @@ TEST(HostProgramDist3D, BadSettingsAreRefusedWithAMessage) {
 TEST(HostProgramDist3D, ModelPastTheHostsCountsIsRefusedWithItsBound) {
     const std::string spacing = std::to_string(1.0 / 700);
     ProgramRun run = Program({"dist3d", "--x-spacing", spacing, "--y-spacing", spacing, "--z-spacing", spacing});
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("the distribution's structure pass failed (status -1): refused: the model may have up to "),
-              std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find("(at most 2^31 - 1 = 2147483647); give a coarser grid: a larger --x-spacing, --y-spacing "
-                           "or --z-spacing"),
-              std::string::npos)
-        << run.err;
-    const qztest::CountBound bound = qztest::CountBoundIn(run.err);
-    EXPECT_GT(std::max(bound.equations, bound.nonZeros), INT32_MAX) << run.err;
+    qztest::ExpectHostCountRefusal(run, "a larger --x-spacing, --y-spacing or --z-spacing");
 
-    ProgramRun memory = Program({"--memory-limit", "40", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"});
+    ProgramRun memory =
+        Program({"--memory-limit", "40", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"});
     EXPECT_EQ(memory.exitCode, 2) << memory.err;
     EXPECT_NE(memory.err.find("needs more memory than its limit of 40 MB"), std::string::npos) << memory.err;
     EXPECT_EQ(memory.err.find("32 bits"), std::string::npos) << memory.err;

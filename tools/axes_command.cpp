@@ -369,21 +369,23 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     }
     r = qzhost::RunEquationPasses(dist, sys);
     if (r.structure < 0 || r.expression < 0) {
-        std::vector<const DomainLayout*> layouts;
-        std::vector<int> used;
-        std::string coarser;
-        for (std::size_t k = 0; k < c.letters.size(); ++k) {
-            layouts.push_back(&o.axes[k].layout);
-            used.push_back(IntProperty(dist, OrderName(c.letters[k], true)));
-            coarser += std::string(k == 0 ? "a larger " : k + 1 == c.letters.size() ? " or " : ", ") + "--" +
-                       c.letters[k] + "-spacing";
-        }
-        auto* integrals = dynamic_cast<QZ_Set*>(dist.FindProperty("INTEGRALS"));
         const bool structure = r.structure < 0;
         error = EquationPassFailure(
             structure ? "the distribution's structure pass" : "the distribution's expression pass",
-            structure ? r.structure : r.expression,
-            ModelBound(layouts, used, integrals ? integrals->v() : QZ_SetValue()), coarser);
+            structure ? r.structure : r.expression, [&] {
+                std::vector<const DomainLayout*> layouts;
+                std::vector<int> used;
+                std::string coarser;
+                for (std::size_t k = 0; k < c.letters.size(); ++k) {
+                    layouts.push_back(&o.axes[k].layout);
+                    used.push_back(IntProperty(dist, OrderName(c.letters[k], true)));
+                    coarser += std::string(k == 0 ? "a larger " : k + 1 == c.letters.size() ? " or " : ", ") +
+                               "--" + c.letters[k] + "-spacing";
+                }
+                auto* integrals = dynamic_cast<QZ_Set*>(dist.FindProperty("INTEGRALS"));
+                return HostCountRefusal(ModelBound(layouts, used, integrals ? integrals->v() : QZ_SetValue()),
+                                        coarser);
+            });
         return 2;
     }
     return 0;

@@ -258,13 +258,16 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
         auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         if (r.structure < 0 || r.expression < 0) {
-            const qz::equations::SizeBound bound =
-                qztool::ModelBound({&layout}, {used ? used->v() : 0}, integrals ? integrals->v() : QZ_SetValue());
             const bool structure = r.structure < 0;
-            code = Fail(qztool::EquationPassFailure(structure ? "the distribution's structure pass"
-                                                              : "the distribution's expression pass",
-                                                    structure ? r.structure : r.expression, bound,
-                                                    "a larger --spacing or a shorter --length"),
+            code = Fail(qztool::EquationPassFailure(
+                            structure ? "the distribution's structure pass" : "the distribution's expression pass",
+                            structure ? r.structure : r.expression,
+                            [&] {
+                                return qztool::HostCountRefusal(
+                                    qztool::ModelBound({&layout}, {used ? used->v() : 0},
+                                                       integrals ? integrals->v() : QZ_SetValue()),
+                                    "a larger --spacing or a shorter --length");
+                            }),
                         2);
             return;
         }

@@ -8,7 +8,6 @@
 #include "distribution1d/size_bound_1d.h"
 #include "distribution2d/size_bound_2d.h"
 #include "distribution3d/size_bound_3d.h"
-#include "tools/memory_limit.h"
 
 namespace qztool {
 namespace {
@@ -104,14 +103,6 @@ std::string HostCountRefusal(const qz::equations::SizeBound& bound, const std::s
     return "refused: the model may have up to " + count(bound.equations) + " equations and " +
            count(bound.nonzeros) + " non-zeros, and the host counts each in 32 bits (at most 2^31 - 1 = " +
            std::to_string(INT32_MAX) + "); give a coarser grid: " + coarser;
-}
-
-std::string EquationPassFailure(const char* pass, long status, const qz::equations::SizeBound& bound,
-                                const std::string& coarser) {
-    const bool memory = MemoryLimitReached();
-    std::string message = PassFailure(pass, status);
-    const std::string refusal = memory ? std::string() : HostCountRefusal(bound, coarser);
-    return refusal.empty() ? message : message + ": " + refusal;
 }
 
 }  // namespace qztool

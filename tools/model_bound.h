@@ -10,6 +10,7 @@
 #include "equations/size_bound.h"
 #include "host/qz_value.h"
 #include "tools/domain_view.h"
+#include "tools/memory_limit.h"
 
 namespace qztool {
 
@@ -25,9 +26,16 @@ qz::equations::SizeBound ModelBound(const std::vector<const DomainLayout*>& axes
 std::string HostCountRefusal(const qz::equations::SizeBound& bound, const std::string& coarser);
 
 // The report of an equation pass that returned the failure `status`
-// (PassFailure), with the refusal above when no allocation was refused and
-// the model's bound does not fit.
-std::string EquationPassFailure(const char* pass, long status, const qz::equations::SizeBound& bound,
-                                const std::string& coarser);
+// (PassFailure), followed, when no allocation was refused, by what `why()`
+// says (HostCountRefusal of the model's bound). `why` runs after the memory
+// limit is lifted, so it may allocate.
+template <class Why>
+std::string EquationPassFailure(const char* pass, long status, Why&& why) {
+    const bool memory = MemoryLimitReached();
+    const std::string message = PassFailure(pass, status);  // lifts the limit
+    if (memory) return message;
+    const std::string refusal = why();
+    return refusal.empty() ? message : message + ": " + refusal;
+}
 
 }  // namespace qztool
