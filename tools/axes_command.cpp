@@ -174,8 +174,7 @@ bool ParseArgs(const AxesCommand& c, const std::vector<std::string>& args, AxesO
         if (r == OptionResult::NotMine) r = ParseAxisOption(c, args, i, o, error);
         if (r == OptionResult::Bad) return code = Fail(c.name, error, 2), false;
         if (r == OptionResult::NotMine)
-            return code = Fail(c.name, UnknownOption(c.name, a), 2),
-                   false;
+            return code = Fail(c.name, UnknownOption(c.name, a), 2), false;
     }
     return true;
 }
