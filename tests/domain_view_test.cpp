@@ -154,7 +154,7 @@ TEST(DomainView, LayoutIsReadBackAfterThePassSettles) {
     std::string error;
     ASSERT_TRUE(qztool::LayOutDomain(*made.domain, s, l, error)) << error;
     EXPECT_EQ(l.typeId, "Model LENGTHDOMAIN\tV12");
-    EXPECT_EQ(l.method, "ocfe2");
+    EXPECT_EQ(l.method, "OCFE2");  // given as its valid list writes it
     EXPECT_EQ(l.runs, 2);  // the given location is in place before the first run
     EXPECT_EQ(l.polyPoints, 1);
     EXPECT_EQ(l.polyPoint, std::vector<double>{0.5});
@@ -229,8 +229,8 @@ TEST(DomainView, TextAndJsonOfTheDefaultDomain) {
               "boundary Backward\n"
               "minimum node count 2, points per element 0; assignment pass run 2 times, the last changing nothing\n"
               "\n"
-              "section  location  length  nodes  first node  spacing  elements  element length  interior nodes\n"
-              "1               0       1      8           0    0.125         8           0.125  {1..7}\n"
+              "section  location  length  intervals  first node  spacing  elements  element length  interior nodes\n"
+              "1               0       1          8           0    0.125         8           0.125  {1..7}\n"
               "\n"
               "ENDNODE 8\n"
               "INTERIOR {1..7}\n"

@@ -21,8 +21,10 @@ using qztest::NumberAfter;
 using qztest::Program;
 using qztest::ProgramRun;
 
-TEST(HostProgramCommands, DefaultDistributionRunIsExact) {
-    ProgramRun run = Program({"dist1d"});
+// The demonstration model (scripts/run.sh without arguments).
+TEST(HostProgramCommands, DemonstrationModelIsExact) {
+    ProgramRun run = Program({"dist1d", "--method", "CFD4", "--sections", "2", "--section-location", "2=0.3", "--hod",
+                              "2", "--integrals", "idx", "--check", "4"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("every rule built for degree 4 is exact"), std::string::npos) << run.out;
 }

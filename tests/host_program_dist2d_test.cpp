@@ -1,6 +1,7 @@
-// The host program's dist2d command, run as a user runs it: the default
-// model checked exact, every method on each axis checked on a polynomial in
-// x and y, the equation file, and refused settings of either axis.
+// The host program's dist2d command, run as a user runs it: a model of two
+// sections on each axis checked exact, every method on each axis checked on
+// a polynomial in x and y, the equation file, and refused settings of either
+// axis, among them a model past the host's 32-bit counts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +20,10 @@ using qztest::ProgramRun;
 
 const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
 
-TEST(HostProgramDist2D, DefaultRunIsExact) {
-    ProgramRun run = Program({"dist2d"});
+TEST(HostProgramDist2D, TwoSectionsOnEachAxisAreExact) {
+    ProgramRun run = Program({"dist2d", "--x-method", "CFD4", "--x-sections", "2", "--x-section-location", "2=0.3",
+                              "--x-hod", "2", "--y-method", "OCFE3", "--y-sections", "2", "--y-hod", "2",
+                              "--integrals", "idx,idy,idxdy", "--check", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("every rule built for degree 3 is exact"), std::string::npos) << run.out;
 }
@@ -100,6 +103,15 @@ TEST(HostProgramDist2D, BadSettingsOfEitherAxisAreRefusedWithAMessage) {
         EXPECT_NE(run.exitCode, 0) << c.args[1];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// A model whose equation or non-zero count could pass the host's 32 bits is
+// refused at once, with its bound, the limit and what to change: two axes of
+// 8001 nodes with second derivatives and every integral.
+TEST(HostProgramDist2D, ModelPastTheHostsCountsIsRefusedWithItsBound) {
+    ProgramRun run = Program({"dist2d", "--x-spacing", "1.25e-4", "--y-spacing", "1.25e-4", "--x-hod", "2", "--y-hod",
+                              "2", "--integrals", "idx,idy,idxdy"});
+    qztest::ExpectHostCountRefusal(run, "a larger --x-spacing or --y-spacing");
 }
 
 }  // namespace

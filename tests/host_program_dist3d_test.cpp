@@ -1,9 +1,9 @@
-// The host program's dist3d command, run as a user runs it: the default model
-// checked exact; every method on each axis, with different methods, section
-// layouts, boundary conditions and derivative orders on the three axes and
-// all seven integrals, checked on a polynomial in x, y and z, until every one
-// of the 418 rules has been judged exact; the equation file; and refused
-// settings.
+// The host program's dist3d command, run as a user runs it: a model of two
+// sections on each axis checked exact; every method on each axis, with
+// different methods, section layouts, boundary conditions and derivative
+// orders on the three axes and all seven integrals, checked on a polynomial
+// in x, y and z, until every one of the 418 rules has been judged exact; the
+// equation file; and refused settings.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,8 +43,15 @@ std::set<int> ExactRules(const std::string& out) {
     return exact;
 }
 
-TEST(HostProgramDist3D, DefaultRunIsExact) {
-    ProgramRun run = Program({"dist3d"});
+TEST(HostProgramDist3D, TwoSectionsOnEachAxisAreExact) {
+    std::vector<std::string> args = {"dist3d", "--x-section-location", "2=0.3", "--integrals", kAllIntegrals,
+                                     "--check", "2"};
+    const char* const methods[] = {"CFD4", "OCFE3", "UBFD4"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string a = std::string("--") + "xyz"[k] + "-";
+        args.insert(args.end(), {a + "method", methods[k], a + "sections", "2", a + "hod", "2", a + "spacing", "0.1"});
+    }
+    ProgramRun run = Program(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("every rule built for degree 2 is exact"), std::string::npos) << run.out;
 }
@@ -148,6 +155,22 @@ TEST(HostProgramDist3D, BadSettingsAreRefusedWithAMessage) {
         EXPECT_EQ(run.exitCode, 2) << c.args[1];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// A model whose equation or non-zero count could pass the host's 32 bits is
+// refused at once, with its bound, the limit and what to change: 700 node
+// intervals on each axis, the library's defaults otherwise. Below the bound,
+// the memory limit is what refuses a large model, and its refusal says so.
+TEST(HostProgramDist3D, ModelPastTheHostsCountsIsRefusedWithItsBound) {
+    const std::string spacing = std::to_string(1.0 / 700);
+    ProgramRun run = Program({"dist3d", "--x-spacing", spacing, "--y-spacing", spacing, "--z-spacing", spacing});
+    qztest::ExpectHostCountRefusal(run, "a larger --x-spacing, --y-spacing or --z-spacing");
+
+    ProgramRun memory =
+        Program({"--memory-limit", "40", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"});
+    EXPECT_EQ(memory.exitCode, 2) << memory.err;
+    EXPECT_NE(memory.err.find("needs more memory than its limit of 40 MB"), std::string::npos) << memory.err;
+    EXPECT_EQ(memory.err.find("32 bits"), std::string::npos) << memory.err;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,6 +48,26 @@ inline std::vector<std::string> Between(const std::string& text, const std::stri
 inline long NumberAfter(const std::string& line, const std::string& key) {
     const std::size_t at = line.find("\"" + key + "\":");
     return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+// A run refused for the host's 32-bit counts: exit code 2, nothing on
+// stdout, and a message with the model's bound (past 2^31 - 1), the limit,
+// and `coarser`, what makes the grid coarser.
+inline void ExpectHostCountRefusal(const ProgramRun& run, const std::string& coarser) {
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::size_t at = run.err.find("the distribution's structure pass failed (status -1): refused: ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    long long equations = -1, nonZeros = -1;
+    EXPECT_EQ(std::sscanf(run.err.c_str() + run.err.find("refused: ", at),
+                          "refused: the model may have up to %lld equations and %lld non-zeros", &equations, &nonZeros),
+              2)
+        << run.err;
+    EXPECT_GT(std::max(equations, nonZeros), 2147483647LL) << run.err;
+    EXPECT_NE(run.err.find("the host counts each in 32 bits (at most 2^31 - 1 = 2147483647); give a coarser grid: " +
+                           coarser + "\n"),
+              std::string::npos)
+        << run.err;
 }
 
 }  // namespace qztest

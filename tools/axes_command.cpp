@@ -9,10 +9,12 @@
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_links.h"
+#include "tools/command.h"
 #include "tools/distribution_options.h"
 #include "tools/equation_report.h"
 #include "tools/json_lines.h"
 #include "tools/memory_limit.h"
+#include "tools/model_bound.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
 
@@ -28,12 +30,16 @@ std::string OrderName(char letter, bool used) {
     return std::string("HIGHESTORDER") + Upper(letter) + "DERIVATIVE" + (used ? "USED" : "");
 }
 
-// The help of the domain options, each written once per axis letter.
+// The help of the domain options, each written once per axis letter, its
+// text kept in its column where the gap allows.
 std::string AxisOptionsHelp(char axis) {
     std::string help = DomainOptionsHelp();
     const std::string from = "  --", to = std::string("  --") + axis + "-";
-    for (std::size_t at = help.find(from); at != std::string::npos; at = help.find(from, at + to.size()))
+    for (std::size_t at = help.find(from); at != std::string::npos; at = help.find(from, at + to.size())) {
         help.replace(at, from.size(), to);
+        const std::size_t gap = help.find("   ", at + to.size());
+        if (gap != std::string::npos && gap < help.find('\n', at)) help.erase(gap, to.size() - from.size());
+    }
     return help;
 }
 
@@ -51,27 +57,32 @@ void PrintUsage(const AxesCommand& c, std::FILE* out) {
     std::fprintf(out,
                  "usage: qzhostprog %s [OPTIONS]\n\n"
                  "Builds a %zu-dimensional distribution over the domains %s, runs the\n"
-                 "assignment and equation passes and prints the equations per group and per rule.\n%s\n",
-                 c.name, c.letters.size(), Listed(c.letters, true).c_str(), c.defaults);
+                 "assignment and equation passes and prints the equations per group and per rule.\n"
+                 "What is not given keeps the library's default, with or without other options.\n\n",
+                 c.name, c.letters.size(), Listed(c.letters, true).c_str());
     for (std::size_t k = 0; k < c.letters.size(); ++k)
         std::fprintf(out, k ? "%c domain options (the same with --%c- in front):\n%s"
                             : "%c domain options (the domain options with --%c- in front):\n%s",
                      c.letters[k], c.letters[k], AxisOptionsHelp(c.letters[k]).c_str());
     std::string names;
     for (std::size_t k = 0; k + 1 < c.integralNames.size(); ++k) names += (k ? ", " : "") + c.integralNames[k];
+    std::fprintf(out, "distribution options:\n");
+    for (const char letter : c.letters)
+        std::fprintf(out,
+                     "  --%c-order N                  %s, 0..%d (default: the %c domain's HOD)\n"
+                     "  --%c-used-order N             %s, 0..the order (default: the order)\n",
+                     letter, OrderName(letter, false).c_str(), kMaxOrder, Upper(letter), letter,
+                     OrderName(letter, true).c_str());
     std::fprintf(out,
-                 "distribution options:\n"
-                 "  --L-order N                  HIGHESTORDERLDERIVATIVE of axis L (%s), 0..%d\n"
-                 "                               (default: the domain's HOD); equations exist up to order 2\n"
-                 "  --L-used-order N             HIGHESTORDERLDERIVATIVEUSED, 0..the order (default: the order)\n"
+                 "                               equations exist up to order 2\n"
                  "  --integrals LIST             INTEGRALS as a comma-separated list of %s\n"
-                 "                               (or None; default: None)\n"
+                 "                               (or None alone; default: None)\n"
                  "output:\n"
                  "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
                  "  --check DEGREE               evaluate every residual on a product of polynomials of that\n"
                  "                               degree, one per axis (0..%d)\n"
                  "  -h, --help                   show this help\n",
-                 Listed(c.letters, false).c_str(), kMaxOrder, names.c_str(), kMaxDegree);
+                 names.c_str(), kMaxDegree);
 }
 
 // "--x-method V" or "--x-method=V" read as the domain option "--method" of
@@ -91,20 +102,31 @@ OptionResult ParseAxisOption(const AxesCommand& c, const std::vector<std::string
     return r;
 }
 
-// "idx,idy" -> the host's list text of a string set (each member and '"'),
-// every name checked against the valid ones.
+// "idx,IDY" -> the host's list text of a string set (each member and '"'),
+// every name checked against the valid ones and written as they write it.
+// "None", the last valid name, stands alone.
 bool IntegralsListText(const std::string& names, const std::vector<std::string>& valid, std::string& text,
                        std::string& error) {
     text.clear();
+    bool none = false;
+    int count = 0;
     std::size_t from = 0;
     while (true) {
         const std::size_t comma = names.find(',', from);
-        const std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        std::string name = names.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         if (!CheckIntegralName(name, valid, error)) return false;
+        none = none || name == valid.back();
+        ++count;
         text += name + '"';
-        if (comma == std::string::npos) return true;
+        if (comma == std::string::npos) break;
         from = comma + 1;
     }
+    if (none && count > 1) {
+        error = "--integrals: " + valid.back() + " stands alone; it cannot be combined with other integrals, got '" +
+                names + "'";
+        return false;
+    }
+    return true;
 }
 
 // The distribution's own options: "--x-order 2" (the axis from the letter),
@@ -152,10 +174,8 @@ bool ParseArgs(const AxesCommand& c, const std::vector<std::string>& args, AxesO
         if (r == OptionResult::NotMine) r = ParseAxisOption(c, args, i, o, error);
         if (r == OptionResult::Bad) return code = Fail(c.name, error, 2), false;
         if (r == OptionResult::NotMine)
-            return code = Fail(c.name, "unknown option '" + a + "' (see 'qzhostprog " + c.name + " --help')", 2),
-                   false;
+            return code = Fail(c.name, UnknownOption(c.name, a), 2), false;
     }
-    if (args.empty()) c.setDefaults(o);
     return true;
 }
 
@@ -348,8 +368,23 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     }
     r = qzhost::RunEquationPasses(dist, sys);
     if (r.structure < 0 || r.expression < 0) {
-        error = r.structure < 0 ? PassFailure("the distribution's structure pass", r.structure)
-                                : PassFailure("the distribution's expression pass", r.expression);
+        const bool structure = r.structure < 0;
+        error = EquationPassFailure(
+            structure ? "the distribution's structure pass" : "the distribution's expression pass",
+            structure ? r.structure : r.expression, [&] {
+                std::vector<const DomainLayout*> layouts;
+                std::vector<int> used;
+                std::string coarser;
+                for (std::size_t k = 0; k < c.letters.size(); ++k) {
+                    layouts.push_back(&o.axes[k].layout);
+                    used.push_back(IntProperty(dist, OrderName(c.letters[k], true)));
+                    coarser += std::string(k == 0 ? "a larger " : k + 1 == c.letters.size() ? " or " : ", ") +
+                               "--" + c.letters[k] + "-spacing";
+                }
+                auto* integrals = dynamic_cast<QZ_Set*>(dist.FindProperty("INTEGRALS"));
+                return HostCountRefusal(ModelBound(layouts, used, integrals ? integrals->v() : QZ_SetValue()),
+                                        coarser);
+            });
         return 2;
     }
     return 0;
@@ -406,8 +441,12 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
         dist.SetName("D");
         bool laidOut = true;
         for (std::size_t k = 0; k < c.letters.size() && laidOut; ++k) {
-            models[k]->SetName(std::string(1, Upper(c.letters[k])).c_str());
-            laidOut = LayOutDomain(*models[k], o.axes[k].domain, o.axes[k].layout, error);
+            const std::string domainName(1, Upper(c.letters[k]));
+            models[k]->SetName(domainName.c_str());
+            const std::string options = std::string("--") + c.letters[k] + "-";
+            laidOut = LayOutDomain(*models[k], o.axes[k].domain, o.axes[k].layout, error, options);
+            // A message that names no option of the axis names its domain.
+            if (!laidOut && error.rfind(options, 0) != 0) error = "domain " + domainName + ": " + error;
         }
         qzhost::EquationPassResult r;
         int runs = 0;

@@ -6,8 +6,9 @@
 // and per rule, the JSON-lines dump and the check on a polynomial that is a
 // product of one polynomial per axis.
 //
-// A command gives its axes, factory, integral names, rule facts and default
-// model; everything else is the same for two axes and for three.
+// A command gives its axes, factory, integral names and rule facts;
+// everything else is the same for two axes and for three. What the command
+// line does not give keeps the library's default.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -42,10 +43,8 @@ struct AxesCommand {
     const char* name;             // "dist3d"
     std::string letters;          // "xyz"
     std::vector<std::string> integralNames;  // valid --integrals names, "None" last
-    const char* defaults;         // the default model, for its help
     qz::check::RuleFacts (*facts)(int ruleNumber);
     std::uint8_t firstLength;     // array id of the first axis's element length
-    void (*setDefaults)(AxesOptions& o);  // the model run without arguments
 };
 
 // Parses the arguments, builds, prints and checks; returns the exit code:

@@ -6,9 +6,7 @@
 //
 //   qzhostprog dist1d --method OCFE3 --sections 2 --hod 2 --integrals idx --check 3
 //
-// Without arguments it runs a small default model (CFD4, two sections of
-// different spacing, second derivatives and integrals) with the check on a
-// polynomial of degree 4.
+// What the command line does not give keeps the library's default.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +31,7 @@
 #include "tools/domain_view.h"
 #include "tools/json_lines.h"
 #include "tools/memory_limit.h"
+#include "tools/model_bound.h"
 #include "tools/model_library.h"
 #include "tools/residual_check.h"
 
@@ -48,9 +47,8 @@ void PrintUsage(std::FILE* out) {
                  "usage: qzhostprog dist1d [OPTIONS]\n"
                  "\n"
                  "Builds a one-dimensional distribution over a domain, runs the assignment and\n"
-                 "equation passes and prints the equations per group and per rule.\n"
-                 "Without arguments: CFD4 over two sections (section 2 at 0.3), HOD 2, \"idx\",\n"
-                 "checked on a polynomial of degree 4.\n"
+                 "equation passes and prints the equations per group and per rule. What is not\n"
+                 "given keeps the library's default, with or without other options.\n"
                  "\n"
                  "domain options:\n%s"
                  "distribution options:\n"
@@ -69,7 +67,6 @@ int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, m
 
 struct Options {
     qztool::DomainSettings domain;
-    bool domainGiven = false;
     std::optional<int> order, usedOrder;
     std::optional<std::string> integrals;
     std::optional<std::string> equationsFile;
@@ -178,8 +175,9 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             const std::string& v = args[i + 1];
             int n = 0;
             if (a == "--integrals") {
-                if (!qztool::CheckIntegralName(v, kIntegralNames, error)) return Fail(error, 2);
-                o.integrals = v;
+                std::string name = v;
+                if (!qztool::CheckIntegralName(name, kIntegralNames, error)) return Fail(error, 2);
+                o.integrals = name;
             } else if (a == "--equations") {
                 o.equationsFile = v;
             } else if (a == "--check") {
@@ -194,20 +192,11 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             continue;
         }
         switch (qztool::ParseDomainOption(args, i, o.domain, error)) {
-            case qztool::OptionResult::Taken: o.domainGiven = true; break;
+            case qztool::OptionResult::Taken: break;
             case qztool::OptionResult::Bad: return Fail(error, 2);
             case qztool::OptionResult::NotMine:
-                return Fail("unknown option '" + a + "' (see 'qzhostprog dist1d --help')", 2);
+                return Fail(qztool::UnknownOption(kCommand, a), 2);
         }
-    }
-    if (args.empty()) {
-        o.domain.method = "CFD4";
-        o.domain.sections = 2;
-        o.domain.highestOrder = 2;
-        o.domain.sectionLocation[2] = 0.3;
-        o.domainGiven = true;
-        o.integrals = "idx";
-        o.checkDegree = 4;
     }
 
     qztool::EquationFile equationFile;
@@ -267,13 +256,21 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
 
         const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
+        auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         if (r.structure < 0 || r.expression < 0) {
-            code = Fail(r.structure < 0 ? qztool::PassFailure("the distribution's structure pass", r.structure)
-                                        : qztool::PassFailure("the distribution's expression pass", r.expression),
+            const bool structure = r.structure < 0;
+            code = Fail(qztool::EquationPassFailure(
+                            structure ? "the distribution's structure pass" : "the distribution's expression pass",
+                            structure ? r.structure : r.expression,
+                            [&] {
+                                return qztool::HostCountRefusal(
+                                    qztool::ModelBound({&layout}, {used ? used->v() : 0},
+                                                       integrals ? integrals->v() : QZ_SetValue()),
+                                    "a larger --spacing or a shorter --length");
+                            }),
                         2);
             return;
         }
-        auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());
         std::printf("HIGHESTORDERXDERIVATIVE %d, HIGHESTORDERXDERIVATIVEUSED %d, INTEGRALS %s\n",

@@ -8,37 +8,20 @@
 //                     --integrals idx,idy,idz,idxdy,idxdz,idydz,idxdydz --check 2
 //
 // Each axis takes every domain option with its letter in front (--x-method,
-// --z-section-location 2=0.4, ...). Without arguments it runs a small default
-// model with the check on a polynomial of degree 2.
+// --z-section-location 2=0.4, ...). What is not given keeps the library's
+// default.
 #include "check/rule_check_3d.h"
 #include "tools/axes_command.h"
 #include "tools/command.h"
 
 namespace {
 
-void Defaults(qztool::AxesOptions& o) {
-    const char* const methods[] = {"CFD4", "OCFE3", "UBFD4"};
-    for (std::size_t k = 0; k < 3; ++k) {
-        qztool::DomainSettings& d = o.axes[k].domain;
-        d.method = methods[k];
-        d.sections = 2;
-        d.highestOrder = 2;
-        d.spacing = 0.1;
-    }
-    o.axes[0].domain.sectionLocation[2] = 0.3;
-    o.integrals = "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"";
-    o.checkDegree = 2;
-}
-
 const qztool::AxesCommand kDist3D{
     "dist3d",
     "xyz",
     {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz", "None"},
-    "Without arguments: x CFD4 (section 2 at 0.3), y OCFE3, z UBFD4, each over two\n"
-    "sections with spacing 0.1 and HOD 2, all seven integrals, checked on degree 2.\n",
     &qz::d3::FactsOf,
-    static_cast<std::uint8_t>(qz::d3::Array3D::HX),
-    &Defaults};
+    static_cast<std::uint8_t>(qz::d3::Array3D::HX)};
 
 const qztool::Registrar kRegistrar{"dist3d",
                                    "build a 3D distribution over three domains, summarise and check its equations",

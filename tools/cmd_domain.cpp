@@ -49,7 +49,7 @@ int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             case qztool::OptionResult::Taken: break;
             case qztool::OptionResult::Bad: return Fail(error, 2);
             case qztool::OptionResult::NotMine:
-                return Fail("unknown option '" + args[i] + "' (see 'qzhostprog domain --help')", 2);
+                return Fail(qztool::UnknownOption("domain", args[i]), 2);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -83,11 +84,13 @@ bool ParseList(const std::string& text, std::vector<double>& out, std::string& e
 }
 
 bool ParseMode(const std::string& text, int& mode) {
-    if (text == "extrapolate" || text == "0") mode = 0;
-    else if (text == "hold" || text == "1") mode = 1;
-    else if (text == "refuse" || text == "2") mode = 2;
-    else return false;
-    return true;
+    const char* const names[] = {"extrapolate", "hold", "refuse"};
+    for (int m = 0; m < 3; ++m)
+        if (strcasecmp(text.c_str(), names[m]) == 0 || text == std::to_string(m)) {
+            mode = m;
+            return true;
+        }
+    return false;
 }
 
 const char* StatusText(int status) {
@@ -134,7 +137,7 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             continue;
         }
         if (opt != "--x" && opt != "--y" && opt != "--a" && opt != "--b" && opt != "--mode")
-            return Fail("unknown option '" + opt + "' (see 'qzhostprog interp --help')", 2);
+            return Fail(qztool::UnknownOption("interp", opt), 2);
         if (i + 1 >= args.size()) return Fail(opt + " needs a value", 2);
         const std::string& value = args[++i];
         if (opt == "--x") {

@@ -159,9 +159,29 @@ bool ShowType(const qztool::ExportedType& t) {
     return ok;
 }
 
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: qzhostprog types\n"
+                 "\n"
+                 "Lists the creatable types that the model library exports: each one is made\n"
+                 "through its factory and shown with its type id, compatibility record and\n"
+                 "properties (name, kind, direction, description, flags), then released.\n"
+                 "Exits 1 when a type lacks an entry point or its factory makes no instance.\n"
+                 "\n"
+                 "options:\n"
+                 "  -h, --help    show this help\n");
+}
+
 int RunTypes(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
+    if (!args.empty() && (args.front() == "-h" || args.front() == "--help")) {
+        PrintUsage(stdout);
+        return 0;
+    }
     if (!args.empty()) {
-        std::fprintf(stderr, "qzhostprog: types takes no arguments (got '%s')\n", args.front().c_str());
+        const std::string& a = args.front();
+        const std::string why = a.rfind("-", 0) == 0 ? qztool::UnknownOption("types", a)
+                                                     : "types takes no arguments (got '" + a + "')";
+        std::fprintf(stderr, "qzhostprog types: %s\n", why.c_str());
         return 2;
     }
     const std::vector<qztool::ExportedType> types = library.Types();

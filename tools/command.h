@@ -23,6 +23,12 @@ struct Command {
 
 std::vector<Command>& Commands();
 
+// The message of a command for an option it does not know, with where to
+// read of its own: "unknown option '--x' (see 'qzhostprog dist1d --help')".
+// An option of the program itself (--library, --memory-limit) is told that
+// it goes before the command.
+std::string UnknownOption(const char* command, const std::string& option);
+
 struct Registrar {
     Registrar(const char* name, const char* summary, CommandFn run) { Commands().push_back({name, summary, run}); }
 };

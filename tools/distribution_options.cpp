@@ -1,9 +1,9 @@
 #include "tools/distribution_options.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <strings.h>
 
 #include "tools/domain_view.h"
 
@@ -34,8 +34,12 @@ std::string OrderNote(const char* name, int order) {
            "; " + name + " " + std::to_string(order) + " makes no more of them";
 }
 
-bool CheckIntegralName(const std::string& name, const std::vector<std::string>& valid, std::string& error) {
-    if (std::find(valid.begin(), valid.end(), name) != valid.end()) return true;
+bool CheckIntegralName(std::string& name, const std::vector<std::string>& valid, std::string& error) {
+    for (const std::string& v : valid)
+        if (strcasecmp(v.c_str(), name.c_str()) == 0) {
+            name = v;
+            return true;
+        }
     error = "unknown integral \"" + name + "\" (valid:";
     for (std::size_t k = 0; k < valid.size(); ++k) error += (k ? ", " : " ") + valid[k];
     error += ")";

@@ -19,8 +19,9 @@ bool CheckUsedOrder(const char* declaredName, int declared, const char* usedName
 // A note for an order above the highest that has equations, else empty.
 std::string OrderNote(const char* name, int order);
 
-// Checks an integral name against the valid ones; false, with a message
-// listing them, when it is not one of them.
-bool CheckIntegralName(const std::string& name, const std::vector<std::string>& valid, std::string& error);
+// Checks an integral name against the valid ones, letter case aside, and
+// writes it as they write it; false, with a message listing them, when it is
+// not one of them.
+bool CheckIntegralName(std::string& name, const std::vector<std::string>& valid, std::string& error);
 
 }  // namespace qztool

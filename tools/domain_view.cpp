@@ -119,9 +119,18 @@ std::string ValidNames(const QZ_VarParam& p) {
     return out;
 }
 
-void CheckAgainstValidList(const QZ_VarParam& p, const std::string& text, const char* what) {
-    if (!p.IsValidText(text.c_str()))
-        throw ViewError{"unknown " + std::string(what) + " \"" + text + "\" (valid: " + ValidNames(p) + ")"};
+// The entry of the parameter's valid list that `text` names, letter case
+// aside, as the list writes it; refused, naming the option, when there is none.
+std::string CheckAgainstValidList(const QZ_VarParam& p, const std::string& text, const char* what,
+                                  const std::string& option) {
+    if (p.IsValidText(text.c_str())) {
+        if (p.ValidAttribute().Kind() != QZ_ValueKind::Set) return text;
+        const QZ_SetValue& valid = p.ValidAttribute().SetValue();
+        for (int k = 0; k < valid.Size(); ++k)
+            if (SUValue::CompareCI(valid.String(k), text.c_str()) == 0) return valid.String(k);
+        return text;
+    }
+    throw ViewError{option + ": unknown " + std::string(what) + " \"" + text + "\" (valid: " + ValidNames(p) + ")"};
 }
 
 // A rough count of the nodes the settings ask for, as the pass will place
@@ -146,19 +155,21 @@ double EstimatedNodes(const DomainSettings& s, int sections) {
 }
 
 // The locations the user gives must increase with the section number.
-void CheckGivenLocations(const std::map<int, double>& location) {
+void CheckGivenLocations(const std::map<int, double>& location, const std::string& options) {
     const std::pair<const int, double>* before = nullptr;
     for (const auto& given : location) {
         if (before && !(given.second > before->second))
-            throw ViewError{"section " + std::to_string(given.first) + " starts at " + FormatReal(given.second) +
+            throw ViewError{options + "section-location: section " + std::to_string(given.first) + " starts at " + FormatReal(given.second) +
                             ", not after section " + std::to_string(before->first) + " at " +
                             FormatReal(before->second) + ": sections go in increasing order"};
         before = &given;
     }
 }
 
-// Returns the nodes the settings ask for (EstimatedNodes).
-double Apply(QZ_Container& domain, const DomainSettings& s) {
+// Returns the nodes the settings ask for (EstimatedNodes). Messages name
+// the options as the command line writes them: `options` and the option's
+// name ("--" + "method", "--y-" + "method").
+double Apply(QZ_Container& domain, const DomainSettings& s, const std::string& options) {
     QZ_VarParam& method = Param(domain, "DISCRETIZATIONMETHOD");
     QZ_VarParam& boundary = Param(domain, "ELEMENTBOUNDARYCONDITION");
     QZ_VarParam& numSections = Param(domain, "NUMSECTIONS");
@@ -167,33 +178,39 @@ double Apply(QZ_Container& domain, const DomainSettings& s) {
     QZ_VarParam& spacing = Param(domain, "SPACINGPREFERENCE");
 
     // Every check comes before the first value is given.
-    if (s.method) CheckAgainstValidList(method, *s.method, "discretization method");
-    if (s.boundary) CheckAgainstValidList(boundary, *s.boundary, "element boundary condition");
+    const std::optional<std::string> methodName =
+        s.method ? CheckAgainstValidList(method, *s.method, "discretization method", options + "method")
+                 : std::optional<std::string>();
+    const std::optional<std::string> boundaryName =
+        s.boundary ? CheckAgainstValidList(boundary, *s.boundary, "element boundary condition", options + "boundary")
+                   : std::optional<std::string>();
     if (s.sections) {
         const QZ_Value& lower = numSections.LowerAttribute();
         if (lower.Kind() == QZ_ValueKind::Integer && *s.sections < lower.IntValue())
-            throw ViewError{"the number of sections must be at least " + std::to_string(lower.IntValue()) + ", got " +
+            throw ViewError{options + "sections: the number of sections must be at least " + std::to_string(lower.IntValue()) + ", got " +
                             std::to_string(*s.sections)};
         if (*s.sections > kMaxSections)
-            throw ViewError{"the number of sections must be at most " + std::to_string(kMaxSections) + ", got " +
+            throw ViewError{options + "sections: the number of sections must be at most " + std::to_string(kMaxSections) + ", got " +
                             std::to_string(*s.sections)};
     }
     const int sections = s.sections.value_or(IntOf(numSections));
     if (sections < 1 || sections > kMaxSections)
-        throw ViewError{"the domain's number of sections (" + std::to_string(sections) + ") cannot be laid out"};
+        throw ViewError{options + "sections: the domain's number of sections (" + std::to_string(sections) +
+                        ") cannot be laid out"};
     for (const auto* perSection : {&s.sectionLocation, &s.sectionSpacing})
         for (const auto& [number, value] : *perSection)
             if (number < 1 || number > sections)
-                throw ViewError{"section " + std::to_string(number) + " is out of range: the domain has " +
+                throw ViewError{options + (perSection == &s.sectionLocation ? "section-location" : "section-spacing") +
+                                ": section " + std::to_string(number) + " is out of range: the domain has " +
                                 std::to_string(sections) + (sections == 1 ? " section" : " sections")};
-    CheckGivenLocations(s.sectionLocation);
+    CheckGivenLocations(s.sectionLocation, options);
     const double nodes = EstimatedNodes(s, sections);
     if (nodes > static_cast<double>(kMaxNodes))
-        throw ViewError{"the settings ask for more than " + std::to_string(kMaxNodes) +
-                        " nodes; give a larger spacing or a shorter length"};
+        throw ViewError{options + "spacing: the settings ask for more than " + std::to_string(kMaxNodes) +
+                        " nodes; give a larger " + options + "spacing or a shorter " + options + "length"};
 
-    if (s.method) GiveUserValue(method, QZ_Value(s.method->c_str(), 0u), "discretization method");
-    if (s.boundary) GiveUserValue(boundary, QZ_Value(s.boundary->c_str(), 0u), "element boundary condition");
+    if (methodName) GiveUserValue(method, QZ_Value(methodName->c_str(), 0u), "discretization method");
+    if (boundaryName) GiveUserValue(boundary, QZ_Value(boundaryName->c_str(), 0u), "element boundary condition");
     if (s.sections) GiveUserValue(numSections, QZ_Value(*s.sections, 0u), "number of sections");
     if (s.highestOrder) GiveUserValue(highestOrder, QZ_Value(*s.highestOrder, 0u), "highest derivative order");
     if (s.length) GiveUserValue(length, QZ_Value(*s.length, 0u), "length");
@@ -368,9 +385,10 @@ OptionResult ParseDomainOption(const std::vector<std::string>& args, std::size_t
     return OptionResult::Taken;
 }
 
-bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error) {
+bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error,
+                         const std::string& options) {
     try {
-        Apply(domain, settings);
+        Apply(domain, settings, options);
         return true;
     } catch (const ViewError& e) {
         error = e.message;
@@ -388,7 +406,8 @@ bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& e
     }
 }
 
-bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error) {
+bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error,
+                  const std::string& options) {
     if (!qzhost::MakeDefaults(domain)) {
         error = "the domain made no default object for one of its placeholders";
         return false;
@@ -396,7 +415,7 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
     domain.SetDims();
     double nodes = 0;
     try {
-        nodes = Apply(domain, settings);
+        nodes = Apply(domain, settings, options);
     } catch (const ViewError& e) {
         error = e.message;
         return false;
@@ -419,7 +438,7 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
                 (nan.empty() ? std::string() : ": " + nan + " is not a number");
         return false;
     }
-    return ReadDomainLayout(domain, layout, error) && CheckDomainLayout(layout, error);
+    return ReadDomainLayout(domain, layout, error) && CheckDomainLayout(layout, error, options);
 }
 
 namespace {
@@ -453,15 +472,17 @@ std::string FirstNotANumber(const DomainLayout& layout) {
     return found;
 }
 
-bool CheckDomainLayout(const DomainLayout& l, std::string& error) {
+bool CheckDomainLayout(const DomainLayout& l, std::string& error, const std::string& options) {
     ForEachNumber(l, [&](const std::string& name, double x) {
         if (!std::isfinite(x)) error = name + " is " + FormatReal(x) + ", not a finite number";
         return error.empty();
     });
     if (!error.empty()) return false;
     const double end = l.section.empty() ? 0.0 : l.section.front().location + l.length;
+    // The sections' locations decide what is refused below.
+    const std::string option = options + "section-location: ";
     if (!l.section.empty() && !(end > l.section.front().location)) {
-        error = "the domain's length " + FormatReal(l.length) + " is lost in rounding at section 1's location " +
+        error = option + "the domain's length " + FormatReal(l.length) + " is lost in rounding at section 1's location " +
                 FormatReal(l.section.front().location) + ": give a location nearer 0 or a longer domain";
         return false;
     }
@@ -479,7 +500,8 @@ bool CheckDomainLayout(const DomainLayout& l, std::string& error) {
             error = name + " has element length " + FormatReal(s.elementLength) +
                     "; an element's length must be positive";
         if (!error.empty()) {
-            error += " (the domain runs from " + FormatReal(l.section.front().location) + " to " + FormatReal(end) + ")";
+            error = option + error + " (the domain runs from " + FormatReal(l.section.front().location) + " to " +
+                    FormatReal(end) + ")";
             return false;
         }
     }
@@ -524,7 +546,7 @@ std::string FormatDomainText(const DomainLayout& l) {
     }
     out += "; assignment pass run " + std::to_string(l.runs) + " times, the last changing nothing\n\n";
 
-    std::vector<std::vector<std::string>> rows = {{"section", "location", "length", "nodes", "first node", "spacing",
+    std::vector<std::vector<std::string>> rows = {{"section", "location", "length", "intervals", "first node", "spacing",
                                                    "elements", "element length", "interior nodes"}};
     for (const SectionLayout& s : l.section)
         rows.push_back({std::to_string(s.number), FormatReal(s.location), FormatReal(s.length),

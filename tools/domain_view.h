@@ -77,19 +77,24 @@ struct DomainLayout {
 
 // Checks the settings against the domain's own parameters (valid lists and
 // lower bounds) and the view's limits, then gives them to the domain as user
-// values. The domain must have its default objects. False, with a message,
-// on the first setting refused; nothing is given then.
-bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error);
+// values; a name of a valid list is given as the list writes it. The domain
+// must have its default objects. False, with a message, on the first setting
+// refused; nothing is given then. Messages name the options with `options`
+// in front: "--" for the domain options as they are, "--y-" for an axis.
+bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, std::string& error,
+                         const std::string& options = "--");
 
 // The whole road on a new domain: default objects, SetDims, the settings,
 // the assignment pass run until no value changes, then the layout read back
 // and checked (CheckDomainLayout).
-bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error);
+bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error,
+                  const std::string& options = "--");
 
 // Checks a layout that the pass settled on: every number finite, sections in
 // increasing order inside the domain, each with a positive length and a
-// positive element length. False, with a message naming the section or value.
-bool CheckDomainLayout(const DomainLayout& layout, std::string& error);
+// positive element length. False, with a message naming the section or value
+// (and the option of the section locations, with `options` in front).
+bool CheckDomainLayout(const DomainLayout& layout, std::string& error, const std::string& options = "--");
 // The name of the first value of the layout that is NaN ("LENGTH of section
 // 2"), or empty.
 std::string FirstNotANumber(const DomainLayout& layout);

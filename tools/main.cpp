@@ -3,7 +3,8 @@
 //
 //   qzhostprog [--library PATH] [--memory-limit MB] [COMMAND [ARGS...]]
 //
-// Without a command it runs `types`.
+// Without a command it runs `types`. Command names are read without regard
+// to letter case; `help COMMAND` is `COMMAND --help`.
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "tools/command.h"
@@ -33,7 +35,7 @@ const char kDefaultCommand[] = "types";
 
 void PrintHelp(std::FILE* out) {
     std::vector<qztool::Command> commands = qztool::Commands();
-    commands.push_back({"help", "show this help", nullptr});
+    commands.push_back({"help", "show this help, or with a command that command's help", nullptr});
     std::sort(commands.begin(), commands.end(),
               [](const qztool::Command& a, const qztool::Command& b) { return std::strcmp(a.name, b.name) < 0; });
     std::size_t width = 0;
@@ -42,7 +44,9 @@ void PrintHelp(std::FILE* out) {
     std::fprintf(out,
                  "usage: %s [--library PATH] [--memory-limit MB] [COMMAND [ARGS...]]\n"
                  "\n"
-                 "Loads the model library and runs COMMAND on it (default: %s).\n"
+                 "Loads the model library and runs COMMAND on it (default: %s). The options\n"
+                 "below go before the command; 'help COMMAND' or 'COMMAND --help' shows the\n"
+                 "command's own.\n"
                  "\n"
                  "options:\n"
                  "  --library PATH  the model library to load (default: %s in the\n"
@@ -64,9 +68,11 @@ void PrintHelp(std::FILE* out) {
 
 const qztool::Command* FindCommand(const std::string& name) {
     for (const auto& c : qztool::Commands())
-        if (name == c.name) return &c;
+        if (strcasecmp(name.c_str(), c.name) == 0) return &c;
     return nullptr;
 }
+
+bool IsHelp(const std::string& command) { return strcasecmp(command.c_str(), "help") == 0; }
 
 int Run(int argc, char** argv) {
     std::string libraryPath;
@@ -115,9 +121,26 @@ int Run(int argc, char** argv) {
     command = i < argc ? argv[i++] : kDefaultCommand;
     for (; i < argc; ++i) args.emplace_back(argv[i]);
 
-    if (command == "help") {
+    if (IsHelp(command) && (args.empty() || IsHelp(args.front()))) {
         PrintHelp(stdout);
         return 0;
+    }
+    if (IsHelp(command)) {
+        const qztool::Command* about = FindCommand(args.front());
+        if (!about) {
+            std::fprintf(stderr, "%s: unknown command '%s'\n\n", kProgram, args.front().c_str());
+            PrintHelp(stderr);
+            return 2;
+        }
+        if (args.size() > 1) {
+            std::fprintf(stderr, "%s: help takes one command (got '%s' after '%s')\n", kProgram, args[1].c_str(),
+                         about->name);
+            return 2;
+        }
+        // A command reads --help before anything else and leaves the model
+        // library alone, so its help needs none loaded.
+        qztool::ModelLibrary none;
+        return about->run({"--help"}, none);
     }
     const qztool::Command* run = FindCommand(command);
     if (!run) {

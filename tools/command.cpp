@@ -1,0 +1,25 @@
+#include "tools/command.h"
+
+namespace qztool {
+namespace {
+
+// The program's own options that take a value, with the value's name.
+struct ProgramOption {
+    const char* name;
+    const char* value;
+};
+constexpr ProgramOption kProgramOptions[] = {{"--library", "PATH"}, {"--memory-limit", "MB"}};
+
+}  // namespace
+
+std::string UnknownOption(const char* command, const std::string& option) {
+    for (const ProgramOption& p : kProgramOptions) {
+        const std::string name = p.name;
+        if (option == name || option.rfind(name + "=", 0) == 0)
+            return name + " is an option of qzhostprog itself and goes before the command: qzhostprog " + name + " " +
+                   p.value + " " + command + " ...";
+    }
+    return "unknown option '" + option + "' (see 'qzhostprog " + command + " --help')";
+}
+
+}  // namespace qztool
