@@ -87,8 +87,9 @@ bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, s
 bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error);
 
 // Checks a layout that the pass settled on: every number finite, sections in
-// increasing order inside the domain, each with a positive length and a
-// positive element length. False, with a message naming the section or value.
+// increasing order inside the domain, each with a positive length and an
+// element length whose square has a finite reciprocal. False, with a message
+// naming the section or value.
 bool CheckDomainLayout(const DomainLayout& layout, std::string& error);
 // The name of the first value of the layout that is NaN ("LENGTH of section
 // 2"), or empty.
