@@ -74,7 +74,7 @@ void BM_ManySectionsLayout(benchmark::State& state) {
     s.spacing = 1.0;
     Layout(state, s);
 }
-BENCHMARK(BM_ManySectionsLayout)->RangeMultiplier(2)->Range(2500, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManySectionsLayout)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Two sections at spacing 1, the first at -10^range: four nodes at any distance.
 void BM_FarFirstSectionLayout(benchmark::State& state) {

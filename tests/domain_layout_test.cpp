@@ -494,6 +494,24 @@ TEST(DomainLayout, SeveralSectionsAreLaidOutOnTheFirstRun) {
     EXPECT_EQ(Snapshot(fresh), first);
 }
 
+// The pass keeps the sum of the node counts before each section as it goes;
+// the domain's own sum function, which other libraries may call, gives the
+// same first nodes.
+TEST(DomainLayout, FirstNodesAreTheSumsOfTheNodeCountsBefore) {
+    Domain dom;
+    dom.Sections(4).Method("OCFE3").SectionSpacing(2, 0.01).SectionSpacing(3, 0.07);
+    dom.Settle();
+    QZ_SetValue sections = QZ_IntSetValue(1, 4);
+    int expected = 0;
+    for (QZ_IntegerSetIter it(sections); it.Next();) {
+        const int i = it.v();
+        EXPECT_EQ(dom.Sec(i).BASE.v(), expected) << i;
+        EXPECT_EQ(qz::TruncToInt(dom.d->Sigma0000000007B92590(it)), expected) << i;
+        expected += dom.Sec(i).NODECOUNT.v();
+    }
+    EXPECT_EQ(dom.d->ENDNODE.v(), expected);
+}
+
 // A first section far from the origin: the first run lays out the four
 // nodes the domain settles on, never the millions that section 2's location
 // from before the run (0) would give section 1, and makes no node beyond them.
