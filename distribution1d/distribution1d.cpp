@@ -9,6 +9,7 @@
 #include "distribution1d/walk_1d.h"
 #include "domain/domain.h"
 #include "equations/host_sinks.h"
+#include "equations/pass_guard.h"
 #include "equations/term_resolver.h"
 #include "framework/string_set.h"
 
@@ -42,6 +43,8 @@ QZ_DEFINE_MEMBER_OPERATIONS(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, kMembers)
 // the assignments) and takes the derivative order from the domain.
 long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
+    // Every statement reads the domain; without it there is nothing to size.
+    if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
     QZ_DOMAIN& domain = *XDOMAIN;
     for (int sweep = 0;; sweep = 1) {
         {
@@ -73,37 +76,28 @@ long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) {
 }
 
 int QZ_DISTRIBUTION1D::SetUpEquations() {
-    const int n = QZ_ModelTypeEx2::SetUpEquations();
-    if (n < 0) return n;
-    m_firstGroup = QZ_ModelType::m_stLastGroup;
-    m_localEqnCount = 0;
-    int count = n;
-    qz::equations::TableResolver terms(*this, kTerms);
-    qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
-    // A model whose counts the host cannot hold in 32 bits is refused whole;
-    // an element that cannot be made ends the pass: the host gets the failure
-    // status and drops what the pass registered.
-    using StructureView = View<qz::d1::ReadMode::Structure>;
-    if (!qz::equations::walk_within_host_counts(
+    return qz::equations::StructurePass(*this, QZ_ModelTypeEx2::SetUpEquations(), [&](int& count) {
+        const int n = count;
+        qz::equations::TableResolver terms(*this, kTerms);
+        qz::equations::StructureEmitter emitter(*this, terms, m_firstGroup, count);
+        using StructureView = View<qz::d1::ReadMode::Structure>;
+        return qz::equations::walk_within_host_counts(
             n, [&] { return qz::d1::size_bound(StructureView(*XDOMAIN, *this)); },
-            [&] { qz::d1::walk(StructureView(*XDOMAIN, *this), emitter); }))
-        return qz::kRefusedStatus;
-    m_localEqnCount = count - n;
-    return SetLocalEqnCount(count);
+            [&] { qz::d1::walk(StructureView(*XDOMAIN, *this), emitter); });
+    });
 }
 
 int QZ_DISTRIBUTION1D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
     ResetExpressions();
-    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
-    const std::int64_t* const start = rowCursor;
-    qz::equations::TableResolver terms(*this, kTerms);
-    qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    using ExpressionView = View<qz::d1::ReadMode::Expression>;
-    const bool complete = qz::equations::walk_within_host_counts(
-        r, [&] { return qz::d1::size_bound(ExpressionView(*XDOMAIN, *this)); },
-        [&] { qz::d1::walk(ExpressionView(*XDOMAIN, *this), emitter); });
-    m_localJacCount = rowCursor - start;
-    return complete ? r : qz::kRefusedStatus;
+    const int base = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
+    return qz::equations::ExpressionPass(*this, base, rowCursor, [&](int& r) {
+        qz::equations::TableResolver terms(*this, kTerms);
+        qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
+        using ExpressionView = View<qz::d1::ReadMode::Expression>;
+        return qz::equations::walk_within_host_counts(
+            r, [&] { return qz::d1::size_bound(ExpressionView(*XDOMAIN, *this)); },
+            [&] { qz::d1::walk(ExpressionView(*XDOMAIN, *this), emitter); });
+    });
 }
 
 QZ_GENERATED_COMMON(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, "Model DISTRIBUTION1D\tV12")

@@ -41,6 +41,9 @@ class QZ_EXPORT QZ_DISTRIBUTION1D : public QZ_ModelTypeEx2 {
     using DerivativeArray = QZ_ARRAY_I<QZ_PARTIALDERIVATIVE, QZ_PARTIALDERIVATIVE>;
 
     QZ_DECLARE_MEMBERS(QZ_DISTRIBUTION1D_MEMBERS)
+    // Set by a structure pass that stored the group base, which the
+    // expression pass needs; a copy runs a structure pass of its own.
+    bool m_equationsSetUp = false;
     QZ_GENERATED_BOOKKEEPING
 };
 

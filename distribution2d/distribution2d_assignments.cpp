@@ -5,6 +5,7 @@
 #include "distribution2d/distribution2d.h"
 #include "domain/domain.h"
 #include "domain/node_sets.h"
+#include "equations/pass_guard.h"
 #include "framework/string_set.h"
 
 using qz::nodes::WithEnds;
@@ -13,7 +14,7 @@ long QZ_DISTRIBUTION2D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // Both domains are read in every statement; without them there is
     // nothing to size.
-    if (!XDOMAIN.ExternalLink() || !YDOMAIN.ExternalLink()) return qz::kUnlinkedReference;
+    if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
     QZ_DOMAIN& x = *XDOMAIN;
     QZ_DOMAIN& y = *YDOMAIN;
     for (int sweep = 0;; sweep = 1) {

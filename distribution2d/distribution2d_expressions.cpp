@@ -6,22 +6,17 @@
 #include "distribution2d/size_bound_2d.h"
 #include "distribution2d/walk_2d.h"
 #include "equations/host_sinks.h"
-#include "framework/refusal.h"
+#include "equations/pass_guard.h"
 
 int QZ_DISTRIBUTION2D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
     ResetExpressions();
-    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
-    // A failed base pass stops here: no equation gets a negative index.
-    if (r < 0) return r;
-    // The group base comes from a structure pass of this object.
-    if (!qz::d2::LinksSet(*this) || !m_equationsSetUp) return qz::d2::kPassFailure;
-    using View = qz::d2::View2DOf<qz::d2::ReadMode::Expression>;
-    const View view(*this, *XDOMAIN, *YDOMAIN);
-    const std::int64_t* const start = rowCursor;
-    qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
-    qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::equations::walk_within_host_counts(r, [&] { return qz::d2::size_bound(view); },
-                                                                 [&] { qz::d2::walk(view, emitter); });
-    m_localJacCount = rowCursor - start;
-    return complete ? r : qz::kRefusedStatus;
+    const int base = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
+    return qz::equations::ExpressionPass(*this, base, rowCursor, [&](int& r) {
+        using View = qz::d2::View2DOf<qz::d2::ReadMode::Expression>;
+        const View view(*this, *XDOMAIN, *YDOMAIN);
+        qz::equations::TableResolver terms(*this, qz::d2::kTerms2D);
+        qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
+        return qz::equations::walk_within_host_counts(r, [&] { return qz::d2::size_bound(view); },
+                                                      [&] { qz::d2::walk(view, emitter); });
+    });
 }

@@ -1,7 +1,6 @@
 // How the equation passes of the two-dimensional distribution reach the host
-// objects: the term table from a rule term to the property it names, the
-// views of both read modes, and the test that the links the passes follow
-// are set.
+// objects: the term table from a rule term to the property it names and the
+// views of both read modes.
 #pragma once
 
 #include "distribution2d/distribution2d.h"
@@ -9,19 +8,8 @@
 #include "distribution2d/rules_2d.h"
 #include "domain/domain.h"
 #include "equations/term_resolver.h"
-#include "framework/refusal.h"
 
 namespace qz::d2 {
-
-// The status a pass returns when it cannot run (the status of a refused
-// allocation, the one failure status of the passes).
-inline constexpr int kPassFailure = qz::kRefusedStatus;
-
-// XDOMAIN, YDOMAIN and VALUE all lead to an object.
-inline bool LinksSet(const QZ_DISTRIBUTION2D& d) {
-    return d.XDOMAIN.ExternalLink() != nullptr && d.YDOMAIN.ExternalLink() != nullptr &&
-           d.VALUE.VirtualLink() != nullptr;
-}
 
 // A rule term names an element of VALUE's current array or of a derivative
 // or integral array (x index first), or the ELEMENTLENGTH of a section of

@@ -7,6 +7,7 @@
 #include "distribution3d/distribution3d.h"
 #include "domain/domain.h"
 #include "domain/node_sets.h"
+#include "equations/pass_guard.h"
 #include "framework/string_set.h"
 
 using qz::nodes::WithEnds;
@@ -27,8 +28,7 @@ long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // All three domains are read in every sweep; without them there is
     // nothing to size.
-    if (!XDOMAIN.ExternalLink() || !YDOMAIN.ExternalLink() || !ZDOMAIN.ExternalLink())
-        return qz::kUnlinkedReference;
+    if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
     QZ_DOMAIN& x = *XDOMAIN;
     QZ_DOMAIN& y = *YDOMAIN;
     QZ_DOMAIN& z = *ZDOMAIN;

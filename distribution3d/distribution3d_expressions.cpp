@@ -6,24 +6,17 @@
 #include "distribution3d/size_bound_3d.h"
 #include "distribution3d/walk_3d.h"
 #include "equations/host_sinks.h"
-#include "framework/external.h"
-#include "framework/refusal.h"
+#include "equations/pass_guard.h"
 
 int QZ_DISTRIBUTION3D::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
     ResetExpressions();
-    int r = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
-    // A failed base pass stops here: no equation gets a negative index.
-    if (r < 0) return r;
-    if (!qz::d3::LinksSet(*this)) return static_cast<int>(qz::kUnlinkedReference);
-    // The group base comes from a structure pass of this object.
-    if (!m_equationsSetUp) return qz::kRefusedStatus;
-    using View = qz::d3::View3DOf<qz::d3::ReadMode::Expression>;
-    const View view(*this, *XDOMAIN, *YDOMAIN, *ZDOMAIN);
-    const std::int64_t* const start = rowCursor;
-    qz::equations::TableResolver terms(*this, qz::d3::kTerms3D);
-    qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
-    const bool complete = qz::equations::walk_within_host_counts(r, [&] { return qz::d3::size_bound(view); },
-                                                                 [&] { qz::d3::walk(view, emitter); });
-    m_localJacCount = rowCursor - start;
-    return complete ? r : qz::kRefusedStatus;
+    const int base = QZ_ModelTypeEx2::JacPattern(rowCursor, colCursor, eqs);
+    return qz::equations::ExpressionPass(*this, base, rowCursor, [&](int& r) {
+        using View = qz::d3::View3DOf<qz::d3::ReadMode::Expression>;
+        const View view(*this, *XDOMAIN, *YDOMAIN, *ZDOMAIN);
+        qz::equations::TableResolver terms(*this, qz::d3::kTerms3D);
+        qz::equations::ExpressionEmitter emitter(*this, terms, m_firstGroup, r, rowCursor, colCursor);
+        return qz::equations::walk_within_host_counts(r, [&] { return qz::d3::size_bound(view); },
+                                                      [&] { qz::d3::walk(view, emitter); });
+    });
 }

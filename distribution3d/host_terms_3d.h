@@ -1,7 +1,6 @@
 // How the equation passes of the three-dimensional distribution reach the
-// host objects: the term table from a rule term to the property it names,
-// the views of both read modes, and the test that the links the passes
-// follow are set.
+// host objects: the term table from a rule term to the property it names
+// and the views of both read modes.
 #pragma once
 
 #include "distribution3d/distribution3d.h"
@@ -11,12 +10,6 @@
 #include "equations/term_resolver.h"
 
 namespace qz::d3 {
-
-// XDOMAIN, YDOMAIN, ZDOMAIN and VALUE all lead to an object.
-inline bool LinksSet(const QZ_DISTRIBUTION3D& d) {
-    return d.XDOMAIN.ExternalLink() != nullptr && d.YDOMAIN.ExternalLink() != nullptr &&
-           d.ZDOMAIN.ExternalLink() != nullptr && d.VALUE.VirtualLink() != nullptr;
-}
 
 // A rule term names an element of VALUE's current array or of a derivative
 // or integral array (indices x, y, z), or the ELEMENTLENGTH of a section of

@@ -96,18 +96,30 @@ void Pass::MethodConstants() {
     }
 }
 
+// Every section's location comes first (statement 26), so that a section's
+// length (statement 29) reads the next section's location as this run
+// places it: a length taken from the location of the run before would lay
+// out a stale section, perhaps millions of nodes, only for the next run to
+// lay it out again. A location reads only LOC(1), L and S, which no later
+// statement of the run changes, so every location and every layout that a
+// run settles on is the one the statements give in their own order.
 void Pass::Sections() {
     QZ_SetValue sections = Range(1, S());
     for (QZ_IntegerSetIter it(sections); it.Next();) {
         const int i = it.v();
-        QZ_SECTIONDATAMODEL& sec = Sec(i);
         if (i > 1) {
             const double loc1 = Loc(1).v();
-            Real(*sec.LOCATION, loc1 + ((static_cast<double>(i - 1) * L()) / static_cast<double>(S())), 26);
+            Real(*Sec(i).LOCATION, loc1 + ((static_cast<double>(i - 1) * L()) / static_cast<double>(S())), 26);
         }
+    }
+    // BASE(i) is the sum of the node counts before section i, added in order
+    // from 0.0 as the sum function adds them; kept running, so that the pass
+    // costs one step per section rather than one per section before it.
+    double nodesBefore = 0.0;
+    for (QZ_IntegerSetIter it(sections); it.Next();) {
+        const int i = it.v();
+        QZ_SECTIONDATAMODEL& sec = Sec(i);
         Real(*sec.SPACINGPREFERENCE, (*d.SPACINGPREFERENCE).v(), 27);
-        // The next section's location is the one it held before this run: its
-        // statement 26 comes later in the loop.
         if (i == S()) Real(sec.LENGTH, (Loc(1).v() + L()) - Loc(i).v(), 28);
         else Real(sec.LENGTH, Loc(i + 1).v() - Loc(i).v(), 29);
 
@@ -123,8 +135,9 @@ void Pass::Sections() {
             Int(sec.NODECOUNT, qz::MultiplyToInt(multiples, p + 1), 31);
         }
 
-        if (i > 1) Int(sec.BASE, TruncToInt(d.Sigma0000000007B92590(it)), 32);
+        if (i > 1) Int(sec.BASE, TruncToInt(nodesBefore), 32);
         else Int(sec.BASE, 0, 33);
+        nodesBefore += static_cast<double>(sec.NODECOUNT.v());
 
         Real(*sec.SPACINGUSED, sec.LENGTH.v() / static_cast<double>(sec.NODECOUNT.v()), 34);
         Int(sec.NUMELEMENTS, TruncToInt(static_cast<double>(sec.NODECOUNT.v()) / static_cast<double>(P() + 1)), 35);

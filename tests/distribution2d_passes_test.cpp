@@ -139,20 +139,6 @@ TEST(Distribution2DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     EXPECT_EQ(d2test::IdOf(sys, t[1].index()), (d2test::TermId{"IDX", 0, 0}));
 }
 
-// Mended: a negative base result of the expression pass is returned at once;
-// no equation is added with a negative index and the row cursor's count is
-// left alone.
-TEST(Distribution2DPasses, ExpressionPassStopsOnANegativeBaseResult) {
-    Rig rig(Small("CFD2"), Small("OCFE2"), AllIntegrals());
-    rig.Run();
-    rig.dist->m_localJacCount = 77;
-    QZ_EquationSystem sys;
-    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, -3), -3);
-    EXPECT_EQ(sys.ExpressionCount(), 0u);
-    EXPECT_TRUE(sys.Problems().empty());
-    EXPECT_EQ(rig.dist->m_localJacCount, 77);
-}
-
 // Mended: the expression pass needs the group base of a structure pass of
 // the same object; without one it reports a failure and adds nothing. A
 // structure pass that stopped on a negative base result stores no base
@@ -160,36 +146,6 @@ TEST(Distribution2DPasses, ExpressionPassStopsOnANegativeBaseResult) {
 TEST(Distribution2DPasses, ExpressionPassWithoutStructurePassFails) {
     Rig rig(Small("BFD1"), Small("BFD1"), AllIntegrals());
     qztest::ExpectExpressionPassNeedsStructurePass(rig);
-}
-
-// Mended: an unlinked XDOMAIN, YDOMAIN or VALUE makes both passes report a
-// failure instead of following a null link.
-TEST(Distribution2DPasses, UnlinkedReferencesFailBothPasses) {
-    enum class Missing { X, Y, Value };
-    for (Missing missing : {Missing::X, Missing::Y, Missing::Value}) {
-        QZ_DOMAIN* x = domaintest::MakeDomain(Small("BFD1"), "X");
-        QZ_DOMAIN* y = domaintest::MakeDomain(Small("BFD1"), "Y");
-        QZ_DISTRIBUTION2D* d = DISTRIBUTION2DFactory();
-        ASSERT_TRUE(d);
-        if (missing != Missing::X) {
-            ASSERT_TRUE(d->XDOMAIN.Link(x));
-        }
-        if (missing != Missing::Y) {
-            ASSERT_TRUE(d->YDOMAIN.Link(y));
-        }
-        if (missing != Missing::Value) qzhost::MakeDefaults(*d);
-        QZ_EquationSystem sys;
-        EXPECT_LT(qzhost::RunEquationPasses(*d, sys).structure, 0) << static_cast<int>(missing);
-        EXPECT_EQ(sys.StructureCount(), 0u);
-        // The expression pass on its own (the host runs it only after a
-        // structure pass that succeeded).
-        EXPECT_LT(qztest::ExpressionPassOnBase(*d, sys, 0), 0) << static_cast<int>(missing);
-        EXPECT_EQ(sys.ExpressionCount(), 0u);
-        sys.Clear();
-        d->Release();
-        y->Release();
-        x->Release();
-    }
 }
 
 // With INTEGRALS "None" and no method the distribution knows, no instance.

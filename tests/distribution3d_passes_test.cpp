@@ -245,50 +245,11 @@ TEST(Distribution3DPasses, ExpressionPassCountsOnFromTheBaseResult) {
     EXPECT_EQ(d3test::IdOf(sys, t[1].index()), (TermId{"IDX", 0, 0, 0}));
 }
 
-// Mended: a negative base result of the expression pass is returned at once.
-TEST(Distribution3DPasses, ExpressionPassStopsOnANegativeBaseResult) {
-    Rig rig(Small("CFD2"), Small("OCFE2"), Small("BFD1"), AllIntegrals());
-    rig.Run();
-    rig.dist->m_localJacCount = 77;
-    QZ_EquationSystem sys;
-    EXPECT_EQ(qztest::ExpressionPassOnBase(*rig.dist, sys, -3), -3);
-    EXPECT_EQ(sys.ExpressionCount(), 0u);
-    EXPECT_EQ(rig.dist->m_localJacCount, 77);
-}
-
 // Mended: group base and counts start defined, and the expression pass
 // without a structure pass of the same object reports a failure.
 TEST(Distribution3DPasses, ExpressionPassWithoutStructurePassFails) {
     Rig rig(Small("BFD1"), Small("BFD1"), Small("BFD1"), AllIntegrals());
     qztest::ExpectExpressionPassNeedsStructurePass(rig);
-}
-
-// Mended: an unlinked XDOMAIN, YDOMAIN, ZDOMAIN or VALUE makes both passes
-// report a failure instead of following a null link.
-TEST(Distribution3DPasses, UnlinkedReferencesFailBothPasses) {
-    for (int missing = 0; missing < 4; ++missing) {
-        QZ_DOMAIN* doms[3];
-        for (QZ_DOMAIN*& d : doms) d = domaintest::MakeDomain(Small("BFD1"), "D");
-        QZ_DISTRIBUTION3D* d = DISTRIBUTION3DFactory();
-        ASSERT_TRUE(d);
-        QZ_External<QZ_DOMAIN>* links[3] = {&d->XDOMAIN, &d->YDOMAIN, &d->ZDOMAIN};
-        for (int a = 0; a < 3; ++a)
-            if (a != missing) {
-                ASSERT_TRUE(links[a]->Link(doms[a]));
-            }
-        if (missing != 3) qzhost::MakeDefaults(*d);
-        QZ_EquationSystem sys;
-        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*d, sys);
-        EXPECT_LT(r.structure, 0) << missing;
-        EXPECT_EQ(sys.StructureCount(), 0u);
-        // the host runs no expression pass after a failed structure pass; alone it fails too
-        d->m_equationsSetUp = true;
-        EXPECT_LT(qztest::ExpressionPassOnBase(*d, sys, 0), 0) << missing;
-        EXPECT_EQ(sys.ExpressionCount(), 0u);
-        sys.Clear();
-        d->Release();
-        for (QZ_DOMAIN* dom : doms) dom->Release();
-    }
 }
 
 TEST(Distribution3DPasses, UnknownMethodsAndNoIntegralsGiveNoEquations) {

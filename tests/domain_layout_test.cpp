@@ -474,26 +474,62 @@ TEST(DomainLayout, VariantsLowerTheFirstTagOncePerLevel) {
 
 // ---- settling, user values, the two mends -------------------------------------
 
-// Statement 29 reads the next section's location from the run before, so a
-// domain of several sections is laid out on the second run, and a third
+// Every section's location is in place before any length reads it, so a
+// domain of several sections is laid out on the first run, and a second
 // changes nothing.
-TEST(DomainLayout, SeveralSectionsSettleOnTheSecondRun) {
+TEST(DomainLayout, SeveralSectionsAreLaidOutOnTheFirstRun) {
     Domain dom;
     dom.Sections(3).Method("OCFE2");
     dom.RunOnce();
-    EXPECT_NE(dom.Sec(1).LENGTH.v(), 1.0 / 3.0);  // section 2 had no location yet
-    dom.RunOnce();
-    const Layout second = Snapshot(dom);
+    const Layout first = Snapshot(dom);
     qzhost::BeginValueJournal();
     dom.RunOnce();
     EXPECT_EQ(qzhost::EndValueJournal(), 0u);
-    EXPECT_EQ(Snapshot(dom), second);
+    EXPECT_EQ(Snapshot(dom), first);
     for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(dom.Sec(i).LENGTH.v(), 1.0 / 3.0);
 
     Domain fresh;
     fresh.Sections(3).Method("OCFE2");
-    EXPECT_EQ(fresh.Settle(), 3);
-    EXPECT_EQ(Snapshot(fresh), second);
+    EXPECT_EQ(fresh.Settle(), 2);
+    EXPECT_EQ(Snapshot(fresh), first);
+}
+
+// The pass keeps the sum of the node counts before each section as it goes;
+// the domain's own sum function, which other libraries may call, gives the
+// same first nodes.
+TEST(DomainLayout, FirstNodesAreTheSumsOfTheNodeCountsBefore) {
+    Domain dom;
+    dom.Sections(4).Method("OCFE3").SectionSpacing(2, 0.01).SectionSpacing(3, 0.07);
+    dom.Settle();
+    QZ_SetValue sections = QZ_IntSetValue(1, 4);
+    int expected = 0;
+    for (QZ_IntegerSetIter it(sections); it.Next();) {
+        const int i = it.v();
+        EXPECT_EQ(dom.Sec(i).BASE.v(), expected) << i;
+        EXPECT_EQ(qz::TruncToInt(dom.d->Sigma0000000007B92590(it)), expected) << i;
+        expected += dom.Sec(i).NODECOUNT.v();
+    }
+    EXPECT_EQ(dom.d->ENDNODE.v(), expected);
+}
+
+// A first section far from the origin: the first run lays out the four
+// nodes the domain settles on, never the millions that section 2's location
+// from before the run (0) would give section 1, and makes no node beyond them.
+TEST(DomainLayout, FarFirstSectionIsLaidOutOnItsOwnNodes) {
+    for (const double far : {-1e7, -1e12, 1e7}) {
+        SCOPED_TRACE(far);
+        Domain dom;
+        dom.Sections(2).Spacing(1.0).Location(1, far);
+        EXPECT_EQ(dom.Settle(), 2);
+        EXPECT_EQ(dom.d->ENDNODE.v(), 4);
+        EXPECT_EQ((*dom.d->VALUE).ElementVector().Elements(), 5);
+        for (int i : {1, 2}) {
+            EXPECT_EQ(dom.Sec(i).LENGTH.v(), (far + 0.5 * i) - (far + 0.5 * (i - 1))) << i;
+            EXPECT_EQ(dom.Sec(i).NODECOUNT.v(), 2) << i;
+        }
+        EXPECT_EQ(dom.Node(0), far);
+        EXPECT_EQ(dom.Node(4), far + 1.0);
+    }
 }
 
 TEST(DomainLayout, UserValuesAreNeverOverwritten) {

@@ -117,19 +117,14 @@ void ExpectOutcomes(const std::vector<Outcome>& cases) {
     }
 }
 
-// The first run of the domain's pass reads section 2's location before it is
-// assigned and lays section 1 out over millions of nodes: the memory limit
-// ends such a run. The pass that meets the limit fails with a status, and the
-// program names that pass and the limit.
+// A run that needs more memory than its limit is refused: the pass that
+// meets the limit fails with a status, and the program names that pass and
+// the limit.
 TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
 #ifndef _WIN32
     // With the default limit. On Windows the host runtime's own allocations are
     // not counted, so the run takes far longer to reach the limit.
-    ExpectOutcomes({{{"domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"}, 2,
-                     "the domain's assignment pass failed (status -1): refused: laying out the domain needs more "
-                     "memory than its limit of 1024 MB",
-                     "ENDNODE"},
-                    // 100000 nodes: the layout takes about 45 MB, the equations far more.
+    ExpectOutcomes({// 100000 nodes: the layout takes about 45 MB, the equations far more.
                     {{"--memory-limit", "80", "dist1d", "--method", "CFD4", "--hod", "2", "--integrals", "idx",
                       "--spacing", "1e-5"},
                      2,
@@ -139,18 +134,31 @@ TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
 #endif
     const char* says = "needs more memory than its limit of 32 MB";
     ExpectOutcomes({
-        {{"--memory-limit", "32", "domain", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"}, 2,
-         says, "ENDNODE"},
-        {{"--memory-limit=32", "domain", "--sections", "2", "--section-location", "1=-1e308", "--spacing", "1e300"},
-         2, says, "ENDNODE"},
-        {{"--memory-limit", "32", "dist1d", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"}, 2,
-         says, "equations"},
+        // a million nodes
+        {{"--memory-limit", "32", "domain", "--spacing", "1e-6"}, 2, says, "ENDNODE"},
+        {{"--memory-limit=32", "domain", "--sections", "1000", "--spacing", "1e-6"}, 2, says, "ENDNODE"},
+        {{"--memory-limit", "32", "dist1d", "--sections", "2", "--spacing", "1e-6"}, 2, says, "equations"},
         {{"--memory-limit", "0", "types"}, 2, "--memory-limit takes whole megabytes from 1"},
         {{"--memory-limit", "-5", "types"}, 2, "--memory-limit takes whole megabytes from 1"},
         {{"--memory-limit", "lots", "types"}, 2, "got 'lots'"},
     });
     ProgramRun small = Program({"--memory-limit", "32", "dist1d"});
     EXPECT_EQ(small.exitCode, 0) << small.err;
+}
+
+// A first section far from the next one costs what its settled layout
+// costs: a few nodes within a small limit, on every command that lays out
+// a domain.
+TEST(HostProgramCommands, FarFirstSectionSettlesOnItsOwnNodes) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--memory-limit", "32", "domain", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"},
+             {"--memory-limit", "32", "domain", "--sections", "2", "--section-location", "1=-1e300", "--spacing",
+              "1e300", "--length", "1e300"},
+             {"--memory-limit", "32", "dist1d", "--sections", "2", "--section-location", "1=-1e7", "--spacing", "1"}}) {
+        ProgramRun run = Program(args);
+        EXPECT_EQ(run.exitCode, 0) << args[2] << " " << args[6] << "\n" << run.err;
+        EXPECT_NE(run.out.find(args[2] == "domain" ? "ENDNODE 4" : "equations"), std::string::npos) << run.out;
+    }
 }
 
 // Sections out of order, empty or not finite are refused, naming the section;
@@ -167,6 +175,13 @@ TEST(HostProgramCommands, SectionsOutOfOrderEmptyOrNotFiniteAreRefused) {
          "section 2 starts at 1e+308, not inside the domain", "null"},
         {{"domain", "--sections", "2", "--section-location", "1=1e300"}, 2, "the domain's length 1 is lost in rounding at section 1's location 1e+300",
          "ENDNODE"},
+        // element lengths whose square's reciprocal overflows
+        {{"domain", "--length", "1e-310"}, 2,
+         "section 1 has element length 1.25e-311, too short: the reciprocal of its square is not a finite number",
+         "ENDNODE"},
+        {{"dist1d", "--length", "1e-310"}, 2, "section 1 has element length 1.25e-311, too short", "equations"},
+        {{"domain", "--sections", "2", "--length", "1e-150", "--section-spacing", "2=1e-155"}, 2,
+         "section 2 has element length 1e-155, too short", "ENDNODE"},
     });
 }
 

@@ -187,7 +187,13 @@ public:
             {"distribution defaults", [this] { return qzhost::MakeDefaults(*m_dist); }},
             {"distribution SetDims", [this] { return m_dist->SetDims(), true; }},
             {"distribution assignments", [this] { return Assignments(*m_dist); }},
-            {"equation passes", [this] { return EquationPasses(*m_dist, m_system, m_expressionAlone); }},
+            {"equation passes",
+             [this] {
+                 // The expression pass alone needs a group base: the flag
+                 // stands in for a structure pass that stored group base 0.
+                 if (m_expressionAlone) m_dist->m_equationsSetUp = true;
+                 return EquationPasses(*m_dist, m_system, m_expressionAlone);
+             }},
         };
     }
     ~DistributionBuild() override {

@@ -499,6 +499,10 @@ bool CheckDomainLayout(const DomainLayout& l, std::string& error, const std::str
         else if (!(s.elementLength > 0))
             error = name + " has element length " + FormatReal(s.elementLength) +
                     "; an element's length must be positive";
+        else if (!std::isfinite(1.0 / (s.elementLength * s.elementLength)))
+            // The second-derivative residuals divide by the square.
+            error = name + " has element length " + FormatReal(s.elementLength) +
+                    ", too short: the reciprocal of its square is not a finite number";
         if (!error.empty()) {
             error = option + error + " (the domain runs from " + FormatReal(l.section.front().location) + " to " +
                     FormatReal(end) + ")";

@@ -91,9 +91,10 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
                   const std::string& options = "--");
 
 // Checks a layout that the pass settled on: every number finite, sections in
-// increasing order inside the domain, each with a positive length and a
-// positive element length. False, with a message naming the section or value
-// (and the option of the section locations, with `options` in front).
+// increasing order inside the domain, each with a positive length and an
+// element length whose square has a finite reciprocal. False, with a message
+// naming the section or value (and the option of the section locations, with
+// `options` in front).
 bool CheckDomainLayout(const DomainLayout& layout, std::string& error, const std::string& options = "--");
 // The name of the first value of the layout that is NaN ("LENGTH of section
 // 2"), or empty.

@@ -19,9 +19,9 @@ inline constexpr std::uint64_t kMegabyte = 1024 * 1024;
 // larger runs give theirs with --memory-limit.
 inline constexpr std::uint64_t kDefaultMemoryLimit = 8192 * kMegabyte;
 // What laying out one domain may add: kLayoutMemory and kLayoutMemoryPerNode
-// for each node the settings ask for (a million nodes take about 400 MB). A
-// pass that reads a location before it is assigned can ask for far more
-// nodes on its way to the layout it settles on; this ends it early.
+// for each node the settings ask for (a million nodes take about 400 MB).
+// A layout whose nodes the settings do not foretell (an estimate that
+// overflows) is ended here rather than by the run's own limit.
 inline constexpr std::uint64_t kLayoutMemory = 1024 * kMegabyte;
 inline constexpr std::uint64_t kLayoutMemoryPerNode = 1024;
 inline constexpr std::uint64_t LayoutMemory(std::uint64_t nodes) { return kLayoutMemory + kLayoutMemoryPerNode * nodes; }
