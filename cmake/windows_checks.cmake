@@ -4,8 +4,10 @@
 # The model library's export table and resource, read with objdump: no
 # emulator needed.
 find_program(QZ_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump objdump)
+# Its decorated names are read demangled.
+find_program(QZ_CXXFILT NAMES x86_64-w64-mingw32-c++filt c++filt)
 add_test(NAME qzmodels_export_table
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${QZ_OBJDUMP} -DLIBRARY=$<TARGET_FILE:qzmodels>
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${QZ_OBJDUMP} -DCXXFILT=${QZ_CXXFILT} -DLIBRARY=$<TARGET_FILE:qzmodels>
           -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)
 set_tests_properties(qzmodels_export_table PROPERTIES TIMEOUT 60)
 

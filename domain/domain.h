@@ -6,6 +6,7 @@
 // set and the last node number. The distributions read the results.
 #pragma once
 #include "domain/section_record.h"
+#include "framework/first_use.h"
 #include "framework/generated.h"
 #include "framework/parameter_types.h"
 #include "framework/typed_array.h"
@@ -29,6 +30,9 @@ class QZ_EXPORT QZ_DOMAIN : public QZ_ModelTypeEx2 {
     // that the next call of the same function clears.
     QZ_SetValue& UnionFn0000000007B9D100(QZ_IntegerSetIter& it);
     QZ_SetValue& UnionFn0000000007B9DDC0();
+    // Their results, named for them; built on first use.
+    static QZ_FirstUse<QZ_SetValue> UnionFn0000000007B9D100Result;
+    static QZ_FirstUse<QZ_SetValue> UnionFn0000000007B9DDC0Result;
 
     QZ_Virtual<QZ_ARRAY_I<QZ_SECTIONDATAMODEL, QZ_SECTIONDATAMODEL>> SECTION;
     QZ_INTEGERSET QZ_SECTION_SET1;

@@ -28,9 +28,11 @@ double QZ_DOMAIN::Sigma0000000007B9E4C0() { return SumNodeCounts(*this, 1, (*NUM
 
 // Element e of the section starts at node s = (P + 1)(e - 1) + BASE; its
 // element points are s + 1 .. s + P.
+constinit QZ_FirstUse<QZ_SetValue> QZ_DOMAIN::UnionFn0000000007B9D100Result;
+constinit QZ_FirstUse<QZ_SetValue> QZ_DOMAIN::UnionFn0000000007B9DDC0Result;
+
 QZ_SetValue& QZ_DOMAIN::UnionFn0000000007B9D100(QZ_IntegerSetIter& it) {
-    static QZ_SetValue result(QZ_SET_INTEGER);
-    ClearedResult(result);
+    QZ_SetValue& result = ClearedResult(qz::FirstUse<UnionFn0000000007B9D100Result>(QZ_SET_INTEGER));
     QZ_SECTIONDATAMODEL& section = (*SECTION)(it.v());
     QZ_SetValue elements = Range(1, section.NUMELEMENTS.v());
     bool first = true;
@@ -46,8 +48,7 @@ QZ_SetValue& QZ_DOMAIN::UnionFn0000000007B9D100(QZ_IntegerSetIter& it) {
 }
 
 QZ_SetValue& QZ_DOMAIN::UnionFn0000000007B9DDC0() {
-    static QZ_SetValue result(QZ_SET_INTEGER);
-    ClearedResult(result);
+    QZ_SetValue& result = ClearedResult(qz::FirstUse<UnionFn0000000007B9DDC0Result>(QZ_SET_INTEGER));
     QZ_SetValue sections = Range(1, (*NUMSECTIONS).v());
     bool first = true;
     for (QZ_IntegerSetIter i(sections); i.Next();) {

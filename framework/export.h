@@ -26,25 +26,41 @@
     extern template class QZ_EXPORT QZ_External<__VA_ARGS__>;          \
     extern template class QZ_EXPORT QZ_Virtual<__VA_ARGS__>;
 
-// Declares the four exported entries of TYPE (use in the type's header).
-#define QZ_DECLARE_CREATABLE(TYPE, CLASS)                              \
+// What a library exports from itself: on Windows the model library's own
+// classes (QZ_EXPORT) are imported everywhere else, so a model library of its
+// own marks its entries with this instead.
+#ifdef _WIN32
+#define QZ_OWN_EXPORT __declspec(dllexport)
+#else
+#define QZ_OWN_EXPORT __attribute__((visibility("default")))
+#endif
+
+// Declares the four exported entries of TYPE with the export mark ATTR.
+#define QZ_DECLARE_CREATABLE_ENTRIES(ATTR, TYPE, CLASS)                \
     extern "C" {                                                       \
-    QZ_EXPORT CLASS* TYPE##Factory();                                  \
-    QZ_EXPORT void* TYPE##PropertyInfo();                              \
-    QZ_EXPORT extern const std::int32_t _Compatibility##TYPE[4];       \
-    QZ_EXPORT extern unsigned char _JacData##TYPE[224];                \
+    ATTR CLASS* TYPE##Factory();                                       \
+    ATTR void* TYPE##PropertyInfo();                                   \
+    ATTR extern const std::int32_t _Compatibility##TYPE[4];            \
+    ATTR extern unsigned char _JacData##TYPE[224];                     \
     }
 
-// Defines them (use in the type's source). The factory hands out a new
-// instance holding one reference, or null when the host allocator refuses.
+// Declares the four exported entries of one of the model library's types
+// (use in the type's header).
+#define QZ_DECLARE_CREATABLE(TYPE, CLASS) QZ_DECLARE_CREATABLE_ENTRIES(QZ_EXPORT, TYPE, CLASS)
+// The same for a type of a model library of its own, built on this one.
+#define QZ_DECLARE_OWN_CREATABLE(TYPE, CLASS) QZ_DECLARE_CREATABLE_ENTRIES(QZ_OWN_EXPORT, TYPE, CLASS)
+
+// Defines them (use in the type's source, after the declaration, which gives
+// them their export mark). The factory hands out a new instance holding one
+// reference, or null when the host allocator refuses.
 #define QZ_DEFINE_CREATABLE(TYPE, CLASS)                               \
     extern "C" {                                                       \
-    QZ_EXPORT CLASS* TYPE##Factory() {                                 \
+    CLASS* TYPE##Factory() {                                           \
         CLASS* object = qz::LibNew<CLASS>(true, nullptr);              \
         if (object) object->AddRef();                                  \
         return object;                                                 \
     }                                                                  \
-    QZ_EXPORT void* TYPE##PropertyInfo() {                             \
+    void* TYPE##PropertyInfo() {                                       \
         static std::uint64_t slot = 0;                                 \
         return &slot;                                                  \
     }                                                                  \

@@ -28,21 +28,21 @@ QZ_DEFINE_PARAMETER_TYPE(QZ_ANGLEPARAMETER, QZ_REALPARAMETER)
 QZ_DEFINE_PARAMETER_TYPE(QZ_LENGTHPARAMETER, QZ_REALPARAMETER)
 #undef QZ_DEFINE_PARAMETER_TYPE
 
-// A default operation returning the address of its own static value, built
-// once from X (a text or an integer; the host flag is always 0).
-#define QZ_DEFAULT_VALUE(T, OP, X)           \
-    QZ_Value* T::OP() const {                \
-        static QZ_Value Default((X), 0u);    \
-        return &Default;                     \
-    }
+// A default operation returning the address of its class's static
+// <ATTR>Default, built once from X (a text or an integer; the host flag is
+// always 0).
+#define QZ_DEFAULT_VALUE(T, ATTR, X)                            \
+    constinit QZ_FirstUse<QZ_Value> T::ATTR##Default;           \
+    QZ_Value* T::QZ_Default##ATTR() const { return &qz::FirstUse<T::ATTR##Default>((X), 0u); }
 
 // A valid-list operation: the set is built from the host's list text (every
 // member followed by a double quote), the value from the set.
-#define QZ_DEFAULT_VALID_LIST(T, LIST)            \
-    QZ_Value* T::QZ_DefaultVALID() const {        \
-        static QZ_StrSetValue Value(LIST);        \
-        static QZ_Value Default(Value, 0u);       \
-        return &Default;                          \
+#define QZ_DEFAULT_VALID_LIST(T, LIST)                          \
+    constinit QZ_FirstUse<QZ_StrSetValue> T::VALIDValue;        \
+    constinit QZ_FirstUse<QZ_Value> T::VALIDDefault;            \
+    QZ_Value* T::QZ_DefaultVALID() const {                      \
+        const QZ_StrSetValue& list = qz::FirstUse<T::VALIDValue>(LIST); \
+        return &qz::FirstUse<T::VALIDDefault>(list, 0u);        \
     }
 
 // The physical quantity of a real parameter type: its row and column in the
@@ -50,21 +50,21 @@ QZ_DEFINE_PARAMETER_TYPE(QZ_LENGTHPARAMETER, QZ_REALPARAMETER)
 #define QZ_PHYSICAL_QUANTITY(T, ROW, COL, QUANTITY, UNIT) \
     int T::QZ_PQCol() const { return COL; }               \
     int T::QZ_PQRow() const { return ROW; }               \
-    QZ_DEFAULT_VALUE(T, QZ_DefaultPHYSICALQUANTITY, QUANTITY) \
-    QZ_DEFAULT_VALUE(T, QZ_DefaultBASEUOMNAME, UNIT)
+    QZ_DEFAULT_VALUE(T, PHYSICALQUANTITY, QUANTITY)       \
+    QZ_DEFAULT_VALUE(T, BASEUOMNAME, UNIT)
 
-QZ_DEFAULT_VALUE(QZ_DISCRETIZATIONMETHODPARAM_DOMAIN, QZ_DefaultVALUE, "BFD1")
+QZ_DEFAULT_VALUE(QZ_DISCRETIZATIONMETHODPARAM_DOMAIN, VALUE, "BFD1")
 QZ_DEFAULT_VALID_LIST(QZ_DISCRETIZATIONMETHODPARAM_DOMAIN,
                       "BFD1\"BFD2\"CFD2\"CFD4\"FFD1\"FFD2\"OCFE2\"OCFE3\"OCFE4\"UBFD4\"")
 
-QZ_DEFAULT_VALUE(QZ_ELEMENTBOUNDARYPARAM_DOMAIN, QZ_DefaultVALUE, "Backward")
+QZ_DEFAULT_VALUE(QZ_ELEMENTBOUNDARYPARAM_DOMAIN, VALUE, "Backward")
 QZ_DEFAULT_VALID_LIST(QZ_ELEMENTBOUNDARYPARAM_DOMAIN, "Backward\"Forward\"")
 
-QZ_DEFAULT_VALUE(QZ_NUMSECTIONSPARAM_DOMAIN, QZ_DefaultVALUE, 1)
-QZ_DEFAULT_VALUE(QZ_NUMSECTIONSPARAM_DOMAIN, QZ_DefaultLOWER, 1)
+QZ_DEFAULT_VALUE(QZ_NUMSECTIONSPARAM_DOMAIN, VALUE, 1)
+QZ_DEFAULT_VALUE(QZ_NUMSECTIONSPARAM_DOMAIN, LOWER, 1)
 
-QZ_DEFAULT_VALUE(QZ_POLYPOINTSPARAM_DOMAIN, QZ_DefaultVALUE, 0)
-QZ_DEFAULT_VALUE(QZ_POLYPOINTSPARAM_DOMAIN, QZ_DefaultLOWER, 0)
+QZ_DEFAULT_VALUE(QZ_POLYPOINTSPARAM_DOMAIN, VALUE, 0)
+QZ_DEFAULT_VALUE(QZ_POLYPOINTSPARAM_DOMAIN, LOWER, 0)
 
 QZ_PHYSICAL_QUANTITY(QZ_ANGLEPARAMETER, 32, 1, "Angle", "rad")
 QZ_PHYSICAL_QUANTITY(QZ_LENGTHPARAMETER, 17, 1, "Length", "m")

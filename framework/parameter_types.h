@@ -3,10 +3,12 @@
 // element boundary condition, number of sections, points per element); the
 // two real ones name a physical quantity and its base unit.
 //
-// Every default lives in a function-local static of its operation, built on
-// first use and shared by all instances of the class.
+// Every default lives in a static of its class, named for the operation that
+// returns it (VALUEDefault for QZ_DefaultVALUE), built on that operation's
+// first call and shared by all instances of the class.
 #pragma once
 #include "framework/export.h"
+#include "framework/first_use.h"
 #include "host/qz_params.h"
 
 // The lifecycle every parameter type shares: the constructor builds the host
@@ -25,24 +27,34 @@ class QZ_EXPORT QZ_DISCRETIZATIONMETHODPARAM_DOMAIN : public QZ_STRINGPARAMETER 
     QZ_PARAMETER_TYPE_LIFECYCLE(QZ_DISCRETIZATIONMETHODPARAM_DOMAIN)
     QZ_Value* QZ_DefaultVALUE() const override;
     QZ_Value* QZ_DefaultVALID() const override;
+    static QZ_FirstUse<QZ_Value> VALUEDefault;
+    static QZ_FirstUse<QZ_StrSetValue> VALIDValue;  // the valid list, as a set
+    static QZ_FirstUse<QZ_Value> VALIDDefault;
 };
 
 class QZ_EXPORT QZ_ELEMENTBOUNDARYPARAM_DOMAIN : public QZ_STRINGPARAMETER {
     QZ_PARAMETER_TYPE_LIFECYCLE(QZ_ELEMENTBOUNDARYPARAM_DOMAIN)
     QZ_Value* QZ_DefaultVALUE() const override;
     QZ_Value* QZ_DefaultVALID() const override;
+    static QZ_FirstUse<QZ_Value> VALUEDefault;
+    static QZ_FirstUse<QZ_StrSetValue> VALIDValue;  // the valid list, as a set
+    static QZ_FirstUse<QZ_Value> VALIDDefault;
 };
 
 class QZ_EXPORT QZ_NUMSECTIONSPARAM_DOMAIN : public QZ_INTEGERPARAMETER {
     QZ_PARAMETER_TYPE_LIFECYCLE(QZ_NUMSECTIONSPARAM_DOMAIN)
     QZ_Value* QZ_DefaultVALUE() const override;
     QZ_Value* QZ_DefaultLOWER() const override;
+    static QZ_FirstUse<QZ_Value> VALUEDefault;
+    static QZ_FirstUse<QZ_Value> LOWERDefault;
 };
 
 class QZ_EXPORT QZ_POLYPOINTSPARAM_DOMAIN : public QZ_INTEGERPARAMETER {
     QZ_PARAMETER_TYPE_LIFECYCLE(QZ_POLYPOINTSPARAM_DOMAIN)
     QZ_Value* QZ_DefaultVALUE() const override;
     QZ_Value* QZ_DefaultLOWER() const override;
+    static QZ_FirstUse<QZ_Value> VALUEDefault;
+    static QZ_FirstUse<QZ_Value> LOWERDefault;
 };
 
 class QZ_EXPORT QZ_ANGLEPARAMETER : public QZ_REALPARAMETER {
@@ -51,6 +63,8 @@ class QZ_EXPORT QZ_ANGLEPARAMETER : public QZ_REALPARAMETER {
     int QZ_PQRow() const override;
     QZ_Value* QZ_DefaultPHYSICALQUANTITY() const override;
     QZ_Value* QZ_DefaultBASEUOMNAME() const override;
+    static QZ_FirstUse<QZ_Value> PHYSICALQUANTITYDefault;
+    static QZ_FirstUse<QZ_Value> BASEUOMNAMEDefault;
 };
 
 class QZ_EXPORT QZ_LENGTHPARAMETER : public QZ_REALPARAMETER {
@@ -59,6 +73,8 @@ class QZ_EXPORT QZ_LENGTHPARAMETER : public QZ_REALPARAMETER {
     int QZ_PQRow() const override;
     QZ_Value* QZ_DefaultPHYSICALQUANTITY() const override;
     QZ_Value* QZ_DefaultBASEUOMNAME() const override;
+    static QZ_FirstUse<QZ_Value> PHYSICALQUANTITYDefault;
+    static QZ_FirstUse<QZ_Value> BASEUOMNAMEDefault;
 };
 
 #undef QZ_PARAMETER_TYPE_LIFECYCLE

@@ -33,6 +33,10 @@ QZ_HOST_API void* OpenLibrary(const std::string& path, std::string& error);
 QZ_HOST_API void CloseLibrary(void* library);
 // The address of the exported name in a loaded library, or null.
 QZ_HOST_API void* FindSymbol(void* library, const char* name);
+// Every name that a loaded library exports (functions and data), in the
+// order of its export table; empty for a null handle. Defined in
+// qz_exported_names.cpp.
+QZ_HOST_API std::vector<std::string> ExportedNames(void* library);
 // The loaded library that holds `address`, or null. The handle needs no
 // CloseLibrary; the library stays loaded at least as long as it was.
 QZ_HOST_API void* LibraryContaining(const void* address);

@@ -10,6 +10,7 @@
 #include "domain/domain_variants.h"
 #include "domain/section_record.h"
 #include "host/qz_host.h"
+#include "tests/domain_test_support.h"
 
 namespace {
 
@@ -194,6 +195,40 @@ TEST(SectionRecord, HostWrappersNameAndMakeHostParameters) {
     EXPECT_EQ(made->RefCount(), 0);
     made->AddRef();
     made->Release();
+}
+
+// The two unions keep their results in the domain class's named statics,
+// shared by every domain and emptied by each call: a caller takes the value
+// before the next call.
+TEST(DomainTypes, UnionsFillTheClasssNamedResults) {
+    domaintest::DomainSettings settings;
+    settings.method = "OCFE2";
+    settings.sections = 2;
+    settings.locations = {0.5};
+    settings.hod = 2;  // interiors from the unions: element points only
+    QZ_DOMAIN* domain = domaintest::MakeDomain(settings, "D");
+    QZ_DOMAIN& d = *domain;
+    const std::vector<int> interior = d.INTERIOR.v().Ints();
+    ASSERT_FALSE(interior.empty());
+
+    QZ_SetValue& all = d.UnionFn0000000007B9DDC0();
+    EXPECT_EQ(&all, &QZ_DOMAIN::UnionFn0000000007B9DDC0Result.Object());
+    EXPECT_EQ(all.Ints(), interior);
+
+    QZ_SetValue sections = QZ_IntSetValue(1, 2);
+    QZ_IntegerSetIter it(sections);
+    for (int s = 1; it.Next(); ++s) {
+        QZ_SetValue& points = d.UnionFn0000000007B9D100(it);
+        EXPECT_EQ(&points, &QZ_DOMAIN::UnionFn0000000007B9D100Result.Object());
+        EXPECT_EQ(points.Ints(), (*d.SECTION)(s).INTERIOR.v().Ints()) << "section " << s;
+    }
+    // Another domain's call empties and refills the same set.
+    settings.sections = 1;
+    QZ_DOMAIN* other = domaintest::MakeDomain(settings, "E");
+    EXPECT_EQ(&other->UnionFn0000000007B9DDC0(), &all);
+    EXPECT_EQ(all.Ints(), other->INTERIOR.v().Ints());
+    other->Release();
+    domain->Release();
 }
 
 }  // namespace

@@ -295,7 +295,11 @@ TYPED_TEST(KeyedArrayGrowth, CopyAssignmentKeepsOwnElementsAtTheirKeys) {
     ones.fill(1);
     Elements<N> kept{{ones, inA[ones]}};
     ASSERT_NO_FATAL_FAILURE(ExpectLayout(a, kept));
-    EXPECT_EQ(qzhost::GetAllocStats().releases - before.releases, 1u);
+    // One block given back net: whatever the assignment borrows for itself
+    // from the host allocator (the library's allocations all go there), it
+    // returns.
+    const auto after = qzhost::GetAllocStats();
+    EXPECT_EQ((after.releases - before.releases) - (after.allocations - before.allocations), 1u);
     // The other key combination of b is new to a: a makes its own.
     QZ_Type* made = FindTuple(a, t);
     ASSERT_NE(made, nullptr);

@@ -4,11 +4,13 @@
 // name XML, language 2057; the exported data QZ_ContentXml elsewhere).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/qz_host.h"
 #include "host/qz_platform.h"
@@ -110,6 +112,21 @@ TEST_F(LibraryLoading, AbsentNamesAreNull) {
         EXPECT_EQ(qzhost::FindSymbol(library, name), nullptr) << '"' << name << '"';
     EXPECT_EQ(qzhost::FindSymbol(library, nullptr), nullptr);
     EXPECT_EQ(qzhost::FindSymbol(nullptr, "DOMAINFactory"), nullptr);
+}
+
+// The export table as the library's own file has it: its entries and the
+// statics of its classes, and nothing that only the host runtime it links to
+// exports.
+TEST_F(LibraryLoading, ListsItsOwnExportedNames) {
+    const std::vector<std::string> names = qzhost::ExportedNames(library);
+    const auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (const char* name : {"DOMAINFactory", "DOMAINPropertyInfo", "_CompatibilityDOMAIN", "_JacDataDOMAIN",
+                             "_ZN9QZ_DOMAIN29UnionFn0000000007B9D100ResultE",
+                             "_ZN35QZ_DISCRETIZATIONMETHODPARAM_DOMAIN10VALIDValueE"})
+        EXPECT_TRUE(has(name)) << name;
+    EXPECT_FALSE(has("MyAllocate"));  // the host runtime's
+    EXPECT_FALSE(has("_Znwm"));       // the library's own allocation operators stay its own
+    EXPECT_TRUE(qzhost::ExportedNames(nullptr).empty());
 }
 
 TEST(LibraryLoadingFailures, FilesThatAreNoLibraryGiveTheLoadersReason) {

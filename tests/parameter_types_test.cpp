@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/lib_new.h"
@@ -91,6 +92,36 @@ TEST(ParameterTypes, DefaultsAreOneStaticPerOperation) {
     QZ_ANGLEPARAMETER a;
     EXPECT_EQ(l1.QZ_DefaultPHYSICALQUANTITY(), l2.QZ_DefaultPHYSICALQUANTITY());
     EXPECT_NE(l1.QZ_DefaultPHYSICALQUANTITY(), a.QZ_DefaultPHYSICALQUANTITY());
+}
+
+// Each default is the static of its class named for the operation, which a
+// library built on this one reaches by that name.
+TEST(ParameterTypes, DefaultsAreTheClassesNamedStatics) {
+    QZ_DISCRETIZATIONMETHODPARAM_DOMAIN m;
+    QZ_ELEMENTBOUNDARYPARAM_DOMAIN b;
+    QZ_NUMSECTIONSPARAM_DOMAIN s;
+    QZ_POLYPOINTSPARAM_DOMAIN p;
+    QZ_ANGLEPARAMETER a;
+    QZ_LENGTHPARAMETER l;
+    const std::pair<const QZ_Value*, QZ_FirstUse<QZ_Value>*> cases[] = {
+        {m.QZ_DefaultVALUE(), &QZ_DISCRETIZATIONMETHODPARAM_DOMAIN::VALUEDefault},
+        {m.QZ_DefaultVALID(), &QZ_DISCRETIZATIONMETHODPARAM_DOMAIN::VALIDDefault},
+        {b.QZ_DefaultVALUE(), &QZ_ELEMENTBOUNDARYPARAM_DOMAIN::VALUEDefault},
+        {b.QZ_DefaultVALID(), &QZ_ELEMENTBOUNDARYPARAM_DOMAIN::VALIDDefault},
+        {s.QZ_DefaultVALUE(), &QZ_NUMSECTIONSPARAM_DOMAIN::VALUEDefault},
+        {s.QZ_DefaultLOWER(), &QZ_NUMSECTIONSPARAM_DOMAIN::LOWERDefault},
+        {p.QZ_DefaultVALUE(), &QZ_POLYPOINTSPARAM_DOMAIN::VALUEDefault},
+        {p.QZ_DefaultLOWER(), &QZ_POLYPOINTSPARAM_DOMAIN::LOWERDefault},
+        {a.QZ_DefaultPHYSICALQUANTITY(), &QZ_ANGLEPARAMETER::PHYSICALQUANTITYDefault},
+        {a.QZ_DefaultBASEUOMNAME(), &QZ_ANGLEPARAMETER::BASEUOMNAMEDefault},
+        {l.QZ_DefaultPHYSICALQUANTITY(), &QZ_LENGTHPARAMETER::PHYSICALQUANTITYDefault},
+        {l.QZ_DefaultBASEUOMNAME(), &QZ_LENGTHPARAMETER::BASEUOMNAMEDefault},
+    };
+    for (const auto& [value, named] : cases) EXPECT_EQ(value, &named->Object());
+    // The valid list's set is a static of its own, from which the value is made.
+    EXPECT_EQ(Members(*m.QZ_DefaultVALID()).size(),
+              static_cast<std::size_t>(QZ_DISCRETIZATIONMETHODPARAM_DOMAIN::VALIDValue.Object().Size()));
+    EXPECT_EQ(QZ_ELEMENTBOUNDARYPARAM_DOMAIN::VALIDValue.Object().Size(), 2);
 }
 
 TEST(ParameterTypes, InitFalseLeavesTheAttributesUnread) {

@@ -193,12 +193,19 @@ int RunTypes(const std::vector<std::string>& args, qztool::ModelLibrary& library
                      library.Path().c_str(), qztool::kCreatableTypes.size());
         return 1;
     }
-    std::vector<std::string> present, absent;
-    for (const auto& t : types) present.push_back(t.name);
+    std::vector<std::string> present, absent, own;
+    for (const auto& t : types) {
+        const bool builtIn = std::find(qztool::kCreatableTypes.begin(), qztool::kCreatableTypes.end(), t.name) !=
+                             qztool::kCreatableTypes.end();
+        (builtIn ? present : own).push_back(t.name);
+    }
     for (const char* name : qztool::kCreatableTypes)
         if (std::find(present.begin(), present.end(), name) == present.end()) absent.push_back(name);
-    std::printf("types          %zu of %zu: %s\n", present.size(), qztool::kCreatableTypes.size(), Join(present).c_str());
-    if (!absent.empty()) std::printf("not exported   %s\n", Join(absent).c_str());
+    std::printf("types          %zu of %zu%s%s\n", present.size(), qztool::kCreatableTypes.size(),
+                present.empty() ? "" : ": ", Join(present).c_str());
+    // A library of its own types only is not missing the built-in ones.
+    if (!absent.empty() && !present.empty()) std::printf("not exported   %s\n", Join(absent).c_str());
+    if (!own.empty()) std::printf("own types      %zu: %s\n", own.size(), Join(own).c_str());
     std::printf("\ncolumns: name, kind, direction, description, flags\n");
 
     bool ok = true;

@@ -1,5 +1,9 @@
 #include "tools/model_library.h"
 
+#include <algorithm>
+#include <set>
+#include <string_view>
+
 #include "host/qz_platform.h"
 
 namespace qztool {
@@ -65,10 +69,30 @@ ExportedType ModelLibrary::Probe(const std::string& type) const {
 }
 
 std::vector<ExportedType> ModelLibrary::Types() const {
+    // The library's own export table. The system's lookup also finds what
+    // the libraries it depends on export (on Linux): a library of its own
+    // built on this one does not offer the built-in types.
+    const std::vector<std::string> exported = qzhost::ExportedNames(m_handle);
+    const std::set<std::string> names(exported.begin(), exported.end());
+    const auto exports = [&](const std::string& type) {
+        return names.empty() || names.count(type + "Factory") || names.count(type + "PropertyInfo") ||
+               names.count("_Compatibility" + type) || names.count("_JacData" + type);
+    };
     std::vector<ExportedType> types;
     for (const char* name : kCreatableTypes) {
         ExportedType t = Probe(name);
-        if (!t.Absent()) types.push_back(std::move(t));
+        if (!t.Absent() && exports(name)) types.push_back(std::move(t));
+    }
+    // A model library of its own: every other type whose factory and
+    // property information it exports, in name order.
+    static constexpr std::string_view kFactory = "Factory";
+    for (const std::string& name : names) {
+        if (name.size() <= kFactory.size() || name.compare(name.size() - kFactory.size(), kFactory.size(), kFactory) != 0)
+            continue;
+        const std::string type = name.substr(0, name.size() - kFactory.size());
+        if (std::find(kCreatableTypes.begin(), kCreatableTypes.end(), type) != kCreatableTypes.end()) continue;
+        if (names.count(type + "PropertyInfo") == 0) continue;
+        types.push_back(Probe(type));
     }
     return types;
 }

@@ -52,7 +52,9 @@ public:
     std::string Path() const { return m_path; }
 
     // Probes the four exported names of each creatable type. Types of which
-    // the library exports nothing are left out.
+    // the library exports nothing are left out. The fourteen come first, then
+    // the types of a model library of its own: every other TYPE for which
+    // the library exports <TYPE>Factory and <TYPE>PropertyInfo.
     std::vector<ExportedType> Types() const;
     // The probe of one type name (all four entries missing when it is absent).
     ExportedType Probe(const std::string& type) const;

@@ -1,0 +1,129 @@
+// A host program of its own: loads a model library by file name, makes its
+// TRAYS type through the exported factory, runs the host runtime's passes on
+// it and checks the equations by evaluating them.
+//   qztrays_drive LIBRARY
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/qz_container.h"
+#include "host/qz_driver.h"
+#include "host/qz_equations.h"
+#include "host/qz_matrix.h"
+#include "host/qz_platform.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+    if (ok) return;
+    std::fprintf(stderr, "qztrays_drive: %s\n", what.c_str());
+    ++failures;
+}
+
+// Drives one instance; false when a pass cannot go on.
+bool Drive(QZ_ModelType& model) {
+    Check(std::strcmp(model.QZ_DefaultDESCRIPTION(), "Model TRAYS\tV12") == 0, "wrong type id");
+    Check(model.ContainerDerivesFrom("model genericmodel\tV12"), "TRAYS does not derive from GENERICMODEL");
+    if (!qzhost::MakeDefaults(model)) {
+        Check(false, "no default objects");
+        return false;
+    }
+    model.SetDims();
+    int runs = 0;
+    bool settled = false;
+    const long status = qzhost::RunAssignmentsToRest(model, 0, 0, 10, &runs, &settled);
+    if (status < 0 || !settled) {
+        Check(false, "assignments failed or did not settle (status " + std::to_string(status) + ")");
+        return false;
+    }
+
+    QZ_EquationSystem system;
+    const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(model, system);
+    Check(passes.structure == 6 && passes.expression == 6,
+          "equation passes returned " + std::to_string(passes.structure) + " and " +
+              std::to_string(passes.expression) + ", not 6 and 6");
+    for (const std::string& problem : system.Problems()) Check(false, "equation system: " + problem);
+    if (system.ExpressionCount() != 6) {
+        Check(false, std::to_string(system.ExpressionCount()) + " equations instead of 6");
+        return false;
+    }
+
+    // HOLDUP(s, t) - t * HOLDUPPERTRAY: d/dHOLDUP = 1, d/dHOLDUPPERTRAY = -t.
+    std::multiset<int> trays;
+    std::set<std::int64_t> holdups, perTray;
+    for (std::size_t eq = 0; eq < system.ExpressionCount(); ++eq) {
+        Check(std::strcmp(system.Name(eq), "QZ_Eqn1") == 0, "equation name " + std::string(system.Name(eq)));
+        std::vector<std::pair<std::int64_t, double>> row;
+        system.JacobianRow(eq, row);
+        if (row.size() != 2) {
+            Check(false, "equation " + std::to_string(eq) + " has " + std::to_string(row.size()) + " terms");
+            continue;
+        }
+        if (row[0].second != 1.0) std::swap(row[0], row[1]);
+        const int tray = static_cast<int>(std::lround(-row[1].second));
+        Check(row[0].second == 1.0 && -row[1].second == tray, "unexpected derivatives");
+        trays.insert(tray);
+        holdups.insert(row[0].first);
+        perTray.insert(row[1].first);
+        QZ_VarParam* holdup = system.Term(row[0].first);
+        QZ_VarParam* holdupPerTray = system.Term(row[1].first);
+        Check(holdupPerTray->NumericValue() == 2.5, "HOLDUPPERTRAY was not assigned 2.5");
+        Check(system.Residual(eq) == holdup->NumericValue() - tray * 2.5, "residual before solving");
+        holdup->SetNumericValue(tray * 2.5);
+        Check(system.Residual(eq) == 0.0, "residual at the solution is not 0");
+    }
+    Check(trays == std::multiset<int>{1, 1, 2, 2, 3, 3}, "the equations do not cover trays 1 to 3 twice");
+    Check(holdups.size() == 6, "the six equations do not hold six distinct HOLDUP elements");
+    Check(perTray.size() == 1, "the equations do not share HOLDUPPERTRAY");
+
+    // The array made one element per (species, tray) through its own lookup.
+    QZ_Containable* property = model.FindProperty("HOLDUP");
+    const auto* holdup = property ? dynamic_cast<const QZ_Matrix*>(property) : nullptr;
+    if (!holdup) {
+        Check(false, "no HOLDUP array");
+        return false;
+    }
+    int made = 0;
+    for (int i = 0; i < holdup->ElementVector().Elements(); ++i) made += holdup->ElementVector().At(i) ? 1 : 0;
+    Check(made == 6, "HOLDUP holds " + std::to_string(made) + " elements, not 6");
+    Check(holdup->KeyCount() == 2 && holdup->KeySet(0).Size() == 2 && holdup->KeySet(1).Size() == 3,
+          "HOLDUP's key sets are not 2 species by 3 trays");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: qztrays_drive LIBRARY\n");
+        return 2;
+    }
+    std::string error;
+    void* library = qzhost::OpenLibrary(argv[1], error);
+    if (!library) {
+        std::fprintf(stderr, "qztrays_drive: cannot load %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    for (const char* name : {"TRAYSPropertyInfo", "_CompatibilityTRAYS", "_JacDataTRAYS"})
+        Check(qzhost::FindSymbol(library, name) != nullptr, std::string("not exported: ") + name);
+    using Factory = QZ_Type* (*)();
+    auto factory = reinterpret_cast<Factory>(qzhost::FindSymbol(library, "TRAYSFactory"));
+    QZ_Type* object = factory ? factory() : nullptr;
+    auto* model = object ? dynamic_cast<QZ_ModelType*>(object) : nullptr;
+    if (!model) {
+        Check(false, "TRAYSFactory missing or gave no model");
+    } else {
+        Drive(*model);
+    }
+    if (object) object->Release();
+    qzhost::CloseLibrary(library);
+    if (failures) return 1;
+    std::printf("qztrays_drive: TRAYS from %s: 6 equations over HOLDUP(species, tray), all checks passed\n", argv[1]);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "trays.h"
+
+#include <utility>
+
+namespace {
+constexpr const char* kSpecies = "water\"ethanol\"";
+constexpr int kTrays = 3;
+constexpr double kHoldupPerTray = 2.5;
+}  // namespace
+
+QZ_TRAYS::QZ_TRAYS(bool construct, QZ_Container* owner) : QZ_GENERICMODEL(false, owner) {
+    m_owner = owner;
+    if (construct) Construct();
+}
+QZ_TRAYS::~QZ_TRAYS() = default;
+
+QZ_TRAYS& QZ_TRAYS::operator=(const QZ_TRAYS& o) {
+    QZ_GENERICMODEL::operator=(o);
+    SPECIES = o.SPECIES;
+    TRAY = o.TRAY;
+    HOLDUPPERTRAY = o.HOLDUPPERTRAY;
+    HOLDUP = o.HOLDUP;
+    QZ_COPY_BOOKKEEPING(o)
+    return *this;
+}
+QZ_TRAYS& QZ_TRAYS::operator=(QZ_TRAYS&& o) { return *this = static_cast<const QZ_TRAYS&>(o); }
+
+void QZ_TRAYS::Construct() {
+    QZ_GENERICMODEL::Construct();
+    QZ_Container* owner = qz::RegistrationOwner(m_owner, this);
+    SPECIES.AddProperty(owner, "SPECIES", nullptr, QZ_DIR_NONE, false);
+    TRAY.AddProperty(owner, "TRAY", nullptr, QZ_DIR_NONE, false);
+    HOLDUPPERTRAY.AddProperty(owner, "HOLDUPPERTRAY", "Holdup of each species per tray number", QZ_DIR_NONE, false);
+    HOLDUP.AddProperty(owner, "HOLDUP", "Holdup of a species on a tray", QZ_DIR_NONE, false);
+}
+
+void QZ_TRAYS::SetDims() {
+    HOLDUP.SetDim(SPECIES, TRAY);
+    QZ_GENERICMODEL::SetDims();
+}
+
+long QZ_TRAYS::ExecuteAssignments0(int a, int b, long) {
+    const long status = QZ_GENERICMODEL::ExecuteAssignments(a - 1, b);
+    const QZ_Value species(QZ_StrSetValue(kSpecies), b, a, 1);
+    const QZ_Value trays(QZ_IntSetValue(1, kTrays), b, a, 2);
+    InitialiseInternalIndexSet(SPECIES, &species, 0);
+    InitialiseInternalIndexSet(TRAY, &trays, 0);
+    HOLDUPPERTRAY.Assign(QZ_Value(kHoldupPerTray, b, a, 3));
+    InitialiseInternalIndexSet(SPECIES, &species, 1);
+    InitialiseInternalIndexSet(TRAY, &trays, 1);
+    return status;
+}
+
+int QZ_TRAYS::SetUpEquations() {
+    const int n = QZ_GENERICMODEL::SetUpEquations();
+    if (n < 0) return n;
+    m_firstGroup = QZ_ModelType::m_stLastGroup;
+    int count = n;
+    for (QZ_StringSetIter s(SPECIES.v()); s.Next();) {
+        for (QZ_IntegerSetIter t(TRAY.v()); t.Next();) {
+            SetGroupLimits(m_firstGroup + 1);
+            AddNonZero(HOLDUP(s.v(), t.v()));
+            AddNonZero(HOLDUPPERTRAY);
+            ++count;
+        }
+    }
+    m_localEqnCount = count - n;
+    return SetLocalEqnCount(count);
+}
+
+// HOLDUP(s, t) - t * HOLDUPPERTRAY, in prefix form.
+int QZ_TRAYS::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
+    ResetExpressions();
+    int counter = QZ_GENERICMODEL::JacPattern(rowCursor, colCursor, eqs);
+    const std::int64_t* const start = rowCursor;
+    for (QZ_StringSetIter s(SPECIES.fv()); s.Next();) {
+        for (QZ_IntegerSetIter t(TRAY.fv()); t.Next();) {
+            AddEquation("QZ_Eqn1", counter, m_firstGroup + 1);
+            const int eq = counter - 1;
+            AddOp(EOp_Sub, eq);
+            AddTerm(HOLDUP(s.fv(), t.fv()), rowCursor, colCursor, eq);
+            AddOp(EOp_Mul, eq);
+            AddTerm(t.fv(), eq);
+            AddTerm(HOLDUPPERTRAY, rowCursor, colCursor, eq);
+        }
+    }
+    m_localJacCount = rowCursor - start;
+    return counter;
+}
+
+QZ_GENERATED_COMMON(QZ_TRAYS, QZ_GENERICMODEL, "Model TRAYS\tV12")
+QZ_DEFINE_CREATABLE(TRAYS, QZ_TRAYS)

@@ -1,0 +1,30 @@
+// QZ_TRAYS: a column of trays holding several species, a model type of a
+// library of its own built on the generic model. Its holdup is an array keyed
+// by species name and tray number; one equation per element sets it to the
+// tray number times HOLDUPPERTRAY.
+#pragma once
+#include "framework/generated.h"
+#include "framework/keyed_array.h"
+#include "framework/typed_array.h"
+#include "generic/generic_model.h"
+#include "host/qz_string_set_iter.h"
+
+// An array of T keyed by a text and an integer.
+template <class T>
+class TRAY_ARRAY : public QZ_BASE_SI {
+public:
+    T& operator()(const char* species, int tray) { return qz::Made<T>(Find(species, tray)); }
+    QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
+};
+
+class QZ_TRAYS : public QZ_GENERICMODEL {
+    QZ_GENERATED_DECLARATIONS(QZ_TRAYS)
+
+    QZ_STRINGSET SPECIES;
+    QZ_INTEGERSET TRAY;
+    QZ_REALPARAMETER HOLDUPPERTRAY{true};
+    TRAY_ARRAY<QZ_REALVARIABLE> HOLDUP;
+    QZ_GENERATED_BOOKKEEPING
+};
+
+QZ_DECLARE_OWN_CREATABLE(TRAYS, QZ_TRAYS)
