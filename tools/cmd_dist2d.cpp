@@ -11,6 +11,7 @@
 // --y-section-spacing 2=0.1, ...). Without arguments it runs a small default
 // model with the check on a polynomial of degree 3.
 #include "check/rule_check_2d.h"
+#include "distribution2d/size_bound_2d.h"
 #include "tools/axes_command.h"
 #include "tools/command.h"
 
@@ -38,7 +39,8 @@ const qztool::AxesCommand kDist2D{
     "sections, HOD 2 on both, integrals idx, idy and idxdy, checked on degree 3.\n",
     &qz::d2::FactsOf,
     static_cast<std::uint8_t>(qz::d2::Array2D::HX),
-    &Defaults};
+    &Defaults,
+    [](const qztool::ModelShape& shape) { return qz::d2::size_bound(qztool::ShapeView<qz::d2::Axis>(shape)); }};
 
 const qztool::Registrar kRegistrar{"dist2d",
                                    "build a 2D distribution over two domains, summarise and check its equations",

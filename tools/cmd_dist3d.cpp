@@ -11,6 +11,7 @@
 // --z-section-location 2=0.4, ...). Without arguments it runs a small default
 // model with the check on a polynomial of degree 2.
 #include "check/rule_check_3d.h"
+#include "distribution3d/size_bound_3d.h"
 #include "tools/axes_command.h"
 #include "tools/command.h"
 
@@ -38,7 +39,8 @@ const qztool::AxesCommand kDist3D{
     "sections with spacing 0.1 and HOD 2, all seven integrals, checked on degree 2.\n",
     &qz::d3::FactsOf,
     static_cast<std::uint8_t>(qz::d3::Array3D::HX),
-    &Defaults};
+    &Defaults,
+    [](const qztool::ModelShape& shape) { return qz::d3::size_bound(qztool::ShapeView<qz::d3::Axis>(shape)); }};
 
 const qztool::Registrar kRegistrar{"dist3d",
                                    "build a 3D distribution over three domains, summarise and check its equations",
