@@ -19,15 +19,6 @@
 #include "tools/model_library.h"
 #include "tools/progress.h"
 
-namespace qztool {
-
-std::vector<Command>& Commands() {
-    static std::vector<Command> commands;
-    return commands;
-}
-
-}  // namespace qztool
-
 namespace {
 
 const char kProgram[] = "qzhostprog";
