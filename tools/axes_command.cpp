@@ -349,7 +349,10 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
                             error))
             return 2;
         const std::string note = OrderNote(declared.c_str(), IntProperty(dist, declared));
-        if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", c.name, note.c_str());
+        if (!note.empty()) {
+            ClearProgressLine();
+            std::fprintf(stderr, "qzhostprog %s: %s\n", c.name, note.c_str());
+        }
     }
     std::vector<const DomainLayout*> layouts;
     for (const AxisSettings& a : o.axes) layouts.push_back(&a.layout);

@@ -268,7 +268,10 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
         if (order) {
             const std::string note = qztool::OrderNote("HIGHESTORDERXDERIVATIVE", order->v());
-            if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+            if (!note.empty()) {
+                qztool::ClearProgressLine();
+                std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+            }
         }
 
         const qztool::ModelShape shape = qztool::ReadModelShape(*dist, "x", {&layout});
