@@ -63,6 +63,9 @@ bool Writable(const std::string& path) { return access(path.c_str(), W_OK) == 0;
 // Links are followed: `file` is the regular file that a link leads to, so
 // that the link stays and its file is replaced.
 PathKind KindOf(const std::string& path, std::string& file) {
+    // The system's own names (/dev/stdout, /proc/self/fd/1) stand for
+    // streams even where they lead to a file: written where they are.
+    if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return PathKind::Other;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         struct stat link {};
