@@ -126,9 +126,12 @@ void QZ_Matrix::CancelDependenceOnDeclaredSets() {
 }
 
 void QZ_Matrix::DeclareSet(int k, QZ_Set& set) {
+    // The set learns of the array first: when that is refused (it may
+    // allocate), the array does not keep a set that would not tell it of
+    // its end.
+    set.AddDependent(this);
     m_declaredSets[k] = &set;
     if (k + 1 > m_declaredCount) m_declaredCount = k + 1;
-    set.AddDependent(this);
 }
 
 void QZ_Matrix::DependencyGone(QZ_VarParamProp* source) {

@@ -11,12 +11,16 @@
 #include "host/qz_links.h"
 #include "tools/command.h"
 #include "tools/distribution_options.h"
+#include "tools/equation_output.h"
 #include "tools/equation_report.h"
 #include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_bound.h"
 #include "tools/model_library.h"
+#include "tools/owned_model.h"
+#include "tools/progress.h"
 #include "tools/residual_check.h"
+#include "tools/staged_passes.h"
 
 namespace qztool {
 namespace {
@@ -329,7 +333,8 @@ int IntProperty(QZ_Container& c, const std::string& name) {
 // or the exit code with a message: 1 for a fault of the library, 2 for a
 // setting or a limit refused.
 int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelType*>& domains, const AxesOptions& o,
-          QZ_EquationSystem& sys, qzhost::EquationPassResult& r, int& runs, bool& settled, std::string& error) {
+          QZ_EquationSystem& sys, qzhost::EquationPassResult& r, int& runs, bool& settled, Progress& progress,
+          std::string& error) {
     for (std::size_t k = 0; k < c.letters.size(); ++k) {
         const std::string link = std::string(1, Upper(c.letters[k])) + "DOMAIN";
         auto* property = dynamic_cast<QZ_ExternalBase*>(dist.FindProperty(link.c_str()));
@@ -364,26 +369,27 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
                             error))
             return 2;
         const std::string note = OrderNote(declared.c_str(), IntProperty(dist, declared));
-        if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", c.name, note.c_str());
+        if (!note.empty()) {
+            ClearProgressLine();
+            std::fprintf(stderr, "qzhostprog %s: %s\n", c.name, note.c_str());
+        }
     }
-    r = qzhost::RunEquationPasses(dist, sys);
+    std::vector<const DomainLayout*> layouts;
+    for (const AxisSettings& a : o.axes) layouts.push_back(&a.layout);
+    const ModelShape shape = ReadModelShape(dist, c.letters, layouts);
+    const qz::equations::SizeBound bound = c.bound(shape);
+    progress.Note(SizeOf(shape, bound).Text());
+    r = RunStagedPasses(dist, sys, progress);
     if (r.structure < 0 || r.expression < 0) {
         const bool structure = r.structure < 0;
         error = EquationPassFailure(
             structure ? "the distribution's structure pass" : "the distribution's expression pass",
             structure ? r.structure : r.expression, [&] {
-                std::vector<const DomainLayout*> layouts;
-                std::vector<int> used;
                 std::string coarser;
-                for (std::size_t k = 0; k < c.letters.size(); ++k) {
-                    layouts.push_back(&o.axes[k].layout);
-                    used.push_back(IntProperty(dist, OrderName(c.letters[k], true)));
+                for (std::size_t k = 0; k < c.letters.size(); ++k)
                     coarser += std::string(k == 0 ? "a larger " : k + 1 == c.letters.size() ? " or " : ", ") +
                                "--" + c.letters[k] + "-spacing";
-                }
-                auto* integrals = dynamic_cast<QZ_Set*>(dist.FindProperty("INTEGRALS"));
-                return HostCountRefusal(ModelBound(layouts, used, integrals ? integrals->v() : QZ_SetValue()),
-                                        coarser);
+                return HostCountRefusal(bound, coarser);
             });
         return 2;
     }
@@ -392,7 +398,8 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
 
 // Prints the layout, the settings and the summary; writes and checks on request.
 int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const QZ_EquationSystem& sys,
-           const qzhost::EquationPassResult& r, int runs, bool settled, std::FILE* equationFile) {
+           const qzhost::EquationPassResult& r, int runs, bool settled, std::FILE* equationFile, Progress& progress) {
+    progress.Clear();
     std::printf("distribution D over domains %s\n", Listed(c.letters, true).c_str());
     for (std::size_t k = 0; k < c.letters.size(); ++k) PrintLayout(Upper(c.letters[k]), o.axes[k].layout);
     std::string orders;
@@ -411,8 +418,10 @@ int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const
     for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
     PrintSummary(sys, r, groupBase);
     std::string error;
+    if (o.equationsFile) progress.Stage("dump");
     if (o.equationsFile && !WriteEquations(c, equationFile, *o.equationsFile, sys, o, groupBase, error))
-        return Fail(c.name, error, 1);
+        return Fail(c.name, error, 2);
+    if (o.checkDegree) progress.Stage("check");
     if (o.checkDegree && !Check(c, sys, o, *o.checkDegree)) return 3;
     return 0;
 }
@@ -424,16 +433,18 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
     int code = 0;
     if (!ParseArgs(c, args, o, code)) return code;
     std::string error;
-    EquationFile equationFile;
-    if (o.equationsFile && !(equationFile.file = OpenEquationFile(*o.equationsFile, error)))
-        return Fail(c.name, error, 2);
+    EquationOutput equationFile;
+    if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(c.name, error, 2);
+    Progress progress(c.name);
+    progress.Stage("layout");
     // The domains in axis order, then the distribution; each made only when all before it were.
     const std::string factory = "DISTRIBUTION" + std::to_string(c.letters.size()) + "DFactory";
-    std::vector<QZ_ModelType*> models;
+    OwnedModels models;
+    models.reserve(c.letters.size() + 1);
     for (std::size_t k = 0; k <= c.letters.size() && (models.empty() || models.back()); ++k)
-        models.push_back(MakeModel(library, k < c.letters.size() ? DomainFactoryName(o.axes[k].domain.kind) : factory.c_str(),
-                                   error));
-    QZ_EquationSystem sys;
+        models.emplace_back(MakeModel(
+            library, k < c.letters.size() ? DomainFactoryName(o.axes[k].domain.kind) : factory.c_str(), error));
+    OwnedSystem sys;
     if (!models.back() || models.size() != c.letters.size() + 1) {
         code = Fail(c.name, error, 1);
     } else {
@@ -451,17 +462,19 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
         qzhost::EquationPassResult r;
         int runs = 0;
         bool settled = false;
-        const std::vector<QZ_ModelType*> domains(models.begin(), models.end() - 1);
+        std::vector<QZ_ModelType*> domains;
+        for (std::size_t k = 0; k < c.letters.size(); ++k) domains.push_back(models[k].get());
         if (!laidOut)
             code = Fail(c.name, error, 2);
-        else if (const int failed = Build(c, dist, domains, o, sys, r, runs, settled, error))
+        else if (const int failed = Build(c, dist, domains, o, sys, r, runs, settled, progress, error))
             code = Fail(c.name, error, failed);
         else
-            code = Report(c, dist, o, sys, r, runs, settled, equationFile.file);
+            code = Report(c, dist, o, sys, r, runs, settled, equationFile.File(), progress);
     }
-    sys.Clear();
-    for (auto m = models.rbegin(); m != models.rend(); ++m)
-        if (*m) (*m)->Release();
+    // The equation file takes its place only after a run that went through
+    // (a check that finds a rule not exact included).
+    if ((code == 0 || code == 3) && !equationFile.Commit(error)) return Fail(c.name, error, 2);
+    if (code == 0 || code == 3) progress.Done();
     return code;
 }
 

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "check/rule_facts.h"
+#include "equations/size_bound.h"
 #include "host/qz_equations.h"
 #include "tools/domain_view.h"
+#include "tools/model_size.h"
 
 namespace qztool {
 
@@ -45,6 +47,8 @@ struct AxesCommand {
     std::vector<std::string> integralNames;  // valid --integrals names, "None" last
     qz::check::RuleFacts (*facts)(int ruleNumber);
     std::uint8_t firstLength;     // array id of the first axis's element length
+    // The library's bound on the equations and non-zeros of the model.
+    qz::equations::SizeBound (*bound)(const ModelShape& shape);
 };
 
 // Parses the arguments, builds, prints and checks; returns the exit code:

@@ -20,6 +20,7 @@
 #include "check/recorded_rule.h"
 #include "check/rule_check_1d.h"
 #include "distribution1d/rules_1d.h"
+#include "distribution1d/size_bound_1d.h"
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
@@ -27,13 +28,18 @@
 #include "host/qz_matrix.h"
 #include "tools/command.h"
 #include "tools/distribution_options.h"
+#include "tools/equation_output.h"
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
 #include "tools/json_lines.h"
 #include "tools/memory_limit.h"
 #include "tools/model_bound.h"
 #include "tools/model_library.h"
+#include "tools/model_size.h"
+#include "tools/owned_model.h"
+#include "tools/progress.h"
 #include "tools/residual_check.h"
+#include "tools/staged_passes.h"
 
 namespace {
 
@@ -199,19 +205,18 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
     }
 
-    qztool::EquationFile equationFile;
-    if (o.equationsFile && !(equationFile.file = qztool::OpenEquationFile(*o.equationsFile, error))) return Fail(error, 2);
-    QZ_ModelType* domain = qztool::MakeModel(library, qztool::DomainFactoryName(o.domain.kind), error);
+    qztool::EquationOutput equationFile;
+    if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(error, 2);
+    qztool::Progress progress(kCommand);
+    progress.Stage("layout");
+    const qztool::OwnedModel domain{qztool::MakeModel(library, qztool::DomainFactoryName(o.domain.kind), error)};
     if (!domain) return Fail(error, 1);
-    QZ_ModelType* dist = qztool::MakeModel(library, "DISTRIBUTION1DFactory", error);
-    if (!dist) {
-        domain->Release();
-        return Fail(error, 1);
-    }
+    const qztool::OwnedModel dist{qztool::MakeModel(library, "DISTRIBUTION1DFactory", error)};
+    if (!dist) return Fail(error, 1);
     domain->SetName("X");
     dist->SetName("D");
     int code = 0;
-    QZ_EquationSystem sys;
+    qztool::OwnedSystem sys;
     [&] {
         qztool::DomainLayout layout;
         if (!qztool::LayOutDomain(*domain, o.domain, layout, error)) {
@@ -219,7 +224,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             return;
         }
         auto* xdomain = dynamic_cast<QZ_ExternalBase*>(dist->FindProperty("XDOMAIN"));
-        if (!xdomain || !xdomain->Link(domain)) {
+        if (!xdomain || !xdomain->Link(domain.get())) {
             code = Fail("cannot link XDOMAIN to the domain", 1);
             return;
         }
@@ -252,25 +257,29 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
         if (order) {
             const std::string note = qztool::OrderNote("HIGHESTORDERXDERIVATIVE", order->v());
-            if (!note.empty()) std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+            if (!note.empty()) {
+                qztool::ClearProgressLine();
+                std::fprintf(stderr, "qzhostprog %s: %s\n", kCommand, note.c_str());
+            }
         }
 
-        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys);
-        auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
+        const qztool::ModelShape shape = qztool::ReadModelShape(*dist, "x", {&layout});
+        const qz::equations::SizeBound bound = qz::d1::size_bound(qztool::ShapeView1D(shape));
+        progress.Note(qztool::SizeOf(shape, bound).Text());
+        const qzhost::EquationPassResult r = qztool::RunStagedPasses(*dist, sys, progress);
         if (r.structure < 0 || r.expression < 0) {
             const bool structure = r.structure < 0;
             code = Fail(qztool::EquationPassFailure(
                             structure ? "the distribution's structure pass" : "the distribution's expression pass",
                             structure ? r.structure : r.expression,
                             [&] {
-                                return qztool::HostCountRefusal(
-                                    qztool::ModelBound({&layout}, {used ? used->v() : 0},
-                                                       integrals ? integrals->v() : QZ_SetValue()),
-                                    "a larger --spacing or a shorter --length");
+                                return qztool::HostCountRefusal(bound, "a larger --spacing or a shorter --length");
                             }),
                         2);
             return;
         }
+        progress.Clear();
+        auto* integrals = dynamic_cast<QZ_Set*>(dist->FindProperty("INTEGRALS"));
         std::printf("distribution D over domain X: %s, %d section(s), nodes 0..%d, element boundary %s\n",
                     layout.method.c_str(), layout.sections, layout.endNode, layout.boundary.c_str());
         std::printf("HIGHESTORDERXDERIVATIVE %d, HIGHESTORDERXDERIVATIVEUSED %d, INTEGRALS %s\n",
@@ -289,11 +298,13 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
         qztool::PrintSummary(sys, r, groupBase);
 
-        if (o.equationsFile && !WriteEquations(equationFile.file, *o.equationsFile, sys, layout, groupBase, error)) {
-            code = Fail(error, 1);
+        if (o.equationsFile) progress.Stage("dump");
+        if (o.equationsFile && !WriteEquations(equationFile.File(), *o.equationsFile, sys, layout, groupBase, error)) {
+            code = Fail(error, 2);
             return;
         }
         if (o.checkDegree) {
+            progress.Stage("check");
             Arrays arrays;
             if (!FindArrays(*dist, arrays, error)) {
                 code = Fail(error, 1);
@@ -302,9 +313,10 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (!Check(sys, arrays, layout, *o.checkDegree)) code = 3;
         }
     }();
-    sys.Clear();
-    dist->Release();
-    domain->Release();
+    // The equation file takes its place only after a run that went through
+    // (a check that finds a rule not exact included).
+    if ((code == 0 || code == 3) && !equationFile.Commit(error)) return Fail(error, 2);
+    if (code == 0 || code == 3) progress.Done();
     return code;
 }
 

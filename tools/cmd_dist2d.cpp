@@ -11,6 +11,7 @@
 // --y-section-spacing 2=0.1, ...). What is not given keeps the library's
 // default.
 #include "check/rule_check_2d.h"
+#include "distribution2d/size_bound_2d.h"
 #include "tools/axes_command.h"
 #include "tools/command.h"
 
@@ -21,7 +22,8 @@ const qztool::AxesCommand kDist2D{
     "xy",
     {"idx", "idy", "idxdy", "None"},
     &qz::d2::FactsOf,
-    static_cast<std::uint8_t>(qz::d2::Array2D::HX)};
+    static_cast<std::uint8_t>(qz::d2::Array2D::HX),
+    [](const qztool::ModelShape& shape) { return qz::d2::size_bound(qztool::ShapeView<qz::d2::Axis>(shape)); }};
 
 const qztool::Registrar kRegistrar{"dist2d",
                                    "build a 2D distribution over two domains, summarise and check its equations",

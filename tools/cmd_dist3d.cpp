@@ -11,6 +11,7 @@
 // --z-section-location 2=0.4, ...). What is not given keeps the library's
 // default.
 #include "check/rule_check_3d.h"
+#include "distribution3d/size_bound_3d.h"
 #include "tools/axes_command.h"
 #include "tools/command.h"
 
@@ -21,7 +22,8 @@ const qztool::AxesCommand kDist3D{
     "xyz",
     {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz", "None"},
     &qz::d3::FactsOf,
-    static_cast<std::uint8_t>(qz::d3::Array3D::HX)};
+    static_cast<std::uint8_t>(qz::d3::Array3D::HX),
+    [](const qztool::ModelShape& shape) { return qz::d3::size_bound(qztool::ShapeView<qz::d3::Axis>(shape)); }};
 
 const qztool::Registrar kRegistrar{"dist3d",
                                    "build a 3D distribution over three domains, summarise and check its equations",

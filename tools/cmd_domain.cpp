@@ -22,6 +22,8 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "options:\n%s"
                  "  --json                       print the layout as JSON\n"
+                 "  --no-nodes                   leave out the location of every node (the node\n"
+                 "                               table; with --json, VALUE)\n"
                  "  -h, --help                   show this help\n",
                  qztool::DomainOptionsHelp());
 }
@@ -33,11 +35,11 @@ int Fail(const std::string& message, int code) {
 
 int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
     qztool::DomainSettings settings;
-    bool json = false;
+    bool json = false, withNodes = true;
     std::string error;
     for (std::size_t i = 0; i < args.size();) {
-        if (args[i] == "--json") {
-            json = true;
+        if (args[i] == "--json" || args[i] == "--no-nodes") {
+            (args[i] == "--json" ? json : withNodes) = args[i] == "--json";
             ++i;
             continue;
         }
@@ -70,7 +72,8 @@ int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     object->Release();  // the factory's reference; the domain goes with it
     if (!ok) return Fail(error, 2);
 
-    const std::string text = json ? qztool::FormatDomainJson(layout) : qztool::FormatDomainText(layout);
+    const std::string text =
+        json ? qztool::FormatDomainJson(layout, withNodes) : qztool::FormatDomainText(layout, withNodes);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

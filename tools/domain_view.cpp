@@ -535,7 +535,7 @@ std::string FormatNodeSet(const std::vector<int>& nodes) {
     return out + "}";
 }
 
-std::string FormatDomainText(const DomainLayout& l) {
+std::string FormatDomainText(const DomainLayout& l, bool withNodes) {
     std::string typeId = l.typeId;
     std::replace(typeId.begin(), typeId.end(), '\t', ' ');
     std::string out = typeId + ": method " + l.method + ", " + std::to_string(l.sections) +
@@ -557,15 +557,17 @@ std::string FormatDomainText(const DomainLayout& l) {
                         std::to_string(s.nodeCount), std::to_string(s.base), FormatReal(s.spacingUsed),
                         std::to_string(s.elements), FormatReal(s.elementLength), FormatNodeSet(s.interior)});
     out += Table(rows);
-    out += "\nENDNODE " + std::to_string(l.endNode) + "\nINTERIOR " + FormatNodeSet(l.interior) + "\n\n";
+    out += "\nENDNODE " + std::to_string(l.endNode) + "\nINTERIOR " + FormatNodeSet(l.interior) + "\n";
+    if (!withNodes) return out;
 
+    out += "\n";
     std::vector<std::vector<std::string>> nodes = {{"node", "location"}};
     for (std::size_t m = 0; m < l.nodes.size(); ++m) nodes.push_back({std::to_string(m), FormatReal(l.nodes[m])});
     out += Table(nodes);
     return out;
 }
 
-std::string FormatDomainJson(const DomainLayout& l) {
+std::string FormatDomainJson(const DomainLayout& l, bool withNodes) {
     std::string out = "{\n";
     out += "  \"typeId\": " + JsonString(l.typeId) + ",\n";
     out += "  \"DISCRETIZATIONMETHOD\": " + JsonString(l.method) + ",\n";
@@ -590,8 +592,8 @@ std::string FormatDomainJson(const DomainLayout& l) {
     }
     out += l.section.empty() ? "],\n" : "\n  ],\n";
     out += "  \"ENDNODE\": " + std::to_string(l.endNode) + ",\n";
-    out += "  \"INTERIOR\": " + JsonInts(l.interior) + ",\n";
-    out += "  \"VALUE\": " + JsonArray(l.nodes, JsonNumber) + "\n";
+    out += "  \"INTERIOR\": " + JsonInts(l.interior) + (withNodes ? ",\n" : "\n");
+    if (withNodes) out += "  \"VALUE\": " + JsonArray(l.nodes, JsonNumber) + "\n";
     out += "}\n";
     return out;
 }

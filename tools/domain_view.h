@@ -103,8 +103,10 @@ std::string FirstNotANumber(const DomainLayout& layout);
 // Reads the layout of a domain whose assignment pass has run.
 bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error);
 
-std::string FormatDomainText(const DomainLayout& layout);
-std::string FormatDomainJson(const DomainLayout& layout);
+// The layout as text or JSON; without the location of every node (the
+// text's node table, the JSON's VALUE) unless `withNodes`.
+std::string FormatDomainText(const DomainLayout& layout, bool withNodes = true);
+std::string FormatDomainJson(const DomainLayout& layout, bool withNodes = true);
 
 // Shortest text that reads back as the same double ("0.125", "1e-05").
 std::string FormatReal(double x);

@@ -12,11 +12,13 @@
 #include "host/qz_links.h"
 #include "tools/json_lines.h"
 #include "tools/model_library.h"
+#include "tools/progress.h"
 #include "tools/residual_check.h"
 
 namespace qztool {
 
 int Fail(const char* command, const std::string& message, int code) {
+    ClearProgressLine();
     std::fprintf(stderr, "qzhostprog %s: %s\n", command, message.c_str());
     return code;
 }
@@ -57,13 +59,6 @@ bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::str
         return false;
     }
     return true;
-}
-
-std::FILE* OpenEquationFile(const std::string& path, std::string& error) {
-    if (path == "-") return stdout;
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) error = "cannot write the equation file " + path + ": " + std::strerror(errno);
-    return out;
 }
 
 bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,

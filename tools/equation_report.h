@@ -1,7 +1,7 @@
 // What the distribution commands of the host program share: making a model
-// from a factory, giving it user values, the equation file (opened before
-// any pass runs, written as JSON lines), the summary per group and per rule,
-// and the report per rule of a polynomial check.
+// from a factory, giving it user values, the equation system written as
+// JSON lines (equation_output.h says where), the summary per group and per
+// rule, and the report per rule of a polynomial check.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -29,19 +29,6 @@ QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::str
 
 // Gives the property `name` of `c` a user value.
 bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error);
-
-// The file for --equations, opened before any pass runs so that a path that
-// cannot be written is reported at once, with the system's reason; "-" is
-// standard output.
-std::FILE* OpenEquationFile(const std::string& path, std::string& error);
-
-// Closes the equation file unless it is standard output.
-struct EquationFile {
-    std::FILE* file = nullptr;
-    ~EquationFile() {
-        if (file && file != stdout) std::fclose(file);
-    }
-};
 
 // The JSON-lines dump: the `header` line, one line per equation, the values
 // of the parameter terms, then what `nodes` writes (the node locations).

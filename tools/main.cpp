@@ -6,6 +6,7 @@
 // Without a command it runs `types`. Command names are read without regard
 // to letter case; `help COMMAND` is `COMMAND --help`.
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -18,15 +19,7 @@
 #include "tools/command.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
-
-namespace qztool {
-
-std::vector<Command>& Commands() {
-    static std::vector<Command> commands;
-    return commands;
-}
-
-}  // namespace qztool
+#include "tools/progress.h"
 
 namespace {
 
@@ -42,7 +35,7 @@ void PrintHelp(std::FILE* out) {
     for (const auto& c : commands) width = std::max(width, std::strlen(c.name));
 
     std::fprintf(out,
-                 "usage: %s [--library PATH] [--memory-limit MB] [COMMAND [ARGS...]]\n"
+                 "usage: %s [--library PATH] [--memory-limit MB] [--quiet] [COMMAND [ARGS...]]\n"
                  "\n"
                  "Loads the model library and runs COMMAND on it (default: %s). The options\n"
                  "below go before the command; 'help COMMAND' or 'COMMAND --help' shows the\n"
@@ -56,6 +49,8 @@ void PrintHelp(std::FILE* out) {
                  "                  megabytes (default %llu: %llu, or half the machine's\n"
                  "                  memory when that is less); a run that needs more is\n"
                  "                  refused with exit code 2\n"
+                 "  --quiet         no progress: the size of the model and the stages of a\n"
+                 "                  distribution command are not shown on standard error\n"
                  "  -h, --help      show this help\n"
                  "\n"
                  "commands:\n",
@@ -64,6 +59,14 @@ void PrintHelp(std::FILE* out) {
                  static_cast<unsigned long long>(qztool::kDefaultMemoryLimit / qztool::kMegabyte));
     for (const auto& c : commands)
         std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), c.name, c.summary ? c.summary : "");
+    std::fprintf(out,
+                 "\n"
+                 "exit codes:\n"
+                 "  0  done\n"
+                 "  1  a fault of the model library, or it cannot be loaded\n"
+                 "  2  refused: a setting, a limit (memory, counts), or a file that cannot be\n"
+                 "     written, at the start or part way (an equation file is then left as it was)\n"
+                 "  3  the check found a rule not exact on a degree it is built for\n");
 }
 
 const qztool::Command* FindCommand(const std::string& name) {
@@ -105,6 +108,8 @@ int Run(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
                 return 2;
             }
+        } else if (arg == "--quiet") {
+            qztool::g_quiet = true;
         } else if (arg == "-h" || arg == "--help") {
             PrintHelp(stdout);
             return 0;
@@ -171,6 +176,12 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A write past the file size limit fails with its error, which the run
+    // reports, instead of ending the process with the equation file half
+    // written.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The passes report a refused allocation with a failure status; one
     // refused outside them (in the program or the host runtime) ends the run
     // here, the way the limit does.

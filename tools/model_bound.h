@@ -1,24 +1,14 @@
-// The bound that a distribution's equation passes check before they walk
-// (equations/size_bound.h), computed here by the same code from the laid-out
-// domains and the distribution's settings. The library refuses a model whose
-// equation or non-zero count could pass the host's 32 bits, and its pass
-// only fails with a status; the program names the reason with the numbers.
+// Why an equation pass failed, when the model's bound (ModelSize's, read by
+// the library's own code before the passes) does not fit the host's 32-bit
+// counts: the library refuses such a model with a bare failure status, and
+// the program names the reason with the numbers.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "equations/size_bound.h"
-#include "host/qz_value.h"
-#include "tools/domain_view.h"
 #include "tools/memory_limit.h"
 
 namespace qztool {
-
-// The bound of the distribution over `axes` (one domain layout per axis, in
-// axis order: one, two or three), with the derivative order used on each
-// axis and the distribution's INTEGRALS.
-qz::equations::SizeBound ModelBound(const std::vector<const DomainLayout*>& axes, const std::vector<int>& usedOrders,
-                                    const QZ_SetValue& integrals);
 
 // "refused: the model may have up to ... (the host counts each in 32 bits,
 // at most 2^31 - 1 = 2147483647); give a coarser grid: `coarser`" when the

@@ -1,0 +1,213 @@
+// Where the host program's output goes, run as a user runs it: an equation
+// file is replaced only by a run that went through (a refused run or a write
+// that fails part way leaves it as it was, with nothing beside it); with the
+// dump on standard output, standard output holds the JSON lines alone; the
+// size of the model and the stages of the run are shown on standard error,
+// line by line when that is not a terminal, and not at all with --quiet; the
+// domain view can leave out the location of every node.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host_program_support.h"
+
+namespace {
+
+using qztest::Program;
+using qztest::ProgramRun;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The names in the folder of `file` that begin with its own and are not it.
+std::vector<std::string> Beside(const std::string& file) {
+    const std::filesystem::path path(file);
+    const std::string name = path.filename().string();
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+        const std::string other = entry.path().filename().string();
+        if (other != name && other.rfind(name, 0) == 0) found.push_back(other);
+    }
+    return found;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Each test has a folder of its own: ctest runs them side by side, and what
+// is left beside the file must be this test's alone.
+std::string OwnFolder() {
+    const std::string folder =
+        ::testing::TempDir() + "qz_output_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    return folder + "/";
+}
+
+class EquationFile : public ::testing::Test {
+protected:
+    void SetUp() override { Put(file, kOld); }
+    void TearDown() override { std::filesystem::remove_all(std::filesystem::path(file).parent_path()); }
+    const std::string file = OwnFolder() + "equations.jsonl";
+    static constexpr char kOld[] = "{\"kind\":\"system\",\"earlier\":true}\n";
+};
+
+// Every way a run is refused after the file was named: the file keeps what
+// it held, and nothing is left beside it.
+TEST_F(EquationFile, ARefusedRunLeavesItAsItWas) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } refused[] = {
+        {{"--memory-limit", "40", "dist1d", "--spacing", "1e-5", "--equations", file}, "limit of 40 MB"},
+        {{"dist1d", "--method", "CFD5", "--equations", file}, "CFD5"},
+        {{"dist1d", "--order", "1", "--used-order", "2", "--equations", file}, "HIGHESTORDERXDERIVATIVEUSED 2"},
+        {{"dist1d", "--equations", file, "--no-such-option"}, "--no-such-option"},
+        {{"dist2d", "--x-method", "CFD5", "--equations", file}, "CFD5"},
+        {{"dist3d", "--x-spacing", "0.00142857", "--y-spacing", "0.00142857", "--z-spacing", "0.00142857",
+          "--equations", file},
+         "structure pass failed"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.args[0] + " " + r.args[1] + " " + r.args[2]);
+        Put(file, kOld);
+        const ProgramRun run = Program(r.args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+        EXPECT_EQ(Contents(file), kOld);
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+    }
+}
+
+TEST_F(EquationFile, ARunThatWentThroughReplacesIt) {
+    for (const char* command : {"dist1d", "dist2d"}) {
+        Put(file, kOld);
+        const ProgramRun run = Program({"--quiet", command, "--equations", file});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(Contents(file));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().rfind("{\"kind\":\"system\",", 0), 0u) << lines.front();
+        EXPECT_EQ(lines.front().find("earlier"), std::string::npos);
+        EXPECT_EQ(lines.back().rfind("{\"kind\":\"nodes\",", 0), 0u) << lines.back();
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+    }
+}
+
+#ifndef _WIN32
+// A write that fails part way is a failure of the run's environment, with
+// the code of a refusal (2), not of the library (1): the file past its size
+// limit keeps what it held; a device that is full is written where it is.
+TEST_F(EquationFile, AWriteThatFailsPartWayIsRefused) {
+    ProgramRun run;
+    std::string error;
+    run.exitCode = qzhost::RunProgram("/bin/sh",
+                                      {"-c", "ulimit -f 50; exec \"$0\" --quiet dist1d --spacing 1e-4 --equations \"$1\"",
+                                       qztest::BinDir() + "/qzhostprog", file},
+                                      run.out, &run.err, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("writing the equation file " + file + " failed: "), std::string::npos) << run.err;
+    EXPECT_EQ(Contents(file), kOld);
+    EXPECT_EQ(Beside(file), std::vector<std::string>{});
+
+    run = Program({"--quiet", "dist1d", "--equations", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("writing the equation file /dev/full failed: "), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+#endif
+
+// With the dump on standard output, standard output holds the same JSON
+// lines as the file and nothing else; the report goes to standard error.
+TEST_F(EquationFile, OnStandardOutputTheDumpStandsAlone) {
+    for (const char* command : {"dist1d", "dist3d"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun toFile = Program({"--quiet", command, "--check", "1", "--equations", file});
+        ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+        const ProgramRun toOut = Program({"--quiet", command, "--check", "1", "--equations", "-"});
+        ASSERT_EQ(toOut.exitCode, 0) << toOut.err;
+        EXPECT_EQ(toOut.out, Contents(file));
+        EXPECT_NE(toOut.err.find("structure pass:"), std::string::npos) << toOut.err;
+        EXPECT_NE(toOut.err.find("every rule built for degree 1 is exact"), std::string::npos) << toOut.err;
+        EXPECT_EQ(toFile.out, toOut.err);  // the same report, on the other stream
+    }
+}
+
+// The size before the passes and a line as each stage begins, on standard
+// error; the report on standard output is the same with --quiet, which
+// shows none of it.
+TEST(HostProgramProgress, StagesAreLinesOnStandardErrorUnlessQuiet) {
+    const std::string file = OwnFolder() + "equations.jsonl";
+    const struct {
+        std::vector<std::string> args;
+        const char* size;
+    } runs[] = {
+        {{"dist1d", "--method", "CFD4", "--hod", "2", "--integrals", "idx", "--check", "3", "--equations", file},
+         "9 nodes, at most "},
+        {{"dist2d", "--check", "2", "--equations", file}, " nodes, at most "},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.args[0]);
+        const ProgramRun run = Program(r.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string prefix = "qzhostprog " + r.args[0] + ": ";
+        const std::vector<std::string> lines = Lines(run.err);
+        std::vector<std::string> stages;
+        for (const std::string& line : lines) {
+            ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+            const std::string rest = line.substr(prefix.size());
+            if (rest[0] == '[') {
+                const std::size_t close = rest.find(" s] ");
+                ASSERT_NE(close, std::string::npos) << line;
+                stages.push_back(rest.substr(close + 4));
+            } else {
+                EXPECT_NE(rest.find(r.size), std::string::npos) << line;
+                EXPECT_NE(rest.find(" non-zeros; about "), std::string::npos) << line;
+                EXPECT_NE(rest.find(" MB expected (limit "), std::string::npos) << line;
+                EXPECT_EQ(stages, std::vector<std::string>{"layout"});  // after the layout, before the passes
+            }
+        }
+        EXPECT_EQ(stages, (std::vector<std::string>{"layout", "structure pass", "expression pass", "dump", "check",
+                                                    "done"}));
+        std::vector<std::string> quiet = r.args;
+        quiet.insert(quiet.begin(), "--quiet");
+        const ProgramRun silent = Program(quiet);
+        ASSERT_EQ(silent.exitCode, 0) << silent.err;
+        EXPECT_EQ(silent.err, "");
+        EXPECT_EQ(silent.out, run.out);
+    }
+    std::filesystem::remove(file);
+}
+
+// --no-nodes leaves out the location of every node and nothing else.
+TEST(HostProgramDomain, NoNodesLeavesOutTheNodeListing) {
+    const std::vector<std::string> settings = {"domain", "--method", "OCFE2", "--sections", "2", "--spacing", "0.2"};
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args = settings;
+        if (json) args.push_back("--json");
+        const ProgramRun whole = Program(args);
+        args.push_back("--no-nodes");
+        const ProgramRun brief = Program(args);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err;
+        ASSERT_EQ(brief.exitCode, 0) << brief.err;
+        const std::string listing = json ? ",\n  \"VALUE\": [" : "\n\nnode  location\n";
+        const std::size_t at = whole.out.find(listing);
+        ASSERT_NE(at, std::string::npos) << whole.out;
+        EXPECT_EQ(brief.out, whole.out.substr(0, at) + (json ? "\n}\n" : "\n")) << brief.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "tools/progress.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qztool {
+namespace {
+
+bool ErrorStreamIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+// A stage line stands on the terminal, unended.
+bool g_inPlace = false;
+
+}  // namespace
+
+void ClearProgressLine() {
+    if (!g_inPlace) return;
+    std::fprintf(stderr, "\r\x1b[K");
+    std::fflush(stderr);
+    g_inPlace = false;
+}
+
+Progress::Progress(const char* command)
+    : m_command(command), m_quiet(g_quiet), m_terminal(!g_quiet && ErrorStreamIsTerminal()),
+      m_start(std::chrono::steady_clock::now()) {}
+
+std::string Progress::Line(const char* what) const {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f s", seconds);
+    return std::string("qzhostprog ") + m_command + ": [" + elapsed + "] " + what;
+}
+
+void Progress::Note(const std::string& text) {
+    if (m_quiet) return;
+    Clear();
+    std::fflush(stdout);
+    std::fprintf(stderr, "qzhostprog %s: %s\n", m_command, text.c_str());
+    std::fflush(stderr);
+}
+
+void Progress::Stage(const char* name) {
+    if (m_quiet) return;
+    std::fflush(stdout);  // what the command printed comes first
+    const std::string line = Line(name);
+    if (m_terminal) {
+        std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+        g_inPlace = true;
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fflush(stderr);
+}
+
+void Progress::Done() {
+    if (m_quiet) return;
+    if (m_terminal) {
+        Clear();
+        return;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", Line("done").c_str());
+    std::fflush(stderr);
+}
+
+void Progress::Clear() { ClearProgressLine(); }
+
+}  // namespace qztool
