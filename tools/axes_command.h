@@ -6,7 +6,7 @@
 // and per rule, the JSON-lines dump and the check on a polynomial that is a
 // product of one polynomial per axis.
 //
-// A command gives its axes, factory, integral names, rule facts and default
+// A command gives its axes, factory, integral names, rule catalogue and default
 // model; everything else is the same for two axes and for three.
 #pragma once
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "check/rule_facts.h"
 #include "host/qz_equations.h"
 #include "tools/domain_view.h"
+#include "tools/equation_report.h"
 
 namespace qztool {
 
@@ -34,6 +35,7 @@ struct AxesOptions {
     std::optional<std::string> integrals;  // the host's list text: each member and '"'
     std::optional<std::string> equationsFile;
     std::optional<int> checkDegree;
+    ShowRequest show;
 };
 
 // A command "dist3d" builds a distribution from "DISTRIBUTION3DFactory" over
@@ -43,7 +45,7 @@ struct AxesCommand {
     std::string letters;          // "xyz"
     std::vector<std::string> integralNames;  // valid --integrals names, "None" last
     const char* defaults;         // the default model, for its help
-    qz::check::RuleFacts (*facts)(int ruleNumber);
+    const qz::check::RuleCatalogue& (*catalogue)();  // the facts of its rules by number
     std::uint8_t firstLength;     // array id of the first axis's element length
     void (*setDefaults)(AxesOptions& o);  // the model run without arguments
 };

@@ -36,7 +36,7 @@ const qztool::AxesCommand kDist2D{
     {"idx", "idy", "idxdy", "None"},
     "Without arguments: x CFD4 over two sections (section 2 at 0.3), y OCFE3 over two\n"
     "sections, HOD 2 on both, integrals idx, idy and idxdy, checked on degree 3.\n",
-    &qz::d2::FactsOf,
+    &qz::d2::Catalogue,
     static_cast<std::uint8_t>(qz::d2::Array2D::HX),
     &Defaults};
 

@@ -36,7 +36,7 @@ const qztool::AxesCommand kDist3D{
     {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz", "None"},
     "Without arguments: x CFD4 (section 2 at 0.3), y OCFE3, z UBFD4, each over two\n"
     "sections with spacing 0.1 and HOD 2, all seven integrals, checked on degree 2.\n",
-    &qz::d3::FactsOf,
+    &qz::d3::Catalogue,
     static_cast<std::uint8_t>(qz::d3::Array3D::HX),
     &Defaults};
 
