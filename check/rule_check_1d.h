@@ -11,12 +11,19 @@
 #include <cstring>
 
 #include "check/recorded_rule.h"
+#include "check/rule_facts.h"
 #include "check/spacings.h"
 #include "distribution1d/rules_1d.h"
 #include "host/qz_equations.h"
 #include "host/qz_params.h"
 
 namespace qz::d1 {
+
+// The facts of every rule by number (method, axis, degree, tolerance).
+inline const qz::check::RuleCatalogue& Catalogue() {
+    static const qz::check::RuleCatalogue catalogue(kStart, method_tables());
+    return catalogue;
+}
 
 // Highest polynomial degree on which a rule (or rule n) is exact where its
 // nodes are evenly spaced (kAnyDegree: every degree); 0 for no rule.

@@ -22,17 +22,22 @@ namespace qz::d2 {
 // Every block of the distribution's rules in pass order: the start rules,
 // then the X and the Y block of each method.
 inline std::array<const qz::rules::Block*, 21> blocks() {
-    return {&kStart2D, &kBfd1X, &kBfd1Y, &kBfd2X,  &kBfd2Y,  &kFfd1X,  &kFfd1Y,  &kFfd2X,  &kFfd2Y,  &kCfd2X, &kCfd2Y,
-            &kCfd4X,   &kCfd4Y, &kUbfd4X, &kUbfd4Y, &kOcfe2X, &kOcfe2Y, &kOcfe3X, &kOcfe3Y, &kOcfe4X, &kOcfe4Y};
+    std::array<const qz::rules::Block*, 21> out{&kStart2D};
+    const qz::equations::MethodTables<2> methods = method_tables();
+    for (std::size_t m = 0; m < methods.size(); ++m)
+        for (std::size_t a = 0; a < 2; ++a) out[1 + 2 * m + a] = methods[m][a];
+    return out;
 }
 
 using qz::check::RelativeTolerance;
 using qz::check::RuleFacts;
 
-inline RuleFacts FactsOf(int number) {
-    const auto all = blocks();
-    return qz::check::FactsOf(number, all, 2);
+inline const qz::check::RuleCatalogue& Catalogue() {
+    static const qz::check::RuleCatalogue catalogue(kStart2D, method_tables());
+    return catalogue;
 }
+
+inline RuleFacts FactsOf(int number) { return Catalogue()(number); }
 
 // The degree to which a recorded instance is exact: its rule's, but 1 for a
 // row across a section boundary (a term HX(s+1) or HY(sy+1)) where the two

@@ -17,15 +17,19 @@ namespace qz::d3 {
 // Every block of the distribution's rules in pass order: the start rules,
 // then the X, Y and Z block of each method.
 inline std::array<const qz::rules::Block*, 31> blocks() {
-    return {&kStart3D, &kBfd1X,  &kBfd1Y,  &kBfd1Z,  &kBfd2X,  &kBfd2Y,  &kBfd2Z,  &kFfd1X,  &kFfd1Y,  &kFfd1Z,  &kFfd2X,
-            &kFfd2Y,   &kFfd2Z,  &kCfd2X,  &kCfd2Y,  &kCfd2Z,  &kCfd4X,  &kCfd4Y,  &kCfd4Z,  &kUbfd4X, &kUbfd4Y, &kUbfd4Z,
-            &kOcfe2X,  &kOcfe2Y, &kOcfe2Z, &kOcfe3X, &kOcfe3Y, &kOcfe3Z, &kOcfe4X, &kOcfe4Y, &kOcfe4Z};
+    std::array<const qz::rules::Block*, 31> out{&kStart3D};
+    const qz::equations::MethodTables<3> methods = method_tables();
+    for (std::size_t m = 0; m < methods.size(); ++m)
+        for (std::size_t a = 0; a < 3; ++a) out[1 + 3 * m + a] = methods[m][a];
+    return out;
 }
 
-inline qz::check::RuleFacts FactsOf(int number) {
-    const auto all = blocks();
-    return qz::check::FactsOf(number, all, 3);
+inline const qz::check::RuleCatalogue& Catalogue() {
+    static const qz::check::RuleCatalogue catalogue(kStart3D, method_tables());
+    return catalogue;
 }
+
+inline qz::check::RuleFacts FactsOf(int number) { return Catalogue()(number); }
 
 // Its rule's degree, but 1 for a row across a section boundary (a term
 // HX(s+1), HY(sy+1) or HZ(sz+1)) where the two spacings differ.

@@ -28,15 +28,15 @@ const char kAllIntegrals[] = "idx,idy,idz,idxdy,idxdz,idydz,idxdydz";
 // The rules of a check's report table whose verdict is "exact".
 std::set<int> ExactRules(const std::string& out) {
     std::set<int> exact;
-    const std::size_t table = out.find("\nrule        instances  exact to");
+    const std::size_t table = out.find("\nrule        method  axis  defines  instances  exact to");
     if (table == std::string::npos) return exact;
     std::istringstream lines(out.substr(table + 1));
     for (std::string line; std::getline(lines, line);) {
         int rule = 0, instances = 0, degree = 0;
         char verdict[32] = {};
         double residual = 0, relative = 0;
-        if (std::sscanf(line.c_str(), "QZ_Eqn%d %d %d %lf %lf %31s", &rule, &instances, &degree, &residual, &relative,
-                        verdict) == 6 &&
+        if (std::sscanf(line.c_str(), "QZ_Eqn%d %*s %*s %*s %d %d %lf %lf %31s", &rule, &instances, &degree, &residual,
+                        &relative, verdict) == 6 &&
             std::string(verdict) == "exact")
             exact.insert(rule);
     }

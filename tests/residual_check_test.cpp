@@ -2,7 +2,7 @@
 // parameters leave nothing to judge: an element length that is zero or not a
 // number, or any parameter that is not finite. It judges each residual by a
 // tolerance that means the same at any node spacing and still catches a
-// wrong coefficient.
+// wrong coefficient, the same in every dimension.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "check/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
+#include "tests/distribution2d_test_support.h"
 
 // The check is part of the host program, which the tests do not link; its
 // source file is compiled in here (the domain view's, which it uses, is
@@ -146,6 +147,59 @@ TEST(ResidualCheck, OneIntegralDatumOffByACoefficientUnitIsCaught) {
             caught.push_back(eq);
     ASSERT_EQ(caught.size(), 1u);
     EXPECT_EQ(d1test::DefinedNode(sys, caught[0]), k) << sys.Name(caught[0]);
+}
+
+// The check's data over two axes, products of one polynomial per axis, as
+// the host program gives them, with their errors: at an x spacing of 1e-4 the
+// rounding of the node locations moves the x integral rows beyond their
+// relative tolerance, as in one dimension. Every row is within; a residual
+// off by 1e-4 of its size never is, nor is the one row whose integral datum
+// is off by 1e-4 of one of its coefficients' parts.
+TEST(ResidualCheck, ProductDataOfTwoAxesCarryTheirAxesErrors) {
+    d2test::DomainSettings xs, ys;
+    xs.spacing = 1e-4;
+    ys.spacing = 0.5;
+    d2test::DistSettings dd;
+    dd.integrals = {"idx"};
+    d2test::Rig rig(xs, ys, dd);
+    rig.Run();
+    const QZ_EquationSystem& sys = rig.system;
+    std::vector<double> xn, yn;
+    for (int i = 0; i <= rig.EndX(); ++i) xn.push_back(rig.LocX(i));
+    for (int j = 0; j <= rig.EndY(); ++j) yn.push_back(rig.LocY(j));
+    const std::vector<qztool::AxisPoly> poly{qztool::AxisPoly(1, xn), qztool::AxisPoly(1, yn)};
+    const qztool::DatumErrors errors = qztool::GiveProductData(sys, "xy", poly);
+    // The data are the product's: VALUE(i, j) = p(x_i) p(y_j).
+    const int i = rig.EndX() / 2, j = 1;
+    EXPECT_EQ((*rig.dist->VALUE)(i, j).NumericValue(), poly[0].p(xn[i]) * poly[1].p(yn[j]));
+    EXPECT_EQ(rig.dist->IDX(i, j).NumericValue(), poly[0].Interval(i) * poly[1].p(yn[j]));
+    int beyondTolerance = 0;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        const qz::check::RuleFacts& f = qz::d2::Catalogue()(qz::check::RuleNumber(sys, eq));
+        ASSERT_NE(f.rule, nullptr) << sys.Name(eq);
+        const double tol = qz::check::RelativeTolerance(f);
+        const qztool::ResidualJudgement judged = qztool::JudgeResidual(sys, eq, errors);
+        ASSERT_TRUE(judged.Within(tol)) << sys.Name(eq) << ": residual " << judged.residual << ", size "
+                                        << judged.size << ", data error " << judged.dataError;
+        if (judged.residual > tol * judged.size) ++beyondTolerance;
+        if (judged.size == 0) continue;
+        qztool::ResidualJudgement wrong = judged;
+        wrong.residual += 1e-4 * judged.size;
+        ASSERT_FALSE(wrong.Within(tol)) << sys.Name(eq) << ": data error " << judged.dataError << " of size "
+                                        << judged.size;
+    }
+    EXPECT_GT(beyondTolerance, 0) << "the spacing no longer shows the rounding";
+    // BFD1's integral row is the trapezium, h/2 of each value.
+    const double h = xn[i] - xn[i - 1];
+    QZ_VarParam& idx = rig.dist->IDX(i, j);
+    idx.SetNumericValue(idx.NumericValue() + h / 2 * (*rig.dist->VALUE)(i, j).NumericValue() * 1e-4);
+    std::vector<std::string> caught;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
+        const qz::check::RuleFacts& f = qz::d2::Catalogue()(qz::check::RuleNumber(sys, eq));
+        if (!qztool::JudgeResidual(sys, eq, errors).Within(qz::check::RelativeTolerance(f)))
+            caught.push_back(sys.Name(eq));
+    }
+    EXPECT_EQ(caught, std::vector<std::string>{"QZ_Eqn9"});
 }
 
 }  // namespace

@@ -83,10 +83,11 @@ void PrintUsage(const AxesCommand& c, std::FILE* out) {
                  "                               (or None alone; default: None)\n"
                  "output:\n"
                  "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
+                 "%s"
                  "  --check DEGREE               evaluate every residual on a product of polynomials of that\n"
                  "                               degree, one per axis (0..%d)\n"
                  "  -h, --help                   show this help\n",
-                 names.c_str(), kMaxDegree);
+                 names.c_str(), kShowOptionsHelp, kMaxDegree);
 }
 
 // "--x-method V" or "--x-method=V" read as the domain option "--method" of
@@ -175,68 +176,11 @@ bool ParseArgs(const AxesCommand& c, const std::vector<std::string>& args, AxesO
             return false;
         }
         OptionResult r = ParseOwnOption(c, args, i, o, error);
+        if (r == OptionResult::NotMine) r = ParseShowOption(args, i, c.catalogue().LastNumber(), o.show, error);
         if (r == OptionResult::NotMine) r = ParseAxisOption(c, args, i, o, error);
         if (r == OptionResult::Bad) return code = Fail(c.name, error, 2), false;
         if (r == OptionResult::NotMine)
             return code = Fail(c.name, UnknownOption(c.name, a), 2), false;
-    }
-    return true;
-}
-
-// The polynomial of the check along one axis, taken in the coordinate
-// scaled to that domain (ScaledPolynomial), with its node locations.
-struct AxisPoly {
-    ScaledPolynomial p;
-    const std::vector<double>& nodes;
-    AxisPoly(int degree, const std::vector<double>& n)
-        : p(qz::check::CheckPolynomial(degree), n.front(), n.back() - n.front()), nodes(n) {}
-    double At(std::size_t k) const { return nodes[k]; }
-    // Integral over the node interval that ends at node k (0 at node 0).
-    double Interval(std::size_t k) const { return k == 0 ? 0.0 : p.Integral(At(k - 1), At(k)); }
-};
-
-// Exact value of a distribution element named "D.IDXDZ(3,4,1)" under the
-// product of the axes' polynomials; false for any other term. An array is
-// VALUE, DDL or D2DL2 for an axis letter L, or I followed by DL for each
-// axis it integrates along.
-bool ExactValue(const std::string& name, const std::string& letters, const std::vector<AxisPoly>& poly,
-                double& value) {
-    const std::size_t open = name.find('(');
-    if (name.compare(0, 2, "D.") != 0 || open == std::string::npos) return false;
-    std::vector<std::size_t> at;
-    for (std::size_t p = open + 1; at.size() < letters.size(); ++p) {
-        std::size_t k = 0;
-        const std::size_t from = p;
-        while (p < name.size() && name[p] >= '0' && name[p] <= '9' && k < (1u << 24)) k = k * 10 + (name[p++] - '0');
-        if (p == from || p >= name.size() || name[p] != (at.size() + 1 == letters.size() ? ')' : ',')) return false;
-        if (k >= poly[at.size()].nodes.size()) return false;
-        at.push_back(k);
-    }
-    const std::string_view array = std::string_view(name).substr(2, open - 2);
-    // What each axis contributes: 'v' the value, '1' and '2' a derivative, 'i' the interval's integral.
-    std::string use(letters.size(), 'v');
-    auto axisOf = [&](char upper) { return letters.find(static_cast<char>(upper - 'A' + 'a')); };
-    if (array == "VALUE") {
-    } else if (array.size() == 3 && array.compare(0, 2, "DD") == 0 && axisOf(array[2]) != std::string::npos) {
-        use[axisOf(array[2])] = '1';
-    } else if (array.size() == 5 && array.compare(0, 3, "D2D") == 0 && array[4] == '2' &&
-               axisOf(array[3]) != std::string::npos) {
-        use[axisOf(array[3])] = '2';
-    } else if (array.size() >= 3 && array.size() % 2 == 1 && array[0] == 'I') {
-        for (std::size_t p = 1; p < array.size(); p += 2) {
-            const std::size_t axis = axisOf(array[p + 1]);
-            if (array[p] != 'D' || axis == std::string::npos || use[axis] != 'v') return false;
-            use[axis] = 'i';
-        }
-    } else {
-        return false;
-    }
-    value = 1;
-    for (std::size_t k = 0; k < letters.size(); ++k) {
-        const ScaledPolynomial& p = poly[k].p;
-        const double x = poly[k].At(at[k]);
-        value *= use[k] == 'v' ? p(x) : use[k] == '1' ? p.Derivative(x) : use[k] == '2' ? p.SecondDerivative(x)
-                                                                                         : poly[k].Interval(at[k]);
     }
     return true;
 }
@@ -252,15 +196,7 @@ bool Check(const AxesCommand& c, const QZ_EquationSystem& sys, const AxesOptions
     }
     std::vector<AxisPoly> poly;
     for (const AxisSettings& a : o.axes) poly.emplace_back(degree, a.layout.nodes);
-    std::string name;  // reused for every term
-    for (std::size_t t = 0; t < sys.TermCount(); ++t) {
-        QZ_VarParam* term = sys.Term(static_cast<std::int64_t>(t));
-        if (!term) continue;
-        name.clear();
-        term->AppendFullName(name);
-        double value = 0;
-        if (ExactValue(name, c.letters, poly, value)) term->SetNumericValue(value);
-    }
+    const DatumErrors errors = GiveProductData(sys, c.letters, poly);
     const std::size_t n = c.letters.size();
     std::string product, along, singles;
     for (std::size_t k = 0; k < n; ++k) {
@@ -281,13 +217,9 @@ bool Check(const AxesCommand& c, const QZ_EquationSystem& sys, const AxesOptions
     else
         std::printf("       its integrals over the node interval that ends at the node; IDXDY, IDXDZ and IDYDZ\n"
                     "       over the cell's face, IDXDYDZ over the cell\n");
-    // The check takes the data as exact; the relative tolerance covers rounding.
-    return ReportCheck(sys, degree, DatumErrors{}, [&](std::size_t eq) {
-        const qz::check::RuleFacts f = c.facts(qz::check::RuleNumber(sys, eq));
-        if (!f.rule) return InstanceFacts{};
-        return InstanceFacts{f.degree, qz::check::InstanceDegree(sys, eq, f, c.firstLength),
-                             qz::check::RelativeTolerance(f)};
-    });
+    std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
+                "       the rounding of the node locations and of p can make of it\n");
+    return ReportCheck(sys, degree, errors, c.catalogue(), c.firstLength);
 }
 
 std::string AxisJson(const DomainLayout& l) {
@@ -412,11 +344,12 @@ int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const
     // The group base, from the first equation and its rule's group offset.
     int groupBase = 0;
     if (sys.ExpressionCount()) {
-        const qz::check::RuleFacts f = c.facts(qz::check::RuleNumber(sys, 0));
+        const qz::check::RuleFacts& f = c.catalogue()(qz::check::RuleNumber(sys, 0));
         if (f.rule) groupBase = sys.Group(0) - f.rule->group;
     }
     for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
-    PrintSummary(sys, r, groupBase);
+    PrintSummary(sys, r, groupBase, c.catalogue());
+    ShowEquations(sys, c.catalogue(), o.show);
     std::string error;
     if (o.equationsFile) progress.Stage("dump");
     if (o.equationsFile && !WriteEquations(c, equationFile, *o.equationsFile, sys, o, groupBase, error))

@@ -6,7 +6,7 @@
 // and per rule, the JSON-lines dump and the check on a polynomial that is a
 // product of one polynomial per axis.
 //
-// A command gives its axes, factory, integral names and rule facts;
+// A command gives its axes, factory, integral names and rule catalogue;
 // everything else is the same for two axes and for three. What the command
 // line does not give keeps the library's default.
 #pragma once
@@ -20,6 +20,7 @@
 #include "equations/size_bound.h"
 #include "host/qz_equations.h"
 #include "tools/domain_view.h"
+#include "tools/equation_report.h"
 #include "tools/model_size.h"
 
 namespace qztool {
@@ -37,6 +38,7 @@ struct AxesOptions {
     std::optional<std::string> integrals;  // the host's list text: each member and '"'
     std::optional<std::string> equationsFile;
     std::optional<int> checkDegree;
+    ShowRequest show;
 };
 
 // A command "dist3d" builds a distribution from "DISTRIBUTION3DFactory" over
@@ -45,7 +47,7 @@ struct AxesCommand {
     const char* name;             // "dist3d"
     std::string letters;          // "xyz"
     std::vector<std::string> integralNames;  // valid --integrals names, "None" last
-    qz::check::RuleFacts (*facts)(int ruleNumber);
+    const qz::check::RuleCatalogue& (*catalogue)();  // the facts of its rules by number
     std::uint8_t firstLength;     // array id of the first axis's element length
     // The library's bound on the equations and non-zeros of the model.
     qz::equations::SizeBound (*bound)(const ModelShape& shape);

@@ -64,9 +64,10 @@ void PrintUsage(std::FILE* out) {
                  "  --integrals NAME             INTEGRALS: idx or None (default: None)\n"
                  "output:\n"
                  "  --equations FILE             write the equation system as JSON lines ('-': standard output)\n"
+                 "%s"
                  "  --check DEGREE               evaluate every residual on a polynomial of that degree (0..%d)\n"
                  "  -h, --help                   show this help\n",
-                 qztool::DomainOptionsHelp(), qztool::kMaxOrder, kMaxDegree);
+                 qztool::DomainOptionsHelp(), qztool::kMaxOrder, qztool::kShowOptionsHelp, kMaxDegree);
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail(kCommand, message, code); }
@@ -77,30 +78,8 @@ struct Options {
     std::optional<std::string> integrals;
     std::optional<std::string> equationsFile;
     std::optional<int> checkDegree;
+    qztool::ShowRequest show;
 };
-
-// The distribution's arrays, found by their property names.
-struct Arrays {
-    QZ_BASE_I* value = nullptr;  // VALUE's current array
-    QZ_BASE_I* ddx = nullptr;
-    QZ_BASE_I* d2dx2 = nullptr;
-    QZ_BASE_I* idx = nullptr;
-};
-
-bool FindArrays(QZ_Container& dist, Arrays& a, std::string& error) {
-    auto* placeholder = dynamic_cast<QZ_VirtualBase*>(dist.FindProperty("VALUE"));
-    a.value = placeholder ? dynamic_cast<QZ_BASE_I*>(placeholder->VirtualLink()) : nullptr;
-    a.ddx = dynamic_cast<QZ_BASE_I*>(dist.FindProperty("DDX"));
-    a.d2dx2 = dynamic_cast<QZ_BASE_I*>(dist.FindProperty("D2DX2"));
-    a.idx = dynamic_cast<QZ_BASE_I*>(dist.FindProperty("IDX"));
-    if (a.value && a.ddx && a.d2dx2 && a.idx) return true;
-    error = "the distribution lacks one of VALUE, DDX, D2DX2, IDX";
-    return false;
-}
-
-void Give(QZ_BASE_I& array, int key, double x) {
-    if (auto* element = dynamic_cast<QZ_VarParam*>(array.Find(key))) element->SetNumericValue(x);
-}
 
 // One JSON object per line: a header, each equation, the parameter terms'
 // values and the node locations.
@@ -123,7 +102,7 @@ bool WriteEquations(std::FILE* out, const std::string& path, const QZ_EquationSy
 // Gives the polynomial's values, derivatives and node-interval integrals and
 // reports the largest residual per rule. False when a rule is not exact on a
 // degree it is built for.
-bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLayout& layout, int degree) {
+bool Check(const QZ_EquationSystem& sys, const qztool::DomainLayout& layout, int degree) {
     // A zero or non-finite element length or parameter leaves no residual to judge.
     const std::string unfit = qztool::UnjudgeableParameter(sys);
     if (!unfit.empty()) {
@@ -132,39 +111,16 @@ bool Check(const QZ_EquationSystem& sys, Arrays& arrays, const qztool::DomainLay
     }
     // The polynomial in t = (x - x0) / L over the domain [x0, x0 + L], so its
     // values stay of the same size at any length.
+    const std::vector<qztool::AxisPoly> poly{qztool::AxisPoly(degree, layout.nodes)};
+    const qztool::DatumErrors errors = qztool::GiveProductData(sys, "x", poly);
     const double x0 = layout.nodes.front(), length = layout.nodes.back() - x0;
-    const qztool::ScaledPolynomial p(qz::check::CheckPolynomial(degree), x0, length);
-    for (std::size_t i = 0; i < layout.nodes.size(); ++i) {
-        const int k = static_cast<int>(i);
-        const double x = layout.nodes[i];
-        Give(*arrays.value, k, p(x));
-        Give(*arrays.ddx, k, p.Derivative(x));
-        Give(*arrays.d2dx2, k, p.SecondDerivative(x));
-        Give(*arrays.idx, k, i == 0 ? 0.0 : p.Integral(layout.nodes[i - 1], x));
-    }
-    // The node locations are rounded, and that error does not shrink with
-    // the spacing: each residual may move by what its data's errors make of
-    // it, on top of its rule's relative tolerance.
-    const qztool::DatumErrorBounds bounds = p.ErrorBounds(std::max(std::fabs(x0), std::fabs(layout.nodes.back())));
-    qztool::DatumErrors errors;
-    errors.Add(arrays.value, bounds.value);
-    errors.Add(arrays.ddx, bounds.derivative);
-    errors.Add(arrays.d2dx2, bounds.secondDerivative);
-    errors.Add(arrays.idx, bounds.integral);
     std::printf("\ncheck: VALUE = p(x) of degree %d at the node locations, DDX = p', D2DX2 = p'',\n", degree);
     std::printf("       IDX(i) = integral of p from node i-1 to node i; p is taken in (x - %s) / %s\n",
                 qztool::FormatReal(x0).c_str(), qztool::FormatReal(length).c_str());
     std::printf("       a residual is exact within its rule's relative tolerance of its size plus what\n"
                 "       the rounding of the node locations and of p can make of it\n");
-    // Each rule looked up once, not once per instance.
-    std::vector<const qz::rules::Rule*> rules(qz::d1::kRuleCount + 1);
-    for (int n = 1; n <= qz::d1::kRuleCount; ++n) rules[static_cast<std::size_t>(n)] = qz::d1::find_rule(n);
-    return qztool::ReportCheck(sys, degree, errors, [&](std::size_t eq) {
-        const int n = qz::check::RuleNumber(sys, eq);
-        const qz::rules::Rule* rule = n >= 1 && n <= qz::d1::kRuleCount ? rules[static_cast<std::size_t>(n)] : nullptr;
-        return qztool::InstanceFacts{qz::d1::DesignDegree(rule), qz::d1::InstanceDegree(sys, eq, rule),
-                                     qz::d1::RelativeTolerance(n)};
-    });
+    return qztool::ReportCheck(sys, degree, errors, qz::d1::Catalogue(),
+                               static_cast<std::uint8_t>(qz::d1::Array1D::ELEMENTLENGTH));
 }
 
 int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
@@ -176,6 +132,9 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             PrintUsage(stdout);
             return 0;
         }
+        const qztool::OptionResult shown = qztool::ParseShowOption(args, i, qz::d1::kRuleCount, o.show, error);
+        if (shown == qztool::OptionResult::Bad) return Fail(error, 2);
+        if (shown == qztool::OptionResult::Taken) continue;
         if (a == "--order" || a == "--used-order" || a == "--check" || a == "--integrals" || a == "--equations") {
             if (i + 1 >= args.size()) return Fail(a + " needs a value", 2);
             const std::string& v = args[i + 1];
@@ -296,7 +255,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             if (n >= 1 && n <= qz::d1::kRuleCount) groupBase = sys.Group(0) - qz::d1::find_rule(n)->group;
         }
         for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
-        qztool::PrintSummary(sys, r, groupBase);
+        qztool::PrintSummary(sys, r, groupBase, qz::d1::Catalogue());
+        qztool::ShowEquations(sys, qz::d1::Catalogue(), o.show);
 
         if (o.equationsFile) progress.Stage("dump");
         if (o.equationsFile && !WriteEquations(equationFile.File(), *o.equationsFile, sys, layout, groupBase, error)) {
@@ -305,12 +265,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
         if (o.checkDegree) {
             progress.Stage("check");
-            Arrays arrays;
-            if (!FindArrays(*dist, arrays, error)) {
-                code = Fail(error, 1);
-                return;
-            }
-            if (!Check(sys, arrays, layout, *o.checkDegree)) code = 3;
+            if (!Check(sys, layout, *o.checkDegree)) code = 3;
         }
     }();
     // The equation file takes its place only after a run that went through

@@ -21,7 +21,7 @@ const qztool::AxesCommand kDist2D{
     "dist2d",
     "xy",
     {"idx", "idy", "idxdy", "None"},
-    &qz::d2::FactsOf,
+    &qz::d2::Catalogue,
     static_cast<std::uint8_t>(qz::d2::Array2D::HX),
     [](const qztool::ModelShape& shape) { return qz::d2::size_bound(qztool::ShapeView<qz::d2::Axis>(shape)); }};
 

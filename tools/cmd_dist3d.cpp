@@ -21,7 +21,7 @@ const qztool::AxesCommand kDist3D{
     "dist3d",
     "xyz",
     {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz", "None"},
-    &qz::d3::FactsOf,
+    &qz::d3::Catalogue,
     static_cast<std::uint8_t>(qz::d3::Array3D::HX),
     [](const qztool::ModelShape& shape) { return qz::d3::size_bound(qztool::ShapeView<qz::d3::Axis>(shape)); }};
 

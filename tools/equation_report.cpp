@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "check/recorded_rule.h"
 #include "host/qz_links.h"
+#include "tools/infix_text.h"
 #include "tools/json_lines.h"
 #include "tools/model_library.h"
 #include "tools/progress.h"
@@ -137,7 +139,41 @@ private:
 
 }  // namespace
 
-void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase) {
+std::string DefinedArray(const QZ_EquationSystem& sys, std::size_t eq, const qz::check::RuleFacts& rule) {
+    if (!rule.rule) return "?";
+    // The rule's terms are recorded in the order of its table: the first term
+    // of the defined array is that term token.
+    std::size_t want = 0;
+    while (want < rule.rule->terms.size() && rule.rule->terms[want].array != rule.rule->defines) ++want;
+    if (want == rule.rule->terms.size()) return "?";
+    std::size_t k = 0;
+    auto [p, end] = sys.Tokens(eq);
+    for (; p != end; ++p) {
+        if (p->kind() != QZ_ExprToken::Term || k++ != want) continue;
+        const QZ_VarParam* term = sys.Term(p->index());
+        if (!term) return "?";
+        // "D.DDX(3)" -> "DDX"
+        const std::string name = term->FullName();
+        const std::size_t open = std::min(name.find('('), name.size());
+        const std::size_t dot = name.rfind('.', open);
+        return name.substr(dot == std::string::npos ? 0 : dot + 1, open - (dot == std::string::npos ? 0 : dot + 1));
+    }
+    return "?";
+}
+
+namespace {
+
+// "OCFE3 x, DDX"; "start, IDX" for an integral's start rule.
+std::string RuleLabel(const qz::check::RuleFacts& f, const std::string& defines) {
+    std::string label = f.rule ? f.MethodName() : "?";
+    if (f.axis >= 0) label += std::string(" ") + f.AxisLetter();
+    return label + ", " + defines;
+}
+
+}  // namespace
+
+void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase,
+                  const qz::check::RuleCatalogue& rules) {
     std::printf("structure pass:  %d equations, %zu non-zeros\n", r.structure, sys.NonZeroCount());
     std::printf("expression pass: %d equations, %zu tokens, row cursor advanced %lld\n", r.expression,
                 sys.TokenCount(), static_cast<long long>(r.rowAdvance));
@@ -145,6 +181,7 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         int equations = 0;
         std::size_t nonZeros = 0;
         int group = 0;
+        std::size_t first = 0;  // its first equation
     };
     std::map<int, Count> byGroup, byRule;
     Tally<Count> groupOf(byGroup), ruleOf(byRule);
@@ -158,39 +195,87 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
         ++g.equations;
         g.nonZeros += n;
         Count& c = ruleOf(qz::check::RuleNumber(sys, eq));
-        ++c.equations;
+        if (c.equations++ == 0) c.first = eq;
         c.nonZeros += n;
         c.group = sys.Group(eq);
     }
     std::printf("\ngroup       equations  non-zeros\n");
     for (const auto& [group, c] : byGroup)
         std::printf("base + %-3d  %9d  %9zu\n", group - groupBase, c.equations, c.nonZeros);
-    std::printf("\nrule        group     equations  non-zeros\n");
-    for (const auto& [rule, c] : byRule)
-        std::printf("QZ_Eqn%-4d  base + %-2d  %9d  %9zu\n", rule, c.group - groupBase, c.equations, c.nonZeros);
+    std::printf("\nrule        method  axis  defines  group     equations  non-zeros\n");
+    for (const auto& [rule, c] : byRule) {
+        const qz::check::RuleFacts& f = rules(rule);
+        std::printf("QZ_Eqn%-4d  %-6s  %-4c  %-7s  base + %-2d  %9d  %9zu\n", rule, f.rule ? f.MethodName() : "?",
+                    f.AxisLetter(), DefinedArray(sys, c.first, f).c_str(), c.group - groupBase, c.equations,
+                    c.nonZeros);
+    }
+}
+
+OptionResult ParseShowOption(const std::vector<std::string>& args, std::size_t& i, int lastRule, ShowRequest& show,
+                             std::string& error) {
+    const std::string& a = args[i];
+    if (a != "--show" && a != "--show-rule") return OptionResult::NotMine;
+    if (i + 1 >= args.size()) return error = a + " needs a value", OptionResult::Bad;
+    int n = 0;
+    if (a == "--show") {
+        if (!ParseInt(args[i + 1], 0, std::numeric_limits<int>::max(), n))
+            return error = "--show takes a count of equations, 0 or more", OptionResult::Bad;
+        show.count = n;
+    } else {
+        if (!ParseInt(args[i + 1], 1, lastRule, n))
+            return error = "--show-rule takes a rule number from 1 to " + std::to_string(lastRule), OptionResult::Bad;
+        show.rule = n;
+    }
+    i += 2;
+    return OptionResult::Taken;
+}
+
+const char kShowOptionsHelp[] =
+    "  --show N                     print the first N equations in infix with their terms' names\n"
+    "  --show-rule R                print only the equations of rule R (QZ_Eqn<R>): the first N, or 10\n";
+
+void ShowEquations(const QZ_EquationSystem& sys, const qz::check::RuleCatalogue& rules, const ShowRequest& show) {
+    if (!show.count && !show.rule) return;
+    const int count = show.count.value_or(kShowRuleCount);
+    const qz::check::RuleFacts* only = show.rule ? &rules(*show.rule) : nullptr;
+    if (only) std::printf("\nequations of QZ_Eqn%d, the first %d:\n", *show.rule, count);
+    else std::printf("\nequations, the first %d:\n", count);
+    int shown = 0;
+    for (std::size_t eq = 0; eq < sys.ExpressionCount() && shown < count; ++eq) {
+        const int n = qz::check::RuleNumber(sys, eq);
+        if (only && n != *show.rule) continue;
+        const qz::check::RuleFacts& f = rules(n);
+        std::printf("%s (%s): %s\n", sys.Name(eq), RuleLabel(f, DefinedArray(sys, eq, f)).c_str(),
+                    EquationInfix(sys, eq).c_str());
+        ++shown;
+    }
+    if (shown == 0 && count > 0) std::printf("(none in this system)\n");
 }
 
 bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
-                 const std::function<InstanceFacts(std::size_t)>& facts) {
+                 const qz::check::RuleCatalogue& rules, std::uint8_t firstLength) {
     struct Worst {
         int instances = 0, degree = 99, lowered = 0;
         double residual = 0, relative = 0;
         bool within = true;
+        std::size_t first = 0;  // its first equation
     };
     std::map<int, Worst> byRule;
     Tally<Worst> ruleOf(byRule);
     for (std::size_t eq = 0; eq < sys.ExpressionCount(); ++eq) {
-        Worst& w = ruleOf(qz::check::RuleNumber(sys, eq));
-        const InstanceFacts f = facts(eq);
+        const int n = qz::check::RuleNumber(sys, eq);
+        Worst& w = ruleOf(n);
+        const qz::check::RuleFacts& f = rules(n);
+        const int instanceDegree = qz::check::InstanceDegree(sys, eq, f, firstLength);
         const ResidualJudgement j = JudgeResidual(sys, eq, errors);
-        ++w.instances;
-        if (f.degree < f.ruleDegree) ++w.lowered;
-        w.degree = std::min(w.degree, f.degree);
+        if (w.instances++ == 0) w.first = eq;
+        if (instanceDegree < f.degree) ++w.lowered;
+        w.degree = std::min(w.degree, instanceDegree);
         if (!(j.residual <= w.residual)) w.residual = j.residual;
         if (!(j.Relative() <= w.relative)) w.relative = j.Relative();
-        w.within = w.within && j.Within(f.tolerance);
+        w.within = w.within && j.Within(qz::check::RelativeTolerance(f));
     }
-    std::printf("\nrule        instances  exact to  largest |residual|  relative  verdict\n");
+    std::printf("\nrule        method  axis  defines  instances  exact to  largest |residual|  relative  verdict\n");
     bool ok = true;
     int judged = 0;
     for (const auto& [rule, w] : byRule) {
@@ -202,8 +287,10 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
             ok = false;
         }
         if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
-        std::printf("QZ_Eqn%-4d  %9d  %8d  %18.3e  %8.1e  %s\n", rule, w.instances, w.degree, w.residual, w.relative,
-                    verdict.c_str());
+        const qz::check::RuleFacts& f = rules(rule);
+        std::printf("QZ_Eqn%-4d  %-6s  %-4c  %-7s  %9d  %8d  %18.3e  %8.1e  %s\n", rule, f.rule ? f.MethodName() : "?",
+                    f.AxisLetter(), DefinedArray(sys, w.first, f).c_str(), w.instances, w.degree, w.residual,
+                    w.relative, verdict.c_str());
     }
     if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
     else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);

@@ -1,16 +1,22 @@
 // What the distribution commands of the host program share: making a model
 // from a factory, giving it user values, the equation system written as
 // JSON lines (equation_output.h says where), the summary per group and per
-// rule, and the report per rule of a polynomial check.
+// rule, the equations shown in infix on request, and the report per rule of
+// a polynomial check. Each rule is named with the method, axis and array of
+// its rule table (check/rule_facts.h).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
+#include "check/rule_facts.h"
 #include "host/qz_equations.h"
+#include "tools/domain_view.h"
 #include "tools/residual_check.h"
 
 namespace qztool {
@@ -37,23 +43,40 @@ bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::str
 bool WriteEquationFile(std::FILE* out, const std::string& path, const QZ_EquationSystem& sys,
                        const std::string& header, const std::function<void(JsonLines&)>& nodes, std::string& error);
 
-// The pass counts, then equations and non-zeros per group and per rule.
-void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase);
+// The name of the array whose element recorded equation `eq` (an instance of
+// `rule`) defines, as the equation names it ("DDX"); "?" when it names none.
+std::string DefinedArray(const QZ_EquationSystem& sys, std::size_t eq, const qz::check::RuleFacts& rule);
 
-// What the check knows of an instance: its rule's degree and the degree the
-// instance is exact to (lower where spacings differ), and the tolerance of
-// its residual relative to its size.
-struct InstanceFacts {
-    int ruleDegree = 0;
-    int degree = 0;
-    double tolerance = 0;
+// The pass counts, then equations and non-zeros per group and per rule, each
+// rule with its method, axis and the array it defines.
+void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult& r, int groupBase,
+                  const qz::check::RuleCatalogue& rules);
+
+// --show N: the first N equations in infix; --show-rule R: only those of rule
+// R (QZ_Eqn<R>), the first kShowRuleCount of them unless --show gives N.
+struct ShowRequest {
+    std::optional<int> count, rule;
 };
+inline constexpr int kShowRuleCount = 10;
+
+// Reads "--show N" or "--show-rule R" (a rule from 1 to `lastRule`); NotMine
+// for any other option.
+OptionResult ParseShowOption(const std::vector<std::string>& args, std::size_t& i, int lastRule, ShowRequest& show,
+                             std::string& error);
+
+// The help of those two options.
+extern const char kShowOptionsHelp[];
+
+// Prints the equations asked for, one a line: "QZ_Eqn74 (OCFE3 x, DDX): <residual> = 0".
+void ShowEquations(const QZ_EquationSystem& sys, const qz::check::RuleCatalogue& rules, const ShowRequest& show);
 
 // Reports per rule the largest residual on the values given and whether the
-// rule is exact at `degree` (each residual within its tolerance of its size
-// plus what the data's `errors` make of it); true when every rule built for
-// that degree is.
+// rule is exact at `degree`: each residual within its rule's tolerance of its
+// size plus what the data's `errors` make of it, at the degree its instance
+// is exact to (lower across a section boundary of unequal spacings, for which
+// `firstLength` is the array id of the first axis's element length). True
+// when every rule built for that degree is.
 bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
-                 const std::function<InstanceFacts(std::size_t)>& facts);
+                 const qz::check::RuleCatalogue& rules, std::uint8_t firstLength);
 
 }  // namespace qztool

@@ -1,9 +1,10 @@
-// Pieces of the host program's residual check that do not depend on the
-// distribution's dimension: the test polynomial taken in a coordinate scaled
-// to the domain, so that the check means the same at any length and offset,
-// the judgement of a residual against its size and the errors of its data,
-// which mean the same at any node spacing, and the parameters of a system
-// that leave nothing to judge.
+// The host program's residual check, the same for every dimension: the test
+// polynomial taken in a coordinate scaled to each domain, so that the check
+// means the same at any length and offset; the check's data, products of one
+// such polynomial per axis, given to the elements a system names, with
+// bounds on their errors; the judgement of a residual against its size and
+// the errors of its data, which mean the same at any node spacing; and the
+// parameters of a system that leave nothing to judge.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ namespace qztool {
 
 // Bounds on the errors of the check's data at one node: what the rounding of
 // the node's location (its error does not shrink with the node spacing) and
-// of the polynomial's evaluation can leave in each.
+// of the polynomial's evaluation can leave in each. The same fields serve as
+// bounds on the data's sizes.
 struct DatumErrorBounds {
     double value = 0, derivative = 0, secondDerivative = 0, integral = 0;
 };
@@ -33,6 +35,9 @@ public:
     // The error bounds of values taken over [x0, x0 + L] at node locations
     // rounded to doubles, none farther from 0 than `farthest`.
     DatumErrorBounds ErrorBounds(double farthest) const;
+    // Bounds on the sizes of the values taken over [x0, x0 + L], the
+    // integral over a node interval no longer than `longestInterval`.
+    DatumErrorBounds SizeBounds(double longestInterval) const;
 
     double operator()(double x) const { return m_p(T(x)); }
     double Derivative(double x) const { return m_d1(T(x)) / m_length; }
@@ -52,6 +57,11 @@ private:
 class DatumErrors {
 public:
     void Add(const QZ_Containable* array, double bound) { m_arrays.push_back({array, bound}); }
+    bool Has(const QZ_Containable* array) const {
+        for (const Entry& e : m_arrays)
+            if (e.array == array) return true;
+        return false;
+    }
     double operator()(const QZ_VarParam& term) const;
 
 private:
@@ -61,6 +71,26 @@ private:
     };
     std::vector<Entry> m_arrays;
 };
+
+// The polynomial of the check along one axis, taken in the coordinate
+// scaled to that domain, with the axis's node locations.
+struct AxisPoly {
+    ScaledPolynomial p;
+    const std::vector<double>& nodes;
+    AxisPoly(int degree, const std::vector<double>& n)
+        : p(qz::check::CheckPolynomial(degree), n.front(), n.back() - n.front()), nodes(n) {}
+    // Integral over the node interval that ends at node k (0 at node 0).
+    double Interval(std::size_t k) const { return k == 0 ? 0.0 : p.Integral(nodes[k - 1], nodes[k]); }
+};
+
+// Gives every element of the distribution "D" that the system names its
+// exact value under the product of the axes' polynomials (`letters` names
+// the axes, "xyz"): VALUE, DDL and D2DL2 for an axis letter L, and I followed
+// by DL for each axis an integral runs along, over the node interval or cell
+// that ends at the element's node. Returns the bounds of the errors of those
+// data, array by array: a product's error is each factor's error times the
+// sizes of the others, plus the rounding of the product.
+DatumErrors GiveProductData(const QZ_EquationSystem& sys, const std::string& letters, const std::vector<AxisPoly>& poly);
 
 // A recorded residual judged against its rule's relative tolerance of its
 // size, plus what the data's errors can make of it.
