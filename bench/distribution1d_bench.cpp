@@ -11,6 +11,16 @@
 // of the two alone and report the peak resident size. The time per equation
 // should not grow with the node count.
 //
+// WholeRun does in each iteration what a run of the host program does: it
+// makes the domain and the distribution, lays the domain out, runs SetDims and
+// the assignments, both passes (the first of which make the array elements)
+// and releases everything. Its equations per second beside Library's show
+// what a run costs beyond the passes.
+//
+// The flat generation is warmed as the library is, by one untimed run before
+// the timed ones: neither side pays for its first allocation and page faults
+// in the timed runs, so that "x flat" is the ratio of the two side by side.
+//
 // Peak resident size is the process's: compare one benchmark per process,
 // e.g. --benchmark_filter='BM_Cfd4Library/1000000$' against
 // --benchmark_filter='BM_Cfd4Flat/1000000$'.
@@ -54,6 +64,10 @@ void Passes(benchmark::State& state, const char* method, bool withFlat) {
     auto rig = MakeRig(method, static_cast<int>(state.range(0)));
     rig->Run();  // makes the array elements once, as the first passes of a run do
     qzbench::FlatSystem flat;
+    // Warmed alike: the flat arrays reach their size once, as the host's do in
+    // the run above, so that neither side pays for its first allocation and
+    // page faults in the timed runs.
+    if (withFlat) qzbench::GenerateFlat(*rig->domain, *rig->dist, 0, flat);
     std::size_t equations = 0, tokens = 0, nonZeros = 0, bytes = 0;
     double flatSeconds = 0.0;
     for (auto _ : state) {
@@ -94,6 +108,7 @@ void Passes(benchmark::State& state, const char* method, bool withFlat) {
 void FlatOnly(benchmark::State& state, const char* method) {
     auto rig = MakeRig(method, static_cast<int>(state.range(0)));
     qzbench::FlatSystem flat;
+    qzbench::GenerateFlat(*rig->domain, *rig->dist, 0, flat);  // warmed as the library is
     for (auto _ : state) {
         qzbench::GenerateFlat(*rig->domain, *rig->dist, 0, flat);
         benchmark::DoNotOptimize(flat.tokens.data());
@@ -105,10 +120,31 @@ void FlatOnly(benchmark::State& state, const char* method) {
     state.counters["peak MB"] = PeakResidentMB();
 }
 
+// Everything a run does, from making the objects to releasing them.
+void WholeRun(benchmark::State& state, const char* method) {
+    const int intervals = static_cast<int>(state.range(0));
+    std::size_t equations = 0;
+    double nodes = 0.0;
+    for (auto _ : state) {
+        auto rig = MakeRig(method, intervals);
+        const qzhost::EquationPassResult r = rig->Run();
+        benchmark::DoNotOptimize(r);
+        equations = rig->system.ExpressionCount();
+        nodes = static_cast<double>(rig->EndNode() + 1);
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["nodes"] = nodes;
+    state.counters["equations"] = static_cast<double>(equations);
+    state.counters["equations/s"] = benchmark::Counter(static_cast<double>(equations) * it, benchmark::Counter::kIsRate);
+    state.counters["peak MB"] = PeakResidentMB();
+}
+
 void BM_Cfd4BothPasses(benchmark::State& state) { Passes(state, "CFD4", true); }
 void BM_Ocfe3BothPasses(benchmark::State& state) { Passes(state, "OCFE3", true); }
 void BM_Cfd4Library(benchmark::State& state) { Passes(state, "CFD4", false); }
 void BM_Ocfe3Library(benchmark::State& state) { Passes(state, "OCFE3", false); }
+void BM_Cfd4WholeRun(benchmark::State& state) { WholeRun(state, "CFD4"); }
+void BM_Ocfe3WholeRun(benchmark::State& state) { WholeRun(state, "OCFE3"); }
 void BM_Cfd4Flat(benchmark::State& state) { FlatOnly(state, "CFD4"); }
 void BM_Ocfe3Flat(benchmark::State& state) { FlatOnly(state, "OCFE3"); }
 
@@ -116,6 +152,8 @@ BENCHMARK(BM_Cfd4BothPasses)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(be
 BENCHMARK(BM_Ocfe3BothPasses)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cfd4Library)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ocfe3Library)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cfd4WholeRun)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ocfe3WholeRun)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cfd4Flat)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ocfe3Flat)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 

@@ -199,17 +199,21 @@ void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std
     const std::uint32_t named = index < 0 ? QZ_ExprToken::kIndexMax : static_cast<std::uint32_t>(index);
     PushToken(QZ_ExprToken::Indexed(QZ_ExprToken::Term, named));
     if (!rowCursor || !colCursor) return;
-    if (rowCursor < m_rows.data() || rowCursor >= m_rows.data() + m_rows.size()) {
+    if (!m_rows.Holds(rowCursor)) {
         Problem("row cursor outside its array at equation " + std::to_string(equation));
         return;
     }
-    *rowCursor++ = equation;
-    *colCursor++ = index;
+    if (!m_cols.Holds(colCursor)) {
+        Problem("column cursor outside its array at equation " + std::to_string(equation));
+        return;
+    }
+    m_rows.Write(rowCursor++, equation);
+    m_cols.Write(colCursor++, index);
 }
 
 void QZ_EquationSystem::PrepareCursors(std::size_t spare) {
-    m_rows.assign(m_nonZeros.size() + spare, -1);
-    m_cols.assign(m_nonZeros.size() + spare, -1);
+    m_rows.Prepare(m_nonZeros.size() + spare);
+    m_cols.Prepare(m_nonZeros.size() + spare);
 }
 
 std::size_t QZ_EquationSystem::BytesUsed() const {
@@ -217,7 +221,7 @@ std::size_t QZ_EquationSystem::BytesUsed() const {
            (m_exprGroups.capacity() + m_structGroups.capacity()) * sizeof(int) +
            m_exprNames.capacity() * sizeof(std::int32_t) +
            m_exprStart.capacity() * sizeof(std::uint64_t) + m_structStart.capacity() * sizeof(std::size_t) +
-           (m_rows.capacity() + m_cols.capacity()) * sizeof(std::int64_t) + m_terms.capacity() * sizeof(void*);
+           (m_rows.Capacity() + m_cols.Capacity()) * sizeof(std::int64_t) + m_terms.capacity() * sizeof(void*);
 }
 
 double QZ_EquationSystem::Residual(std::size_t eq) const {
@@ -261,8 +265,8 @@ void QZ_EquationSystem::Clear() {
     m_names.clear();
     m_nameIndex.clear();
     m_lastName = -1;
-    m_rows.clear();
-    m_cols.clear();
+    m_rows.Clear();
+    m_cols.Clear();
     m_problems.clear();
     m_resets = 0;
 }

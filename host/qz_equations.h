@@ -3,6 +3,7 @@
 // their residuals in prefix form), and the evaluation of those residuals.
 #pragma once
 #include "host/qz_constant_pool.h"
+#include "host/qz_cursor_array.h"
 #include "host/qz_expr_token.h"
 #include "host/qz_host_api.h"
 #include "host/qz_term_slot.h"
@@ -58,12 +59,13 @@ public:
     QZ_ProcedureType* ProcedureOf(std::size_t eq, int* number = nullptr) const;
 
     // Row and column arrays for the expression pass, one entry per non-zero
-    // registered so far (and `spare` more).
+    // registered so far (and `spare` more); an entry that no term was
+    // written to reads -1.
     void PrepareCursors(std::size_t spare = 0);
-    std::int64_t* RowCursor() { return m_rows.data(); }
-    std::int64_t* ColCursor() { return m_cols.data(); }
-    const std::vector<std::int64_t>& Rows() const { return m_rows; }
-    const std::vector<std::int64_t>& Cols() const { return m_cols; }
+    std::int64_t* RowCursor() { return m_rows.Data(); }
+    std::int64_t* ColCursor() { return m_cols.Data(); }
+    const QZ_CursorArray::Vector& Rows() const { return m_rows.Entries(); }
+    const QZ_CursorArray::Vector& Cols() const { return m_cols.Entries(); }
 
     // Terms: every variable or parameter that the system has seen, numbered
     // in the order of first sight (null: out of range, or gone).
@@ -153,7 +155,7 @@ private:
     std::vector<std::string> m_names;
     std::unordered_map<std::string, std::int32_t> m_nameIndex;
     std::int32_t m_lastName = -1;
-    std::vector<std::int64_t> m_rows, m_cols;
+    QZ_CursorArray m_rows, m_cols;
     std::vector<std::string> m_problems;
     int m_resets = 0;
 };
