@@ -56,7 +56,9 @@ Row Describe(QZ_Containable& p) {
     r.kind = Visible(p.KindName());
     const char* direction = DirectionName(p.Direction());
     r.direction = direction ? direction : "code " + std::to_string(p.Direction());
-    r.description = p.HasDescription() ? "\"" + Visible(p.Description()) + "\"" : "-";
+    // Appended rather than concatenated: GCC 12 sees a false overlap in
+    // `"\"" + text + "\""` at -O3 (-Wrestrict).
+    r.description = p.HasDescription() ? std::string(1, '"').append(Visible(p.Description())).append(1, '"') : "-";
     std::vector<std::string> flags;
     if (!p.IsToBeExported()) flags.push_back("not exported");
     if (p.HostPortType() != 0) flags.push_back("host port type " + std::to_string(p.HostPortType()));

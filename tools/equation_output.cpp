@@ -145,7 +145,8 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
     // A name of its own beside the file, on the same file system, so that
     // putting it in place is a rename.
     for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
-        m_partial = m_target + ".partial-" + std::to_string(ProcessId()) + (attempt ? "-" + std::to_string(attempt) : "");
+        m_partial = m_target + ".partial-" + std::to_string(ProcessId());
+        if (attempt) m_partial.append(1, '-').append(std::to_string(attempt));
         m_file = OpenNew(m_partial);
         if (!m_file && errno != EEXIST) break;
     }
