@@ -20,8 +20,10 @@ namespace {
 using qztest::Program;
 using qztest::ProgramRun;
 
+// A file read as text: on Windows the program writes the equation file in
+// text mode, and the test reads the program's output as text as well.
 std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -72,7 +74,11 @@ TEST_F(EquationFile, ARefusedRunLeavesItAsItWas) {
         std::vector<std::string> args;
         const char* says;
     } refused[] = {
+#ifndef _WIN32
+        // On Windows the limit counts the model library's allocations alone,
+        // which this model keeps under it.
         {{"--memory-limit", "40", "dist1d", "--spacing", "1e-5", "--equations", file}, "limit of 40 MB"},
+#endif
         {{"dist1d", "--method", "CFD5", "--equations", file}, "CFD5"},
         {{"dist1d", "--order", "1", "--used-order", "2", "--equations", file}, "HIGHESTORDERXDERIVATIVEUSED 2"},
         {{"dist1d", "--equations", file, "--no-such-option"}, "--no-such-option"},

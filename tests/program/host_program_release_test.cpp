@@ -99,7 +99,8 @@ TEST(HostProgramRelease, EveryRefusalLeavesNothingLiveAndTheEquationFileWhole) {
     qztool::ModelLibrary library;
     std::string error;
     ASSERT_TRUE(library.Open(qztest::BinDir() + "/" + qztool::ModelLibrary::FileName(), error)) << error;
-    const std::string file = testing::TempDir() + "qz_release_equations.jsonl";
+    // A name of this process's own: what is left beside it must be this run's.
+    const std::string file = testing::TempDir() + "qz_release_" + std::to_string(getpid()) + ".jsonl";
     const struct {
         const char* command;
         std::vector<std::string> args;
