@@ -4,18 +4,32 @@
 #include <atomic>
 #include <unordered_map>
 
+#include "host/qz_address_set.h"
 #include "host/qz_container.h"
 
 namespace {
 std::atomic<std::uint64_t> g_valueChanges{0};
 
 // The value each property had before its first change since the journal began.
+// A property that had none and holds the empty value (the most, on a first
+// run) is noted by its address alone.
 struct ValueJournal {
     struct Before {
         QZ_Value value;
         bool hadValue;
     };
     std::unordered_map<const QZ_VarParamProp*, Before> before;
+    QZ_AddressSet hadNone;
+
+    void Note(const QZ_VarParamProp* property, const QZ_Value& value, bool hadValue) {
+        if (hadNone.Contains(property)) return;
+        if (hadValue || value.Kind() != QZ_ValueKind::None) before.try_emplace(property, Before{value, hadValue});
+        else if (before.count(property) == 0) hadNone.Insert(property);
+    }
+    void Forget(const QZ_VarParamProp* property) {
+        before.erase(property);
+        hadNone.Erase(property);
+    }
 };
 thread_local ValueJournal* t_journal = nullptr;
 }  // namespace
@@ -33,6 +47,11 @@ std::size_t EndValueJournal() {
     std::size_t changed = 0;
     for (const auto& [property, before] : t_journal->before)
         if (before.hadValue != property->HasValue() || !before.value.SameValue(property->AssignedValue())) ++changed;
+    const QZ_Value none;
+    t_journal->hadNone.ForEach([&](const void* address) {
+        const auto* property = static_cast<const QZ_VarParamProp*>(address);
+        if (property->HasValue() || !none.SameValue(property->AssignedValue())) ++changed;
+    });
     delete t_journal;
     t_journal = nullptr;
     return changed;
@@ -135,7 +154,7 @@ QZ_VarParamProp& QZ_VarParamProp::operator=(const QZ_VarParamProp& o) {
     return *this;
 }
 QZ_VarParamProp::~QZ_VarParamProp() {
-    if (t_journal) t_journal->before.erase(this);
+    if (t_journal) t_journal->Forget(this);
     if (Rare* rare = RareParts())
         for (QZ_Update* d : rare->dependents) d->DependencyGone(this);
 }
@@ -149,7 +168,7 @@ int QZ_VarParamProp::Store(const QZ_Value& value) {
     QZ_Value converted;
     if (!Accept(value, converted)) return -1;
     bool changed = !m_hasValue || !converted.SameValue(m_value);
-    if (changed && t_journal) t_journal->before.try_emplace(this, ValueJournal::Before{m_value, m_hasValue});
+    if (changed && t_journal) t_journal->Note(this, m_value, m_hasValue);
     m_value = converted;
     m_hasValue = true;
     if (changed) {
