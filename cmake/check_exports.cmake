@@ -18,6 +18,17 @@ if(NOT NM AND NOT (OBJDUMP AND CXXFILT))
   message(FATAL_ERROR "check_exports: give NM (an ELF library) or OBJDUMP and CXXFILT (a DLL)")
 endif()
 
+# Runs a command (its words, then any further execute_process options) and
+# puts what it printed into `out`; stops the check when it fails.
+function(read_output out)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    string(JOIN " " command ${ARGN})
+    message(FATAL_ERROR "check_exports: ${command} failed (${status}): ${error}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The exported names, as they stand (`exported`) and demangled (`demangled`).
 if(NM)
   foreach(form plain demangled)
@@ -25,11 +36,7 @@ if(NM)
     if(form STREQUAL "demangled")
       list(APPEND flags -C)
     endif()
-    execute_process(COMMAND "${NM}" ${flags} "${LIBRARY}"
-      OUTPUT_VARIABLE dump ERROR_VARIABLE dump_error RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "check_exports: ${NM} ${flags} ${LIBRARY} failed (${status}): ${dump_error}")
-    endif()
+    read_output(dump "${NM}" ${flags} "${LIBRARY}")
     # Lines "address type name"; a name may hold blanks and semicolons.
     string(REPLACE ";" "\\;" dump "${dump}")
     string(REGEX MATCHALL "[^\n]+" lines "${dump}")
@@ -46,11 +53,7 @@ if(NM)
     endif()
   endforeach()
 else()
-  execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}"
-    OUTPUT_VARIABLE dump ERROR_VARIABLE dump_error RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "check_exports: ${OBJDUMP} -p ${LIBRARY} failed (${status}): ${dump_error}")
-  endif()
+  read_output(dump "${OBJDUMP}" -p "${LIBRARY}")
 
   # The exported names: the lines "[   n] name" after "[Ordinal/Name Pointer] Table".
   string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
@@ -74,11 +77,7 @@ else()
   get_filename_component(work "${LIBRARY}" DIRECTORY)
   list(JOIN exported "\n" text)
   file(WRITE "${work}/exported_names.txt" "${text}\n")
-  execute_process(COMMAND "${CXXFILT}" INPUT_FILE "${work}/exported_names.txt"
-    OUTPUT_VARIABLE text ERROR_VARIABLE filt_error RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "check_exports: ${CXXFILT} failed (${status}): ${filt_error}")
-  endif()
+  read_output(text "${CXXFILT}" INPUT_FILE "${work}/exported_names.txt")
   string(REPLACE ";" "\\;" text "${text}")
   string(REGEX MATCHALL "[^\n]+" demangled "${text}")
 endif()

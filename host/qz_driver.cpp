@@ -43,16 +43,23 @@ long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* 
     return status;
 }
 
-EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system) {
-    EquationPassResult result;
-    QZ_EquationSystem* previous = QZ_EquationSystem::Current();
+EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system, PassStarted started,
+                                     void* context) {
+    // The system is current while the passes run; an exception that leaves
+    // them puts the previous one back too.
+    struct Current {
+        QZ_EquationSystem* previous;
+        ~Current() { QZ_EquationSystem::SetCurrent(previous); }
+    } const current{QZ_EquationSystem::Current()};
     QZ_EquationSystem::SetCurrent(&system);
+    EquationPassResult result;
+    if (started) started("structure pass", context);
     result.structure = model.SetUpEquations();
     if (result.structure >= 0) {
+        if (started) started("expression pass", context);
         system.PrepareCursors();
         result.expression = RunExpressionPass(model, system, result.rowAdvance);
     }
-    QZ_EquationSystem::SetCurrent(previous);
     return result;
 }
 

@@ -27,11 +27,16 @@ struct EquationPassResult {
     std::int64_t rowAdvance = 0;  // entries by which the row cursor moved
 };
 
+// Called with "structure pass" or "expression pass" as each pass begins.
+using PassStarted = void (*)(const char* pass, void* context);
+
 // Runs the structure pass, sizes the cursor arrays from its non-zeros, then
 // runs the expression pass, recording both into `system`. A structure pass
 // that fails (a negative status) ends it there: the expression pass does not
-// run.
-QZ_HOST_API EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system);
+// run. `started`, when given, hears of each pass as it begins. `system` is the
+// current one while the passes run, whichever way they end.
+QZ_HOST_API EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system,
+                                                 PassStarted started = nullptr, void* context = nullptr);
 
 // The expression pass alone, into `system` whose cursors PrepareCursors has
 // just made (and which is current): JacPattern from the cursors' start.

@@ -20,7 +20,6 @@
 #include "tools/owned_model.h"
 #include "tools/progress.h"
 #include "tools/residual_check.h"
-#include "tools/staged_passes.h"
 
 namespace qztool {
 namespace {
@@ -311,7 +310,7 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     const ModelShape shape = ReadModelShape(dist, c.letters, layouts);
     const qz::equations::SizeBound bound = c.bound(shape);
     progress.Note(SizeOf(shape, bound).Text());
-    r = RunStagedPasses(dist, sys, progress);
+    r = qzhost::RunEquationPasses(dist, sys, &Progress::PassStarted, &progress);
     if (r.structure < 0 || r.expression < 0) {
         const bool structure = r.structure < 0;
         error = EquationPassFailure(

@@ -39,7 +39,6 @@
 #include "tools/owned_model.h"
 #include "tools/progress.h"
 #include "tools/residual_check.h"
-#include "tools/staged_passes.h"
 
 namespace {
 
@@ -225,7 +224,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         const qztool::ModelShape shape = qztool::ReadModelShape(*dist, "x", {&layout});
         const qz::equations::SizeBound bound = qz::d1::size_bound(qztool::ShapeView1D(shape));
         progress.Note(qztool::SizeOf(shape, bound).Text());
-        const qzhost::EquationPassResult r = qztool::RunStagedPasses(*dist, sys, progress);
+        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(*dist, sys, &qztool::Progress::PassStarted, &progress);
         if (r.structure < 0 || r.expression < 0) {
             const bool structure = r.structure < 0;
             code = Fail(qztool::EquationPassFailure(

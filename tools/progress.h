@@ -28,6 +28,9 @@ public:
     void Note(const std::string& text);
     // The stage that begins now.
     void Stage(const char* name);
+    // Stage of the Progress at `progress`: the host's hook as a pass begins
+    // (qzhost::RunEquationPasses).
+    static void PassStarted(const char* pass, void* progress) { static_cast<Progress*>(progress)->Stage(pass); }
     // The run's work is over: the time it took.
     void Done();
     // Takes an in-place line away before the command prints a report.
