@@ -17,6 +17,7 @@
 namespace {
 
 using qztest::Between;
+using qztest::ExpectOutcomes;
 using qztest::NumberAfter;
 using qztest::Program;
 using qztest::ProgramRun;
@@ -92,28 +93,6 @@ TEST(HostProgramCommands, BadSettingsAreRefusedWithAMessage) {
         ProgramRun run = Program(c.args);
         EXPECT_NE(run.exitCode, 0) << c.args[0] << " " << c.args[1];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    }
-}
-
-// A run ends as stated: its exit code, a text on stderr, and never a JSON
-// null or the text `absent` on stdout.
-struct Outcome {
-    std::vector<std::string> args;
-    int exitCode;
-    const char* says;              // on stderr
-    const char* absent = nullptr;  // on stdout
-};
-
-void ExpectOutcomes(const std::vector<Outcome>& cases) {
-    for (const Outcome& c : cases) {
-        std::string shown;
-        for (const std::string& a : c.args) shown += a + " ";
-        ProgramRun run = Program(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << shown << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << shown << "\n" << run.err;
-        if (c.absent) {
-            EXPECT_EQ(run.out.find(c.absent), std::string::npos) << shown << "\n" << run.out;
-        }
     }
 }
 

@@ -15,12 +15,7 @@ namespace {
 
 using qztest::Program;
 using qztest::ProgramRun;
-
-std::string Shown(const std::vector<std::string>& args) {
-    std::string shown;
-    for (const std::string& a : args) shown += a + " ";
-    return shown;
-}
+using qztest::Shown;
 
 // Giving a setting its default value changes nothing: alone, a command runs
 // the library's defaults, and one option given keeps the defaults of the

@@ -31,6 +31,33 @@ inline ProgramRun Program(const std::vector<std::string>& args) {
     return run;
 }
 
+// A command line as a reader would type it, for a trace.
+inline std::string Shown(const std::vector<std::string>& args) {
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    return shown;
+}
+
+// A run ends as stated: its exit code, a text on stderr, and never the text
+// `absent` on stdout.
+struct Outcome {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string says;              // on stderr
+    const char* absent = nullptr;  // on stdout
+};
+
+inline void ExpectOutcomes(const std::vector<Outcome>& cases) {
+    for (const Outcome& c : cases) {
+        ProgramRun run = Program(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << Shown(c.args) << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << Shown(c.args) << "\n" << run.err;
+        if (c.absent) {
+            EXPECT_EQ(run.out.find(c.absent), std::string::npos) << Shown(c.args) << "\n" << run.out;
+        }
+    }
+}
+
 // Every text that stands between `open` and the next `close` in `text`.
 inline std::vector<std::string> Between(const std::string& text, const std::string& open, const std::string& close) {
     std::vector<std::string> found;

@@ -17,6 +17,7 @@
 #include "tools/memory_limit.h"
 #include "tools/model_bound.h"
 #include "tools/model_library.h"
+#include "tools/option_value.h"
 #include "tools/owned_model.h"
 #include "tools/progress.h"
 #include "tools/residual_check.h"
@@ -137,13 +138,14 @@ bool IntegralsListText(const std::string& names, const std::vector<std::string>&
 // "--integrals", "--equations", "--check". NotMine for any other.
 OptionResult ParseOwnOption(const AxesCommand& c, const std::vector<std::string>& args, std::size_t& i,
                             AxesOptions& o, std::string& error) {
-    const std::string& a = args[i];
+    const OptionArg option = SplitOption(args[i]);
+    const std::string& a = option.name;
     const bool order = a.size() > 4 && a.compare(0, 2, "--") == 0 && c.letters.find(a[2]) != std::string::npos &&
                        (a.compare(3, std::string::npos, "-order") == 0 ||
                         a.compare(3, std::string::npos, "-used-order") == 0);
     if (!order && a != "--check" && a != "--integrals" && a != "--equations") return OptionResult::NotMine;
-    if (i + 1 >= args.size()) return error = a + " needs a value", OptionResult::Bad;
-    const std::string& v = args[i + 1];
+    std::string v;
+    if (!TakeValue(args, i, option, v, error)) return OptionResult::Bad;
     int n = 0;
     std::string text;
     if (a == "--integrals") {
@@ -160,7 +162,6 @@ OptionResult ParseOwnOption(const AxesCommand& c, const std::vector<std::string>
         AxisSettings& axis = o.axes[c.letters.find(a[2])];
         (a.find("used") != std::string::npos ? axis.usedOrder : axis.order) = n;
     }
-    i += 2;
     return OptionResult::Taken;
 }
 
@@ -282,12 +283,15 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     }
     for (std::size_t k = 0; k < c.letters.size(); ++k) {
         const AxisSettings& a = o.axes[k];
-        if ((a.order && !GiveUser(dist, OrderName(c.letters[k], false).c_str(), QZ_Value(*a.order, 0u), error)) ||
-            (a.usedOrder && !GiveUser(dist, OrderName(c.letters[k], true).c_str(), QZ_Value(*a.usedOrder, 0u), error)))
+        const std::string axis = std::string("--") + c.letters[k] + "-";
+        if ((a.order &&
+             !GiveUser(dist, OrderName(c.letters[k], false).c_str(), QZ_Value(*a.order, 0u), axis + "order", error)) ||
+            (a.usedOrder && !GiveUser(dist, OrderName(c.letters[k], true).c_str(), QZ_Value(*a.usedOrder, 0u),
+                                      axis + "used-order", error)))
             return 2;
     }
     const QZ_StrSetValue integrals(o.integrals.value_or("").c_str());
-    if (o.integrals && !GiveUser(dist, "INTEGRALS", QZ_Value(integrals, 0u), error)) return 2;
+    if (o.integrals && !GiveUser(dist, "INTEGRALS", QZ_Value(integrals, 0u), "--integrals", error)) return 2;
     dist.SetDims();
     const long assigned = qzhost::RunAssignmentsToRest(dist, 0, 0, 10, &runs, &settled);
     if (assigned < 0) {
@@ -296,8 +300,8 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     }
     for (const char letter : c.letters) {
         const std::string declared = OrderName(letter, false), used = OrderName(letter, true);
-        if (!CheckUsedOrder(declared.c_str(), IntProperty(dist, declared), used.c_str(), IntProperty(dist, used),
-                            error))
+        if (!CheckUsedOrder(std::string("--") + letter + "-used-order", declared.c_str(), IntProperty(dist, declared),
+                            used.c_str(), IntProperty(dist, used), error))
             return 2;
         const std::string note = OrderNote(declared.c_str(), IntProperty(dist, declared));
         if (!note.empty()) {

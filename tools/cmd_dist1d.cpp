@@ -36,6 +36,7 @@
 #include "tools/model_bound.h"
 #include "tools/model_library.h"
 #include "tools/model_size.h"
+#include "tools/option_value.h"
 #include "tools/owned_model.h"
 #include "tools/progress.h"
 #include "tools/residual_check.h"
@@ -134,25 +135,26 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         const qztool::OptionResult shown = qztool::ParseShowOption(args, i, qz::d1::kRuleCount, o.show, error);
         if (shown == qztool::OptionResult::Bad) return Fail(error, 2);
         if (shown == qztool::OptionResult::Taken) continue;
-        if (a == "--order" || a == "--used-order" || a == "--check" || a == "--integrals" || a == "--equations") {
-            if (i + 1 >= args.size()) return Fail(a + " needs a value", 2);
-            const std::string& v = args[i + 1];
+        const qztool::OptionArg option = qztool::SplitOption(a);
+        const std::string& name = option.name;
+        if (name == "--order" || name == "--used-order" || name == "--check" || name == "--integrals" ||
+            name == "--equations") {
+            std::string v;
+            if (!qztool::TakeValue(args, i, option, v, error)) return Fail(error, 2);
             int n = 0;
-            if (a == "--integrals") {
-                std::string name = v;
-                if (!qztool::CheckIntegralName(name, kIntegralNames, error)) return Fail(error, 2);
-                o.integrals = name;
-            } else if (a == "--equations") {
+            if (name == "--integrals") {
+                if (!qztool::CheckIntegralName(v, kIntegralNames, error)) return Fail(error, 2);
+                o.integrals = v;
+            } else if (name == "--equations") {
                 o.equationsFile = v;
-            } else if (a == "--check") {
+            } else if (name == "--check") {
                 if (!qztool::ParseInt(v, 0, kMaxDegree, n))
                     return Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2);
                 o.checkDegree = n;
             } else {
-                if (!qztool::ParseOrder(a, v, n, error)) return Fail(error, 2);
-                (a == "--order" ? o.order : o.usedOrder) = n;
+                if (!qztool::ParseOrder(name, v, n, error)) return Fail(error, 2);
+                (name == "--order" ? o.order : o.usedOrder) = n;
             }
-            i += 2;
             continue;
         }
         switch (qztool::ParseDomainOption(args, i, o.domain, error)) {
@@ -191,9 +193,12 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             code = refusal.empty() ? Fail("the distribution made no default objects", 1) : Fail(refusal, 2);
             return;
         }
-        if ((o.order && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), error)) ||
-            (o.usedOrder && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u), error)) ||
-            (o.integrals && !qztool::GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), error))) {
+        if ((o.order &&
+             !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVE", QZ_Value(*o.order, 0u), "--order", error)) ||
+            (o.usedOrder && !qztool::GiveUser(*dist, "HIGHESTORDERXDERIVATIVEUSED", QZ_Value(*o.usedOrder, 0u),
+                                              "--used-order", error)) ||
+            (o.integrals &&
+             !qztool::GiveUser(*dist, "INTEGRALS", QZ_Value(o.integrals->c_str(), 0u), "--integrals", error))) {
             code = Fail(error, 2);
             return;
         }
@@ -208,8 +213,8 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         auto* order = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVE"));
         auto* used = dynamic_cast<QZ_INTEGERPARAMETER*>(dist->FindProperty("HIGHESTORDERXDERIVATIVEUSED"));
         if (order && used &&
-            !qztool::CheckUsedOrder("HIGHESTORDERXDERIVATIVE", order->v(), "HIGHESTORDERXDERIVATIVEUSED", used->v(),
-                                    error)) {
+            !qztool::CheckUsedOrder("--used-order", "HIGHESTORDERXDERIVATIVE", order->v(),
+                                    "HIGHESTORDERXDERIVATIVEUSED", used->v(), error)) {
             code = Fail(error, 2);
             return;
         }

@@ -28,10 +28,7 @@ void PrintUsage(std::FILE* out) {
                  qztool::DomainOptionsHelp());
 }
 
-int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "qzhostprog domain: %s\n", message.c_str());
-    return code;
-}
+int Fail(const std::string& message, int code) { return qztool::Fail("domain", message, code); }
 
 int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
     qztool::DomainSettings settings;

@@ -21,6 +21,7 @@
 #include "procedures/qzsyslib.h"
 #include "tools/command.h"
 #include "tools/model_library.h"
+#include "tools/option_value.h"
 
 namespace {
 
@@ -45,13 +46,12 @@ void PrintUsage(std::FILE* out) {
                  "  -h, --help    show this help\n"
                  "\n"
                  "Prints INTERP's value, the residual Y - value and the Jacobian row of the\n"
-                 "equation (one entry per solver variable). Exits 1 when the call fails.\n");
+                 "equation (one entry per solver variable). Exits 2 when INTERP refuses the\n"
+                 "inputs (a table not strictly increasing, tables of different sizes, X outside\n"
+                 "the table with --mode refuse), 1 when the call fails otherwise.\n");
 }
 
-int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "qzhostprog interp: %s\n", message.c_str());
-    return code;
-}
+int Fail(const std::string& message, int code) { return qztool::Fail("interp", message, code); }
 
 bool ParseReal(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -105,18 +105,24 @@ const char* StatusText(int status) {
     }
 }
 
-// What INTERP's status word says.
-const char* InterpStatusText(std::int64_t word) {
+// What INTERP's status word says, and whether it refuses the user's inputs
+// (the tables, X, the mode's bounds): a refused setting, exit code 2, where
+// the others are faults of the call, exit code 1.
+struct InterpStatus {
+    const char* text;
+    bool refusesInputs;
+};
+InterpStatus InterpStatusOf(std::int64_t word) {
     switch (word) {
-        case qzsyslib::kBadCallType: return "unknown call type";
-        case qzsyslib::kBadLayout: return "arguments laid out wrongly";
-        case qzsyslib::kSizeMismatch: return "the two tables differ in size";
-        case qzsyslib::kTableTooSmall: return "a table needs at least two points";
-        case qzsyslib::kNotIncreasing: return "the first table is not strictly increasing";
-        case qzsyslib::kNotANumber: return "an input is not a finite number";
-        case qzsyslib::kOutsideTable: return "X lies outside the table and the mode refuses it";
-        case qzsyslib::kBadMode: return "unknown mode";
-        default: return nullptr;
+        case qzsyslib::kBadCallType: return {"unknown call type", false};
+        case qzsyslib::kBadLayout: return {"arguments laid out wrongly", false};
+        case qzsyslib::kSizeMismatch: return {"the two tables differ in size", true};
+        case qzsyslib::kTableTooSmall: return {"a table needs at least two points", true};
+        case qzsyslib::kNotIncreasing: return {"the first table is not strictly increasing", true};
+        case qzsyslib::kNotANumber: return {"an input is not a finite number", true};
+        case qzsyslib::kOutsideTable: return {"X lies outside the table and the mode refuses it", true};
+        case qzsyslib::kBadMode: return {"unknown mode", false};
+        default: return {nullptr, false};
     }
 }
 
@@ -126,20 +132,22 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     int mode = 0;
     bool haveX = false, haveA = false, haveB = false, xFixed = false;
     std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& opt = args[i];
-        if (opt == "-h" || opt == "--help") {
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "-h" || args[i] == "--help") {
             PrintUsage(stdout);
             return 0;
         }
-        if (opt == "--x-fixed") {
+        if (args[i] == "--x-fixed") {
             xFixed = true;
+            ++i;
             continue;
         }
+        const qztool::OptionArg option = qztool::SplitOption(args[i]);
+        const std::string& opt = option.name;
         if (opt != "--x" && opt != "--y" && opt != "--a" && opt != "--b" && opt != "--mode")
-            return Fail(qztool::UnknownOption("interp", opt), 2);
-        if (i + 1 >= args.size()) return Fail(opt + " needs a value", 2);
-        const std::string& value = args[++i];
+            return Fail(qztool::UnknownOption("interp", args[i]), 2);
+        std::string value;
+        if (!qztool::TakeValue(args, i, option, value, error)) return Fail(error, 2);
         if (opt == "--x") {
             if (!ParseReal(value, x)) return Fail("--x: '" + value + "' is not a number", 2);
             haveX = true;
@@ -185,7 +193,7 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     for (std::size_t i = 0; i < b.size(); ++i) bArgs.push_back(newVar("B(" + std::to_string(i + 1) + ")", b[i]));
     QZ_VarParam* yArg = newVar("Y", y);
 
-    int status = 0;
+    int code = 0;
     {
         QZ_ProcedureModel model;
         bool added = model.AddCall(proc, {qzhost::ProcArg::Of(*xArg), qzhost::ProcArg::ArrayOf(aArgs),
@@ -208,11 +216,13 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         // more for the status of a call on these inputs.
         double r[1];
         int count = 0;
-        status = proc->Residuals(r, count);
+        const int status = proc->Residuals(r, count);
         if (status < 0) {
-            const char* why = status == QZ_PROC_CALL_FAILED ? InterpStatusText(proc->LastStatusWord()) : nullptr;
-            std::fprintf(stderr, "qzhostprog interp: %s (status %d): %s\n", StatusText(status), status,
-                         why ? why : proc->LastError());
+            const InterpStatus why = status == QZ_PROC_CALL_FAILED ? InterpStatusOf(proc->LastStatusWord())
+                                                                   : InterpStatus{nullptr, false};
+            code = Fail(std::string(StatusText(status)) + " (status " + std::to_string(status) +
+                            "): " + (why.text ? why.text : proc->LastError()),
+                        why.refusesInputs ? 2 : 1);
         } else {
             std::printf("INTERP(X=%.17g, A[%zu], B[%zu], MODE=%d) = %.17g\n", x, a.size(), b.size(), mode,
                         proc->ValueReal(proc->OutputOffset()));
@@ -223,7 +233,7 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
     }
     proc->Release();
-    return status < 0 ? 1 : 0;
+    return code;
 }
 
 qztool::Registrar reg{"interp", "evaluate an interpolation call through the procedure library", &RunInterp};

@@ -9,32 +9,12 @@
 #include "host/qz_container.h"
 #include "tools/command.h"
 #include "tools/model_library.h"
+#include "tools/printable_text.h"
 
 namespace {
 
 // Control characters made visible: the tab of a type id shows as \t.
-std::string Visible(const char* text) {
-    std::string out;
-    if (!text) return out;
-    for (const char* p = text; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
-                    out += hex;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
+std::string Visible(const char* text) { return text ? qztool::Printable(text, true) : std::string(); }
 
 const char* DirectionName(int direction) {
     switch (direction) {
@@ -129,8 +109,7 @@ bool ShowType(const qztool::ExportedType& t) {
     bool ok = true;
     std::printf("\n%s\n", t.name.c_str());
     if (!t.Complete()) {
-        std::fprintf(stderr, "qzhostprog: type %s lacks the entry points: %s\n", t.name.c_str(),
-                     Join(t.missing).c_str());
+        qztool::Fail(nullptr, "type " + t.name + " lacks the entry points: " + Join(t.missing), 1);
         std::printf("  missing        %s\n", Join(t.missing).c_str());
         ok = false;
     }
@@ -144,14 +123,13 @@ bool ShowType(const qztool::ExportedType& t) {
     using Factory = QZ_Type* (*)();
     QZ_Type* object = reinterpret_cast<Factory>(t.factory)();
     if (!object) {
-        std::fprintf(stderr, "qzhostprog: %sFactory returned no instance\n", t.name.c_str());
-        return false;
+        return qztool::Fail(nullptr, t.name + "Factory returned no instance", 1), false;
     }
     QZ_Container* container = object->AsContainer();
     std::printf("  type id        %s\n", Visible(object->QZ_DefaultDESCRIPTION()).c_str());
     PrintCompatibility(t);
     if (!container) {
-        std::fprintf(stderr, "qzhostprog: %sFactory returned an instance that is not a container\n", t.name.c_str());
+        qztool::Fail(nullptr, t.name + "Factory returned an instance that is not a container", 1);
         object->Release();
         return false;
     }
@@ -183,18 +161,17 @@ int RunTypes(const std::vector<std::string>& args, qztool::ModelLibrary& library
         const std::string& a = args.front();
         const std::string why = a.rfind("-", 0) == 0 ? qztool::UnknownOption("types", a)
                                                      : "types takes no arguments (got '" + a + "')";
-        std::fprintf(stderr, "qzhostprog types: %s\n", why.c_str());
-        return 2;
+        return qztool::Fail("types", why, 2);
     }
     const std::vector<qztool::ExportedType> types = library.Types();
-    std::printf("model library  %s\n", library.Path().c_str());
-    if (types.empty()) {
-        std::fprintf(stderr,
-                     "qzhostprog: '%s' is not a model library: it exports none of the %zu creatable types "
-                     "(no <TYPE>Factory, <TYPE>PropertyInfo, _Compatibility<TYPE> or _JacData<TYPE> entry points)\n",
-                     library.Path().c_str(), qztool::kCreatableTypes.size());
-        return 1;
-    }
+    std::printf("model library  %s\n", qztool::Printable(library.Path()).c_str());
+    if (types.empty())
+        return qztool::Fail(nullptr,
+                            "'" + library.Path() + "' is not a model library: it exports none of the " +
+                                std::to_string(qztool::kCreatableTypes.size()) +
+                                " creatable types (no <TYPE>Factory, <TYPE>PropertyInfo, _Compatibility<TYPE> or "
+                                "_JacData<TYPE> entry points)",
+                            1);
     std::vector<std::string> present, absent, own;
     for (const auto& t : types) {
         const bool builtIn = std::find(qztool::kCreatableTypes.begin(), qztool::kCreatableTypes.end(), t.name) !=

@@ -1,5 +1,10 @@
 #include "tools/command.h"
 
+#include <cstdio>
+
+#include "tools/printable_text.h"
+#include "tools/progress.h"
+
 namespace qztool {
 namespace {
 
@@ -11,6 +16,13 @@ struct ProgramOption {
 constexpr ProgramOption kProgramOptions[] = {{"--library", " PATH"}, {"--memory-limit", " MB"}, {"--quiet", ""}};
 
 }  // namespace
+
+int Fail(const char* command, const std::string& message, int code) {
+    ClearProgressLine();
+    if (command) std::fprintf(stderr, "qzhostprog %s: %s\n", command, Printable(message).c_str());
+    else std::fprintf(stderr, "qzhostprog: %s\n", Printable(message).c_str());
+    return code;
+}
 
 std::string UnknownOption(const char* command, const std::string& option) {
     for (const ProgramOption& p : kProgramOptions) {

@@ -23,6 +23,12 @@ struct Command {
 
 std::vector<Command>& Commands();
 
+// "qzhostprog <command>: <message>" on the error stream ("qzhostprog:
+// <message>" without a command), with every control byte of the message
+// escaped (Printable): a message may echo a value from the command line, a
+// path or a loader's reason. Returns `code`.
+int Fail(const char* command, const std::string& message, int code);
+
 // The message of a command for an option it does not know, with where to
 // read of its own: "unknown option '--x' (see 'qzhostprog dist1d --help')".
 // An option of the program itself (--library, --memory-limit) is told that

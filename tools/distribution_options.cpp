@@ -21,9 +21,10 @@ bool ParseOrder(const std::string& option, const std::string& text, int& order, 
     return true;
 }
 
-bool CheckUsedOrder(const char* declaredName, int declared, const char* usedName, int used, std::string& error) {
+bool CheckUsedOrder(const std::string& usedOption, const char* declaredName, int declared, const char* usedName,
+                    int used, std::string& error) {
     if (used <= declared) return true;
-    error = std::string(usedName) + " " + std::to_string(used) + " is above " + declaredName + " " +
+    error = usedOption + ": " + usedName + " " + std::to_string(used) + " is above " + declaredName + " " +
             std::to_string(declared) + " (valid: 0 to " + std::to_string(declared) + ")";
     return false;
 }

@@ -13,8 +13,11 @@ namespace qztool {
 bool ParseOrder(const std::string& option, const std::string& text, int& order, std::string& error);
 
 // The order used may not pass the order declared: false, with a message
-// naming both properties and the valid range, when it does.
-bool CheckUsedOrder(const char* declaredName, int declared, const char* usedName, int used, std::string& error);
+// naming both properties and the valid range, when it does. The used order
+// follows the declared one unless the user gives it, so the message begins
+// with the option that gave it, `usedOption` ("--used-order: ...").
+bool CheckUsedOrder(const std::string& usedOption, const char* declaredName, int declared, const char* usedName,
+                    int used, std::string& error);
 
 // A note for an order above the highest that has equations, else empty.
 std::string OrderNote(const char* name, int order);

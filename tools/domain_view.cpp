@@ -14,6 +14,7 @@
 #include "host/qz_matrix.h"
 #include "tools/json_text.h"
 #include "tools/memory_limit.h"
+#include "tools/option_value.h"
 
 namespace qztool {
 
@@ -330,23 +331,11 @@ OptionResult ParseDomainOption(const std::vector<std::string>& args, std::size_t
     static const char* const kOptions[] = {"--kind", "--method", "--sections", "--length", "--spacing",
                                            "--boundary", "--hod", "--highest-order", "--section-location",
                                            "--section-spacing"};
-    std::string option = args[i];
-    std::optional<std::string> inlineValue;
-    if (auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-        inlineValue = option.substr(eq + 1);
-        option = option.substr(0, eq);
-    }
+    const OptionArg given = SplitOption(args[i]);
+    const std::string& option = given.name;
     if (std::find(std::begin(kOptions), std::end(kOptions), option) == std::end(kOptions)) return OptionResult::NotMine;
     std::string value;
-    if (inlineValue) {
-        value = *inlineValue;
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = option + " needs a value";
-        return OptionResult::Bad;
-    }
-    ++i;
+    if (!TakeValue(args, i, given, value, error)) return OptionResult::Bad;
 
     auto bad = [&](const std::string& what) {
         error = option + ": " + what + ", got '" + value + "'";
@@ -438,7 +427,7 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
                 (nan.empty() ? std::string() : ": " + nan + " is not a number");
         return false;
     }
-    return ReadDomainLayout(domain, layout, error) && CheckDomainLayout(layout, error, options);
+    return ReadDomainLayout(domain, layout, error) && CheckDomainLayout(layout, error, options, &settings);
 }
 
 namespace {
@@ -472,40 +461,82 @@ std::string FirstNotANumber(const DomainLayout& layout) {
     return found;
 }
 
-bool CheckDomainLayout(const DomainLayout& l, std::string& error, const std::string& options) {
+namespace {
+
+// The options a section's values derive from, the likeliest source first.
+enum class SectionSource { Location, Length, Spacing, SectionSpacing };
+
+// Of `sources`, the option of the first that the user gave for section
+// `section` (any location counts: a section ends where the next begins),
+// else that of the first.
+std::string SourceOption(std::initializer_list<SectionSource> sources, const DomainSettings* given, int section) {
+    auto name = [](SectionSource s) {
+        switch (s) {
+            case SectionSource::Location: return "section-location";
+            case SectionSource::Length: return "length";
+            case SectionSource::Spacing: return "spacing";
+            case SectionSource::SectionSpacing: break;
+        }
+        return "section-spacing";
+    };
+    auto wasGiven = [&](SectionSource s) {
+        switch (s) {
+            case SectionSource::Location: return !given->sectionLocation.empty();
+            case SectionSource::Length: return given->length.has_value();
+            case SectionSource::Spacing: return given->spacing.has_value();
+            case SectionSource::SectionSpacing: break;
+        }
+        return given->sectionSpacing.count(section) > 0;
+    };
+    if (given)
+        for (const SectionSource s : sources)
+            if (wasGiven(s)) return name(s);
+    return name(*sources.begin());
+}
+
+}  // namespace
+
+bool CheckDomainLayout(const DomainLayout& l, std::string& error, const std::string& options,
+                       const DomainSettings* given) {
     ForEachNumber(l, [&](const std::string& name, double x) {
         if (!std::isfinite(x)) error = name + " is " + FormatReal(x) + ", not a finite number";
         return error.empty();
     });
     if (!error.empty()) return false;
+    using enum SectionSource;
     const double end = l.section.empty() ? 0.0 : l.section.front().location + l.length;
-    // The sections' locations decide what is refused below.
-    const std::string option = options + "section-location: ";
     if (!l.section.empty() && !(end > l.section.front().location)) {
-        error = option + "the domain's length " + FormatReal(l.length) + " is lost in rounding at section 1's location " +
+        error = options + SourceOption({Location, Length}, given, 1) + ": the domain's length " +
+                FormatReal(l.length) + " is lost in rounding at section 1's location " +
                 FormatReal(l.section.front().location) + ": give a location nearer 0 or a longer domain";
         return false;
     }
     for (std::size_t k = 0; k < l.section.size(); ++k) {
         const SectionLayout& s = l.section[k];
         const std::string name = "section " + std::to_string(s.number);
-        if (k > 0 && !(s.location > l.section[k - 1].location))
+        std::string source;
+        if (k > 0 && !(s.location > l.section[k - 1].location)) {
+            source = SourceOption({Location}, given, s.number);
             error = name + " starts at " + FormatReal(s.location) + ", not after section " +
                     std::to_string(l.section[k - 1].number) + " at " + FormatReal(l.section[k - 1].location);
-        else if (!(s.location < end))
+        } else if (!(s.location < end)) {
+            source = SourceOption({Location, Length}, given, s.number);
             error = name + " starts at " + FormatReal(s.location) + ", not inside the domain";
-        else if (!(s.length > 0))
+        } else if (!(s.length > 0)) {
+            source = SourceOption({Location, Length}, given, s.number);
             error = name + " has length " + FormatReal(s.length) + "; a section's length must be positive";
-        else if (!(s.elementLength > 0))
+        } else if (!(s.elementLength > 0) || !std::isfinite(1.0 / (s.elementLength * s.elementLength))) {
+            // The element length follows the section's spacing and length.
+            source = SourceOption({SectionSpacing, Spacing, Length, Location}, given, s.number);
             error = name + " has element length " + FormatReal(s.elementLength) +
-                    "; an element's length must be positive";
-        else if (!std::isfinite(1.0 / (s.elementLength * s.elementLength)))
-            // The second-derivative residuals divide by the square.
-            error = name + " has element length " + FormatReal(s.elementLength) +
-                    ", too short: the reciprocal of its square is not a finite number";
+                    (s.elementLength > 0
+                         // The second-derivative residuals divide by the square.
+                         ? ", too short: the reciprocal of its square is not a finite number"
+                         : "; an element's length must be positive");
+        }
         if (!error.empty()) {
-            error = option + error + " (the domain runs from " + FormatReal(l.section.front().location) + " to " +
-                    FormatReal(end) + ")";
+            error = options + source + ": " + error + " (the domain runs from " +
+                    FormatReal(l.section.front().location) + " to " + FormatReal(end) + ")";
             return false;
         }
     }

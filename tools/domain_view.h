@@ -93,9 +93,12 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
 // Checks a layout that the pass settled on: every number finite, sections in
 // increasing order inside the domain, each with a positive length and an
 // element length whose square has a finite reciprocal. False, with a message
-// naming the section or value (and the option of the section locations, with
-// `options` in front).
-bool CheckDomainLayout(const DomainLayout& layout, std::string& error, const std::string& options = "--");
+// naming the section or value, after the option it comes from, with
+// `options` in front: of the options whose values the refused one derives
+// from, the first that `given` holds ("--length: section 1 has element
+// length ..."), else the first of them.
+bool CheckDomainLayout(const DomainLayout& layout, std::string& error, const std::string& options = "--",
+                       const DomainSettings* given = nullptr);
 // The name of the first value of the layout that is NaN ("LENGTH of section
 // 2"), or empty.
 std::string FirstNotANumber(const DomainLayout& layout);

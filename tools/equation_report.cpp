@@ -14,16 +14,10 @@
 #include "tools/infix_text.h"
 #include "tools/json_lines.h"
 #include "tools/model_library.h"
-#include "tools/progress.h"
+#include "tools/option_value.h"
 #include "tools/residual_check.h"
 
 namespace qztool {
-
-int Fail(const char* command, const std::string& message, int code) {
-    ClearProgressLine();
-    std::fprintf(stderr, "qzhostprog %s: %s\n", command, message.c_str());
-    return code;
-}
 
 bool ParseInt(const std::string& text, int lo, int hi, int& out) {
     if (text.empty()) return false;
@@ -54,10 +48,11 @@ QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::str
     return model;
 }
 
-bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error) {
+bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, const std::string& option,
+              std::string& error) {
     auto* p = dynamic_cast<QZ_VarParamProp*>(c.FindProperty(name));
     if (!p || p->SetUserValue(value) != 0) {
-        error = std::string("cannot set ") + name;
+        error = option + ": cannot set " + name;
         return false;
     }
     return true;
@@ -213,20 +208,20 @@ void PrintSummary(const QZ_EquationSystem& sys, const qzhost::EquationPassResult
 
 OptionResult ParseShowOption(const std::vector<std::string>& args, std::size_t& i, int lastRule, ShowRequest& show,
                              std::string& error) {
-    const std::string& a = args[i];
-    if (a != "--show" && a != "--show-rule") return OptionResult::NotMine;
-    if (i + 1 >= args.size()) return error = a + " needs a value", OptionResult::Bad;
+    const OptionArg option = SplitOption(args[i]);
+    if (option.name != "--show" && option.name != "--show-rule") return OptionResult::NotMine;
+    std::string value;
+    if (!TakeValue(args, i, option, value, error)) return OptionResult::Bad;
     int n = 0;
-    if (a == "--show") {
-        if (!ParseInt(args[i + 1], 0, std::numeric_limits<int>::max(), n))
+    if (option.name == "--show") {
+        if (!ParseInt(value, 0, std::numeric_limits<int>::max(), n))
             return error = "--show takes a count of equations, 0 or more", OptionResult::Bad;
         show.count = n;
     } else {
-        if (!ParseInt(args[i + 1], 1, lastRule, n))
+        if (!ParseInt(value, 1, lastRule, n))
             return error = "--show-rule takes a rule number from 1 to " + std::to_string(lastRule), OptionResult::Bad;
         show.rule = n;
     }
-    i += 2;
     return OptionResult::Taken;
 }
 

@@ -24,17 +24,16 @@ namespace qztool {
 class JsonLines;
 class ModelLibrary;
 
-// "qzhostprog <command>: <message>" on the error stream; returns `code`.
-int Fail(const char* command, const std::string& message, int code);
-
 // A whole decimal number in [lo, hi].
 bool ParseInt(const std::string& text, int lo, int hi, int& out);
 
 // A factory's object as a model of the host, or null with a message.
 QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::string& error);
 
-// Gives the property `name` of `c` a user value.
-bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, std::string& error);
+// Gives the property `name` of `c` a user value, which the user gave with
+// `option`: a refusal names that option first ("--order: cannot set ...").
+bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, const std::string& option,
+              std::string& error);
 
 // The JSON-lines dump: the `header` line, one line per equation, the values
 // of the parameter terms, then what `nodes` writes (the node locations).

@@ -19,6 +19,7 @@
 #include "tools/command.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
+#include "tools/option_value.h"
 #include "tools/progress.h"
 
 namespace {
@@ -75,7 +76,16 @@ const qztool::Command* FindCommand(const std::string& name) {
     return nullptr;
 }
 
+// The message for a command that is not one, then the program's help.
+int UnknownCommand(const std::string& command) {
+    qztool::Fail(nullptr, "unknown command '" + command + "'", 2);
+    std::fputc('\n', stderr);
+    PrintHelp(stderr);
+    return 2;
+}
+
 bool IsHelp(const std::string& command) { return strcasecmp(command.c_str(), "help") == 0; }
+bool IsHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
 int Run(int argc, char** argv) {
     std::string libraryPath;
@@ -84,91 +94,66 @@ int Run(int argc, char** argv) {
     std::vector<std::string> args;
 
     // Options come before the command; everything after the command is its own.
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--library") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s: --library needs a file path\n", kProgram);
-                return 2;
-            }
-            libraryPath = argv[++i];
-        } else if (arg.rfind("--library=", 0) == 0) {
-            libraryPath = arg.substr(std::strlen("--library="));
-            if (libraryPath.empty()) {
-                std::fprintf(stderr, "%s: --library needs a file path\n", kProgram);
-                return 2;
-            }
-        } else if (arg == "--memory-limit" || arg.rfind("--memory-limit=", 0) == 0) {
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    std::size_t i = 0;
+    while (i < given.size()) {
+        const qztool::OptionArg option = qztool::SplitOption(given[i]);
+        std::string error;
+        if (option.name == "--library") {
+            if (!qztool::TakeValue(given, i, option, libraryPath, error) || libraryPath.empty())
+                return qztool::Fail(nullptr, "--library needs a file path", 2);
+        } else if (option.name == "--memory-limit") {
             std::string value;
-            if (arg != "--memory-limit") value = arg.substr(std::strlen("--memory-limit="));
-            else if (i + 1 < argc) value = argv[++i];
-            std::string error;
-            if (!qztool::ParseMemoryLimit(value, memoryLimit, error)) {
-                std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-                return 2;
-            }
-        } else if (arg == "--quiet") {
+            if (!qztool::TakeValue(given, i, option, value, error) ||
+                !qztool::ParseMemoryLimit(value, memoryLimit, error))
+                return qztool::Fail(nullptr, error, 2);
+        } else if (given[i] == "--quiet") {
             qztool::g_quiet = true;
-        } else if (arg == "-h" || arg == "--help") {
+            ++i;
+        } else if (IsHelpFlag(given[i])) {
             PrintHelp(stdout);
             return 0;
-        } else if (arg == "--") {
+        } else if (given[i] == "--") {
             ++i;
             break;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "%s: unknown option '%s' (see '%s help')\n", kProgram, arg.c_str(), kProgram);
-            return 2;
+        } else if (!given[i].empty() && given[i][0] == '-') {
+            return qztool::Fail(nullptr, "unknown option '" + given[i] + "' (see '" + kProgram + " help')", 2);
         } else {
             break;
         }
     }
-    command = i < argc ? argv[i++] : kDefaultCommand;
-    for (; i < argc; ++i) args.emplace_back(argv[i]);
+    command = i < given.size() ? given[i++] : kDefaultCommand;
+    args.assign(given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
 
-    if (IsHelp(command) && (args.empty() || IsHelp(args.front()))) {
+    // `help`, `help help`, and the help's own help, as every command has it.
+    if (IsHelp(command) && (args.empty() || IsHelp(args.front()) || IsHelpFlag(args.front()))) {
         PrintHelp(stdout);
         return 0;
     }
     if (IsHelp(command)) {
         const qztool::Command* about = FindCommand(args.front());
-        if (!about) {
-            std::fprintf(stderr, "%s: unknown command '%s'\n\n", kProgram, args.front().c_str());
-            PrintHelp(stderr);
-            return 2;
-        }
-        if (args.size() > 1) {
-            std::fprintf(stderr, "%s: help takes one command (got '%s' after '%s')\n", kProgram, args[1].c_str(),
-                         about->name);
-            return 2;
-        }
+        if (!about) return UnknownCommand(args.front());
+        if (args.size() > 1)
+            return qztool::Fail(nullptr, "help takes one command (got '" + args[1] + "' after '" + about->name + "')",
+                                2);
         // A command reads --help before anything else and leaves the model
         // library alone, so its help needs none loaded.
         qztool::ModelLibrary none;
         return about->run({"--help"}, none);
     }
     const qztool::Command* run = FindCommand(command);
-    if (!run) {
-        std::fprintf(stderr, "%s: unknown command '%s'\n\n", kProgram, command.c_str());
-        PrintHelp(stderr);
-        return 2;
-    }
+    if (!run) return UnknownCommand(command);
 
     if (libraryPath.empty()) {
         libraryPath = qztool::ModelLibrary::DefaultPath();
-        if (libraryPath.empty()) {
-            std::fprintf(stderr, "%s: cannot find the program's own folder; name the model library with --library\n",
-                         kProgram);
-            return 1;
-        }
+        if (libraryPath.empty())
+            return qztool::Fail(nullptr, "cannot find the program's own folder; name the model library with --library",
+                                1);
     }
     qztool::ModelLibrary library;
     std::string error;
-    if (!library.Open(libraryPath, error)) {
-        std::fprintf(stderr, "%s: cannot load the model library '%s': %s\n", kProgram, libraryPath.c_str(),
-                     error.c_str());
-        return 1;
-    }
+    if (!library.Open(libraryPath, error))
+        return qztool::Fail(nullptr, "cannot load the model library '" + libraryPath + "': " + error, 1);
     qztool::InstallMemoryLimit(memoryLimit);
     return run->run(args, library);
 }
