@@ -20,7 +20,9 @@
 // own, so a later example can read a file that an earlier one wrote. The
 // folder holds build/bin, a link to the build's bin folder, and that folder
 // is first on PATH: an example may call `build/bin/qzhostprog` as a reader
-// does from the top of the tree, or `qzhostprog`.
+// does from the top of the tree, or `qzhostprog`. A file that an example
+// writes goes under build/ (build/eq.jsonl), which a reader's `git status`
+// does not list; one written beside it fails the test.
 //
 // Update mode, QZ_DOCS_UPDATE=1: each output and exit status shown is
 // rewritten from the real run, in place. An output without "..." is replaced
@@ -271,6 +273,12 @@ TEST_P(DocumentExamples, ShowWhatTheProgramPrints) {
         edits.push_back({ex.lastCommandLine, {ex.lastCommandLine + 1, {last}}});
         edits.push_back({ex.outputBegin, {ex.outputEnd, *fresh}});
     }
+    // A reader runs the examples from the top of the tree: a file that one
+    // writes goes under build/, where `git status` does not list it.
+    for (const auto& entry : fs::directory_iterator(scratch / "work"))
+        EXPECT_EQ(entry.path().filename(), "build")
+            << GetParam() << ": an example writes " << entry.path().filename()
+            << " at the top of the tree; write it under build/";
     fs::remove_all(scratch);
 
     if (!edits.empty()) {
