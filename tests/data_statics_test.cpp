@@ -11,6 +11,7 @@
 #include "domain/domain.h"
 #include "framework/interpolate.h"
 #include "framework/parameter_types.h"
+#include "tests/method_settings.h"
 
 namespace {
 
@@ -23,7 +24,13 @@ std::string Text(const E (&table)[N]) {
     return out;
 }
 
-const std::string kMethodSet = R"({"BFD1", "BFD2", "CFD2", "CFD4", "FFD1", "FFD2", "OCFE2", "OCFE3", "OCFE4", "UBFD4"})";
+// The valid methods as the host writes a string set: {"BFD1", "BFD2", ...}.
+std::string MethodSet() {
+    std::string out;
+    for (const std::string& name : qztest::ValidMethodNames()) out += (out.empty() ? "{\"" : ", \"") + name + "\"";
+    return out + "}";
+}
+const std::string kMethodSet = MethodSet();
 const std::string kBoundarySet = R"({"Backward", "Forward"})";
 
 struct DataStatic {
