@@ -37,7 +37,10 @@ struct DataStatic {
     const char* name;
     const std::atomic<int>* guard;  // null for a constant table
     std::string (*read)();
-    std::string expected;
+    std::string expected;  // as first read
+    // A union function's result: once used it holds the last union made, so
+    // only its first read is known.
+    bool lastResult = false;
 };
 
 #define QZ_HOLDER(S) #S, &S.guard, [] { return Text(S.Object()); }
@@ -58,8 +61,8 @@ const DataStatic kStatics[] = {
     {QZ_HOLDER(QZ_ANGLEPARAMETER::BASEUOMNAMEDefault), "rad"},
     {QZ_HOLDER(QZ_LENGTHPARAMETER::PHYSICALQUANTITYDefault), "Length"},
     {QZ_HOLDER(QZ_LENGTHPARAMETER::BASEUOMNAMEDefault), "m"},
-    {QZ_HOLDER(QZ_DOMAIN::UnionFn0000000007B9D100Result), "set of type 10 {}"},
-    {QZ_HOLDER(QZ_DOMAIN::UnionFn0000000007B9DDC0Result), "set of type 10 {}"},
+    {QZ_HOLDER(QZ_DOMAIN::UnionFn0000000007B9D100Result), "set of type 10 {}", true},
+    {QZ_HOLDER(QZ_DOMAIN::UnionFn0000000007B9DDC0Result), "set of type 10 {}", true},
     {QZ_TABLE(QZProc_INTERPOLATE::nDims), "0 1 1 0 0"},
     {QZ_TABLE(QZProc_INTERPOLATE::iTypes), "4 4 4 2 4"},
     {QZ_TABLE(QZProc_INTERPOLATE::bIsVar), "0 0 0 0 0"},
@@ -77,7 +80,8 @@ int ReadEveryStatic(bool fresh) {
             std::fprintf(stderr, "%s: built before it was read\n", s.name);
             ++wrong;
         }
-        const std::string value = s.read();
+        std::string value = s.read();
+        if (!fresh && s.lastResult) value = value.substr(0, value.find('{')) + "{}";
         if (value != s.expected) {
             std::fprintf(stderr, "%s: read %s, expected %s\n", s.name, value.c_str(), s.expected.c_str());
             ++wrong;
@@ -93,7 +97,8 @@ TEST(DataStatics, EachReadFirstThroughTheStaticGivesItsBuiltValue) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(ReadEveryStatic(true)), ::testing::ExitedWithCode(0), "");
 #endif
-    // Read again here, built or not: the same values.
+    // Read again here, built or not: the same values (a union result of the
+    // same type).
     EXPECT_EQ(ReadEveryStatic(false), 0);
 }
 
