@@ -9,7 +9,8 @@
 #    them in WORK_DIR/build, finding the model library with find_package only;
 # 3. its host program loads the new library by file name, makes its type
 #    through the factory and runs the passes (qztrays_drive);
-# 4. the host program's `types` command lists the type.
+# 4. the host program's `types` command lists the type, and none of the
+#    built-in types (as many as it counts in the model library itself).
 foreach(var BUILD_DIR SOURCE WORK_DIR GENERATOR CXX_COMPILER HOST_PROGRAM)
   if(NOT ${var})
     message(FATAL_ERROR "external_library_check: ${var} not given")
@@ -43,8 +44,14 @@ set(library "${WORK_DIR}/build/libqztrays.so")
 run("driving TRAYS" "${WORK_DIR}/build/qztrays_drive" "${library}")
 message(STATUS "${run_output}")
 
+run("qzhostprog types" "${HOST_PROGRAM}" types)
+if(NOT run_output MATCHES "\ntypes +([0-9]+) of ([0-9]+)")
+  message(FATAL_ERROR "external_library_check: qzhostprog types shows no count of types:\n${run_output}")
+endif()
+set(built_in ${CMAKE_MATCH_2})
+
 run("qzhostprog --library ${library} types" "${HOST_PROGRAM}" --library "${library}" types)
-foreach(expected "types          0 of 14" "own types      1: TRAYS" "type id        Model TRAYS\\tV12" "HOLDUP")
+foreach(expected "types          0 of ${built_in}" "own types      1: TRAYS" "type id        Model TRAYS\\tV12" "HOLDUP")
   string(FIND "${run_output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "external_library_check: qzhostprog types does not show \"${expected}\":\n${run_output}")

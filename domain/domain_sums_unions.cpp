@@ -28,11 +28,13 @@ double QZ_DOMAIN::Sigma0000000007B9E4C0() { return SumNodeCounts(*this, 1, (*NUM
 
 // Element e of the section starts at node s = (P + 1)(e - 1) + BASE; its
 // element points are s + 1 .. s + P.
-constinit QZ_FirstUse<QZ_SetValue> QZ_DOMAIN::UnionFn0000000007B9D100Result;
-constinit QZ_FirstUse<QZ_SetValue> QZ_DOMAIN::UnionFn0000000007B9DDC0Result;
+constinit QZ_FirstUse<QZ_SetValue> QZ_DOMAIN::UnionFn0000000007B9D100Result{
+    []() -> QZ_SetValue& { return qz::FirstUse<UnionFn0000000007B9D100Result>(QZ_SET_INTEGER); }};
+constinit QZ_FirstUse<QZ_SetValue> QZ_DOMAIN::UnionFn0000000007B9DDC0Result{
+    []() -> QZ_SetValue& { return qz::FirstUse<UnionFn0000000007B9DDC0Result>(QZ_SET_INTEGER); }};
 
 QZ_SetValue& QZ_DOMAIN::UnionFn0000000007B9D100(QZ_IntegerSetIter& it) {
-    QZ_SetValue& result = ClearedResult(qz::FirstUse<UnionFn0000000007B9D100Result>(QZ_SET_INTEGER));
+    QZ_SetValue& result = ClearedResult(UnionFn0000000007B9D100Result.Object());
     QZ_SECTIONDATAMODEL& section = (*SECTION)(it.v());
     QZ_SetValue elements = Range(1, section.NUMELEMENTS.v());
     bool first = true;
@@ -48,7 +50,7 @@ QZ_SetValue& QZ_DOMAIN::UnionFn0000000007B9D100(QZ_IntegerSetIter& it) {
 }
 
 QZ_SetValue& QZ_DOMAIN::UnionFn0000000007B9DDC0() {
-    QZ_SetValue& result = ClearedResult(qz::FirstUse<UnionFn0000000007B9DDC0Result>(QZ_SET_INTEGER));
+    QZ_SetValue& result = ClearedResult(UnionFn0000000007B9DDC0Result.Object());
     QZ_SetValue sections = Range(1, (*NUMSECTIONS).v());
     bool first = true;
     for (QZ_IntegerSetIter i(sections); i.Next();) {

@@ -19,8 +19,10 @@ namespace qz::equations {
 
 enum class Method : std::uint8_t { BFD1, BFD2, FFD1, FFD2, CFD2, CFD4, UBFD4, OCFE2, OCFE3, OCFE4 };
 
-inline constexpr std::array<const char*, 10> kMethodNames = {"BFD1",  "BFD2",  "FFD1",  "FFD2",  "CFD2",
-                                                             "CFD4",  "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+// Their names, in the same order; every count of methods follows from this
+// list.
+inline constexpr auto kMethodNames = std::to_array<const char*>(
+    {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"});
 
 // The rule blocks of every method (in kMethodNames order) on each of N axes.
 template <std::size_t N>

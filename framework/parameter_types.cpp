@@ -31,19 +31,19 @@ QZ_DEFINE_PARAMETER_TYPE(QZ_LENGTHPARAMETER, QZ_REALPARAMETER)
 // A default operation returning the address of its class's static
 // <ATTR>Default, built once from X (a text or an integer; the host flag is
 // always 0).
-#define QZ_DEFAULT_VALUE(T, ATTR, X)                            \
-    constinit QZ_FirstUse<QZ_Value> T::ATTR##Default;           \
-    QZ_Value* T::QZ_Default##ATTR() const { return &qz::FirstUse<T::ATTR##Default>((X), 0u); }
+#define QZ_DEFAULT_VALUE(T, ATTR, X)                                                  \
+    constinit QZ_FirstUse<QZ_Value> T::ATTR##Default{                                 \
+        []() -> QZ_Value& { return qz::FirstUse<T::ATTR##Default>((X), 0u); }};       \
+    QZ_Value* T::QZ_Default##ATTR() const { return &ATTR##Default.Object(); }
 
 // A valid-list operation: the set is built from the host's list text (every
 // member followed by a double quote), the value from the set.
-#define QZ_DEFAULT_VALID_LIST(T, LIST)                          \
-    constinit QZ_FirstUse<QZ_StrSetValue> T::VALIDValue;        \
-    constinit QZ_FirstUse<QZ_Value> T::VALIDDefault;            \
-    QZ_Value* T::QZ_DefaultVALID() const {                      \
-        const QZ_StrSetValue& list = qz::FirstUse<T::VALIDValue>(LIST); \
-        return &qz::FirstUse<T::VALIDDefault>(list, 0u);        \
-    }
+#define QZ_DEFAULT_VALID_LIST(T, LIST)                                                \
+    constinit QZ_FirstUse<QZ_StrSetValue> T::VALIDValue{                              \
+        []() -> QZ_StrSetValue& { return qz::FirstUse<T::VALIDValue>(LIST); }};       \
+    constinit QZ_FirstUse<QZ_Value> T::VALIDDefault{                                  \
+        []() -> QZ_Value& { return qz::FirstUse<T::VALIDDefault>(T::VALIDValue.Object(), 0u); }}; \
+    QZ_Value* T::QZ_DefaultVALID() const { return &VALIDDefault.Object(); }
 
 // The physical quantity of a real parameter type: its row and column in the
 // host's quantity table, its name and its base unit.

@@ -6,14 +6,12 @@
 
 #include "generic/generic_model.h"
 #include "host/qz_platform.h"
+#include "tools/model_library.h"
 
 namespace qztest {
 
-inline const char* const kCreatableTypes[] = {
-    "GENERICMODEL", "SECTIONDATAMODEL", "GENERICSTRUCTURE", "GENERICSTREAM", "GENERICCONTROLSIGNAL",
-    "CONTROLSIGNAL", "GENERICCONNECTION", "CONNECTION", "DOMAIN", "LENGTHDOMAIN", "ANGLEDOMAIN",
-    "DISTRIBUTION1D", "DISTRIBUTION2D", "DISTRIBUTION3D",
-};
+// The host program's list, the one list of the types.
+using qztool::kCreatableTypes;
 
 struct Exports {
     std::string type;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/distribution1d_test_support.h"
+#include "tests/method_settings.h"
 #include "tests/passes_in_step.h"
 
 namespace {
@@ -144,7 +145,8 @@ struct Config {
     DistSettings dist;
 };
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 
 bool IsCollocation(const std::string& m) { return m.rfind("OCFE", 0) == 0; }
 
@@ -180,7 +182,7 @@ TEST(Distribution1DPasses, StructureAndExpressionPassesStayInStep) {
 
 // Groups: rule 1 in base + 1, each method's rules in its own group.
 TEST(Distribution1DPasses, EachMethodHasItsGroup) {
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < kMethodCount; ++k) {
         Rig rig(Dom(kMethods[k], 2, 1.0, 0, 2), Dist({}, {}, true));
         rig.Run();
         std::set<int> groups;

@@ -21,6 +21,7 @@
 #include "distribution2d/block_roles_2d.h"
 #include "tests/coverage_check.h"
 #include "tests/distribution2d_test_support.h"
+#include "tests/method_settings.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ using d2test::Rig;
 using d2test::TermId;
 namespace role = qz::d2::role;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 
 std::set<TermId> Product(const char* array, const SUValue& a, const SUValue& b) {
     std::set<TermId> out;
@@ -101,12 +103,12 @@ TEST(Distribution2DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
     const std::set<std::string> defined = {"DDX", "DDY", "D2DX2", "D2DY2", "IDX", "IDY", "IDXDY"};
     const std::map<std::string, std::string> secondOf = {{"DDX", "D2DX2"}, {"DDY", "D2DY2"}};
     int documentedUndefined = 0, continuityRows = 0;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < kMethodCount; ++k) {
         // The domain's order and the used order of both axes, at most the domain's.
         for (const auto& [hod, used] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
             for (const char* ebc : {"Backward", "Forward"}) {
                 const char* xm = kMethods[k];
-                const char* ym = kMethods[(k + 4) % 10];
+                const char* ym = kMethods[(k + 4) % kMethodCount];
                 const std::string where = std::string("x ") + xm + " / y " + ym + " HOD " + std::to_string(hod) +
                                           " used " + std::to_string(used) + " " + ebc;
                 d2test::DistSettings ds;

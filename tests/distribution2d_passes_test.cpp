@@ -12,6 +12,7 @@
 #include "host/qz_matrix.h"
 #include "tests/distribution2d_test_support.h"
 #include "tests/expression_pass_check.h"
+#include "tests/method_settings.h"
 #include "tests/passes_in_step.h"
 
 namespace {
@@ -20,7 +21,8 @@ using domaintest::DomainSettings;
 using d2test::DistSettings;
 using d2test::Rig;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 
 // Three sections of three spacings, or two of two.
 DomainSettings Three(const char* method, const char* ebc = "") {
@@ -61,8 +63,8 @@ struct Config {
 // conditions.
 std::vector<Config> Configs() {
     std::vector<Config> out;
-    for (int k = 0; k < 10; ++k) {
-        const int other = (k + 3) % 10;
+    for (int k = 0; k < kMethodCount; ++k) {
+        const int other = (k + 3) % kMethodCount;
         const char* ebcX = k % 2 ? "Forward" : "Backward";
         const char* ebcY = k % 2 ? "Backward" : "Forward";
         out.push_back({std::string("x ") + kMethods[k] + " / y " + kMethods[other], Three(kMethods[k], ebcX),

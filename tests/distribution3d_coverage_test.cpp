@@ -21,6 +21,7 @@
 #include "distribution3d/block_roles_3d.h"
 #include "tests/coverage_check.h"
 #include "tests/distribution3d_test_support.h"
+#include "tests/method_settings.h"
 #include "tests/passes_in_step.h"
 
 namespace {
@@ -30,7 +31,8 @@ using d3test::TermId;
 using domaintest::DomainSettings;
 namespace role = qz::d3::role;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 
 std::set<TermId> Product(const char* array, const SUValue& a, const SUValue& b, const SUValue& c) {
     std::set<TermId> out;
@@ -99,10 +101,10 @@ TEST(Distribution3DCoverage, EquationsDefineTheIndexSetsAndContinuityRowsAreTheE
                                            "IDY",   "IDZ", "IDXDY", "IDXDZ", "IDYDZ", "IDXDYDZ"};
     const std::map<std::string, std::string> secondOf = {{"DDX", "D2DX2"}, {"DDY", "D2DY2"}, {"DDZ", "D2DZ2"}};
     int documentedUndefined = 0, continuityRows = 0;
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < kMethodCount; ++k)
         for (int hod : {1, 2})
             for (const char* ebc : {"Backward", "Forward"}) {
-                const char* m[3] = {kMethods[k], kMethods[(k + 4) % 10], kMethods[(k + 7) % 10]};
+                const char* m[3] = {kMethods[k], kMethods[(k + 4) % kMethodCount], kMethods[(k + 7) % kMethodCount]};
                 const std::string where = std::string("x ") + m[0] + " / y " + m[1] + " / z " + m[2] + " HOD " +
                                           std::to_string(hod) + " " + ebc;
                 d3test::DistSettings ds;

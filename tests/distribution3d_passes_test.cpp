@@ -18,6 +18,7 @@
 #include "host/qz_matrix.h"
 #include "tests/distribution3d_test_support.h"
 #include "tests/expression_pass_check.h"
+#include "tests/method_settings.h"
 #include "tests/passes_in_step.h"
 
 namespace {
@@ -27,7 +28,8 @@ using d3test::Rig;
 using d3test::TermId;
 using domaintest::DomainSettings;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 
 // Small layouts: one section, two of equal and two of unequal spacings.
 DomainSettings Layout(const char* method, int kind, const char* ebc = "") {
@@ -64,11 +66,11 @@ struct Config {
 // differ per axis; the collocation methods with both boundary conditions.
 std::vector<Config> Configs() {
     std::vector<Config> out;
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < kMethodCount; ++k)
         for (int rot = 0; rot < 3; ++rot) {
             Config c;
             for (int a = 0; a < 3; ++a) {
-                c.method[(a + rot) % 3] = (k + 4 * a) % 10;
+                c.method[(a + rot) % 3] = (k + 4 * a) % kMethodCount;
                 c.layout[(a + rot) % 3] = (a + k) % 3;
             }
             c.name = std::string("x ") + kMethods[c.method[0]] + " / y " + kMethods[c.method[1]] + " / z " +
@@ -178,7 +180,7 @@ TEST(Distribution3DPasses, EachPartRunsItsOtherAxesInItsOwnOrder) {
         {1, 2, 1},                                             // OCFE2: y and z the lower one outermost
         {2, 2, 1}, {2, 2, 1},                                  // OCFE3, OCFE4: the lower one everywhere
     };
-    for (int m = 0; m < 10; ++m)
+    for (int m = 0; m < kMethodCount; ++m)
         for (int a = 0; a < 3; ++a) {
             const std::string where = std::string(kMethods[m]) + " axis " + std::to_string(a);
             DomainSettings d[3] = {Small("NOSUCH"), Small("NOSUCH"), Small("NOSUCH")};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/host_program_support.h"
+#include "tools/model_library.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ TEST(HostProgramConventions, ACommandAloneRunsTheLibrarysDefaults) {
 TEST(HostProgramConventions, NamesAreReadInAnyCaseAndEchoedAsTheLibraryWritesThem) {
     struct Case {
         std::vector<std::string> args;
-        std::vector<const char*> says;  // on stdout
+        std::vector<std::string> says;  // on stdout
     };
+    const std::string types = std::to_string(qztool::kCreatableTypes.size());
     const Case cases[] = {
         {{"DIST1D", "--method", "cfd4", "--boundary", "FORWARD", "--hod", "2", "--integrals", "IDX"},
          {"domain X: CFD4, 1 section(s)", "element boundary Forward", "INTEGRALS {\"idx\"}"}},
@@ -60,13 +62,13 @@ TEST(HostProgramConventions, NamesAreReadInAnyCaseAndEchoedAsTheLibraryWritesThe
          {"X: OCFE3,", "INTEGRALS {\"idx\", \"idxdy\"}"}},
         {{"domain", "--method", "ubfd4", "--boundary", "forward"}, {"method UBFD4,", "boundary Forward"}},
         {{"interp", "--x", "5", "--a", "0,1,2", "--b", "0,10,40", "--mode", "HOLD"}, {"MODE=1) = 40"}},
-        {{"TYPES"}, {"types          14 of 14"}},
+        {{"TYPES"}, {"types          " + types + " of " + types}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.args));
         const ProgramRun run = Program(c.args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        for (const char* text : c.says) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+        for (const std::string& text : c.says) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     }
 }
 

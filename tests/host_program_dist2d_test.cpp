@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/host_program_support.h"
+#include "tests/method_settings.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ using qztest::NumberAfter;
 using qztest::Program;
 using qztest::ProgramRun;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 
 TEST(HostProgramDist2D, TwoSectionsOnEachAxisAreExact) {
     ProgramRun run = Program({"dist2d", "--x-method", "CFD4", "--x-sections", "2", "--x-section-location", "2=0.3",
@@ -34,7 +36,7 @@ TEST(HostProgramDist2D, TwoSectionsOnEachAxisAreExact) {
 class Dist2DEveryMethod : public ::testing::TestWithParam<int> {};
 
 TEST_P(Dist2DEveryMethod, ResidualsVanishOnALine) {
-    const std::string x = kMethods[GetParam()], y = kMethods[(GetParam() + 7) % 10];
+    const std::string x = kMethods[GetParam()], y = kMethods[(GetParam() + 7) % kMethodCount];
     ProgramRun run = Program({"dist2d", "--x-method", x, "--x-sections", "2", "--x-section-location", "2=0.4",
                               "--x-section-spacing", "2=0.05", "--x-hod", "2", "--y-method", y, "--y-sections", "2",
                               "--y-section-spacing=1=0.1", "--y-hod", "2", "--y-boundary", "Forward", "--integrals",
@@ -45,7 +47,7 @@ TEST_P(Dist2DEveryMethod, ResidualsVanishOnALine) {
     EXPECT_NE(run.out.find("Y: " + y + ", 2 section(s)"), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, Dist2DEveryMethod, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Methods, Dist2DEveryMethod, ::testing::Range(0, kMethodCount));
 
 // The equation file: a header naming both axes, then one line per equation
 // whose non-zeros are its terms in token order, x index first.

@@ -15,6 +15,7 @@
 
 #include "distribution3d/rules_3d.h"
 #include "tests/host_program_support.h"
+#include "tests/method_settings.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ using qztest::NumberAfter;
 using qztest::Program;
 using qztest::ProgramRun;
 
-const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using qztest::kMethodCount;
+using qztest::kMethods;
 const char kAllIntegrals[] = "idx,idy,idz,idxdy,idxdz,idydz,idxdydz";
 
 // The rules of a check's report table whose verdict is "exact".
@@ -75,10 +77,11 @@ std::vector<std::string> CaseArgs(int c) {
     std::vector<std::string> args = {"dist3d"};
     const char* const letters[] = {"x", "y", "z"};
     for (int k = 0; k < 3; ++k) {
-        const AxisSetting& s = kSettings[(c / 10 + k) % 3];
+        const AxisSetting& s = kSettings[(c / kMethodCount + k) % 3];
         const std::string a = std::string("--") + letters[k] + "-";
-        args.insert(args.end(), {a + "method", kMethods[(c + 3 * k + 4 * (k / 2)) % 10], a + "sections", s.sections,
-                                 a + "hod", s.hod, a + "boundary", s.boundary, a + "spacing", "0.25"});
+        const char* method = kMethods[(c + 3 * k + 4 * (k / 2)) % kMethodCount];
+        args.insert(args.end(), {a + "method", method, a + "sections", s.sections, a + "hod", s.hod, a + "boundary",
+                                 s.boundary, a + "spacing", "0.25"});
         if (s.unequal) args.insert(args.end(), {a + "section-location", "2=0.4", a + "section-spacing", "2=0.15"});
     }
     args.insert(args.end(), {"--integrals", kAllIntegrals, "--check", "1"});
@@ -87,7 +90,7 @@ std::vector<std::string> CaseArgs(int c) {
 
 TEST(HostProgramDist3D, EveryRuleOfEveryMethodOnEveryAxisIsExact) {
     std::set<int> exact;
-    for (int c = 0; c < 30; ++c) {
+    for (int c = 0; c < 3 * kMethodCount; ++c) {
         const std::vector<std::string> args = CaseArgs(c);
         ProgramRun run = Program(args);
         ASSERT_EQ(run.exitCode, 0) << "case " << c << ": " << run.err << run.out;

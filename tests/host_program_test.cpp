@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/qz_platform.h"
+#include "tools/model_library.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ std::vector<std::string> Columns(const std::string& line) {
     return cols;
 }
 
+// How many types the library creates, as the program writes it.
+const std::string kTypeCount = std::to_string(qztool::kCreatableTypes.size());
+
 std::size_t Indent(const std::string& line) {
     const std::size_t i = line.find_first_not_of(' ');
     return i == std::string::npos ? line.size() : i;
@@ -65,7 +69,7 @@ TEST(HostProgram, TypesShowsTheGenericModelWithItsFourPropertiesInOrder) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.out.find(qzhost::DynamicLibraryFileName("qzmodels")), std::string::npos) << r.out;
         // Every creatable type is exported whole.
-        EXPECT_NE(r.out.find("\ntypes          14 of 14: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\ntypes          " + kTypeCount + " of " + kTypeCount + ": "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("not exported   "), std::string::npos) << r.out;
 
         const std::vector<std::string> lines = Lines(r.out);
@@ -122,7 +126,7 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
         {"missing file", {"--library", missing, "types"}, {"cannot load the model library", missing, noSuchFile}},
         {"missing file, default command", {"--library=" + missing}, {"cannot load the model library"}},
         {"library without the entry points", {"--library", notModels, "types"},
-         {"not a model library", "exports none of the 14 creatable types", "Factory"}},
+         {"not a model library", "exports none of the " + kTypeCount + " creatable types", "Factory"}},
         {"unknown command", {"no-such-command"}, {"unknown command 'no-such-command'"}},
         {"--library without a path", {"--library"}, {"--library needs a file path"}},
     };

@@ -9,6 +9,7 @@
 
 #include "framework/lib_new.h"
 #include "framework/parameter_types.h"
+#include "tests/method_settings.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::unique_ptr<QZ_VarParam> Make() {
     return std::unique_ptr<QZ_VarParam>(qz::LibNew<T>(true));
 }
 
-const std::vector<std::string> kMethods = {"BFD1", "BFD2", "CFD2", "CFD4", "FFD1",
-                                           "FFD2", "OCFE2", "OCFE3", "OCFE4", "UBFD4"};
+const std::vector<std::string> kMethods = qztest::ValidMethodNames();
 
 const Expected kTypes[] = {
     {"DISCRETIZATIONMETHOD", &Make<QZ_DISCRETIZATIONMETHODPARAM_DOMAIN>, QZ_ValueKind::Text, "BFD1", kMethods,
@@ -135,13 +135,13 @@ TEST(ParameterTypes, InitFalseLeavesTheAttributesUnread) {
     EXPECT_EQ(realOff.PQRowAttribute(), 0);
 }
 
-// The method list holds the ten names and nothing else: no empty name, no
-// neighbour of a name. Membership ignores letter case.
-TEST(ParameterTypes, MethodListHoldsExactlyTheTenMethods) {
+// The method list holds the methods' names and nothing else: no empty name,
+// no neighbour of a name. Membership ignores letter case.
+TEST(ParameterTypes, MethodListHoldsExactlyTheMethods) {
     QZ_DISCRETIZATIONMETHODPARAM_DOMAIN m;
     const QZ_SetValue& valid = m.QZ_DefaultVALID()->SetValue();
-    ASSERT_EQ(valid.Size(), 10);
-    for (int k = 0; k < 10; ++k) EXPECT_STREQ(valid.String(k), kMethods[static_cast<std::size_t>(k)].c_str());
+    ASSERT_EQ(static_cast<std::size_t>(valid.Size()), kMethods.size());
+    for (int k = 0; k < valid.Size(); ++k) EXPECT_STREQ(valid.String(k), kMethods[static_cast<std::size_t>(k)].c_str());
     for (const std::string& name : kMethods) EXPECT_TRUE(m.IsValidText(name.c_str())) << name;
     EXPECT_TRUE(m.IsValidText("ocfe3"));
     for (const char* other : {"", "BFD", "BFD3", "OCFE", "OCFE5", "BFD1 ", "CFD", "Backward"})

@@ -8,11 +8,12 @@
 
 namespace qztool {
 
-// The fourteen creatable types, in the order the library lists them.
-inline constexpr std::array<const char*, 14> kCreatableTypes = {
-    "GENERICMODEL",   "SECTIONDATAMODEL", "GENERICSTRUCTURE", "GENERICSTREAM", "GENERICCONTROLSIGNAL",
-    "CONTROLSIGNAL",  "GENERICCONNECTION", "CONNECTION",      "DOMAIN",        "LENGTHDOMAIN",
-    "ANGLEDOMAIN",    "DISTRIBUTION1D",   "DISTRIBUTION2D",   "DISTRIBUTION3D"};
+// The creatable types, in the order the library lists them. Every count of
+// types, in the program and in its tests, follows from this list.
+inline constexpr auto kCreatableTypes = std::to_array<const char*>(
+    {"GENERICMODEL", "SECTIONDATAMODEL", "GENERICSTRUCTURE", "GENERICSTREAM", "GENERICCONTROLSIGNAL", "CONTROLSIGNAL",
+     "GENERICCONNECTION", "CONNECTION", "DOMAIN", "LENGTHDOMAIN", "ANGLEDOMAIN", "DISTRIBUTION1D", "DISTRIBUTION2D",
+     "DISTRIBUTION3D"});
 
 // The four exported entries of one creatable type, as found in the library.
 struct ExportedType {
@@ -52,7 +53,7 @@ public:
     std::string Path() const { return m_path; }
 
     // Probes the four exported names of each creatable type. Types of which
-    // the library exports nothing are left out. The fourteen come first, then
+    // the library exports nothing are left out. The built-in ones come first, then
     // the types of a model library of its own: every other TYPE for which
     // the library exports <TYPE>Factory and <TYPE>PropertyInfo.
     std::vector<ExportedType> Types() const;

@@ -1,6 +1,7 @@
 // A host program of its own: loads a model library by file name, makes its
 // TRAYS type through the exported factory, runs the host runtime's passes on
-// it and checks the equations by evaluating them.
+// it and checks the equations by evaluating them. First of all it reads data
+// that the model library shares, the domain's valid methods and defaults.
 //   qztrays_drive LIBRARY
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/parameter_types.h"
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
@@ -24,6 +26,21 @@ void Check(bool ok, const std::string& what) {
     if (ok) return;
     std::fprintf(stderr, "qztrays_drive: %s\n", what.c_str());
     ++failures;
+}
+
+// The model library's shared data, read through its exported statics before
+// anything has made a parameter: Object() builds the value on first use.
+void ReadSharedData() {
+    Check(QZ_DISCRETIZATIONMETHODPARAM_DOMAIN::VALIDValue.guard.load() == 0, "the valid methods were built at load");
+    const QZ_StrSetValue& methods = QZ_DISCRETIZATIONMETHODPARAM_DOMAIN::VALIDValue.Object();
+    Check(methods.Type() == QZ_SET_STRING && methods.Size() > 0 && std::strcmp(methods.String(0), "BFD1") == 0 &&
+              (methods >= "OCFE3") != 0,
+          "valid methods read " + methods.ToText());
+    const QZ_Value& method = QZ_DISCRETIZATIONMETHODPARAM_DOMAIN::VALUEDefault.Object();
+    Check(std::strcmp(method.TextValue(), "BFD1") == 0, "default method read " + method.ToText());
+    const QZ_Value& sections = QZ_NUMSECTIONSPARAM_DOMAIN::LOWERDefault.Object();
+    Check(sections.Kind() == QZ_ValueKind::Integer && sections.IntValue() == 1,
+          "lower bound of the section count read " + sections.ToText());
 }
 
 // Drives one instance; false when a pass cannot go on.
@@ -104,6 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qztrays_drive LIBRARY\n");
         return 2;
     }
+    ReadSharedData();
     std::string error;
     void* library = qzhost::OpenLibrary(argv[1], error);
     if (!library) {
