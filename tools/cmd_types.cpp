@@ -9,6 +9,7 @@
 #include "host/qz_container.h"
 #include "tools/command.h"
 #include "tools/model_library.h"
+#include "tools/standard_streams.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ int RunTypes(const std::vector<std::string>& args, qztool::ModelLibrary& library
 
     bool ok = true;
     for (const auto& t : types) ok = ShowType(t) && ok;
-    std::fflush(stdout);
+    qztool::FlushStandardOutput();
     return ok ? 0 : 1;
 }
 
