@@ -22,11 +22,20 @@
 
 namespace {
 
-using qztest::Beside;
-using qztest::Contents;
 using qztest::EquationFile;
 using qztest::Program;
 using qztest::ProgramRun;
+
+TEST_F(EquationFile, AnEmptyPathIsRefusedBeforeAnyWork) {
+    const ProgramRun run = Program({"dist1d", "--equations", ""});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file \"\": No such file or directory\n");
+    EXPECT_EQ(run.out, "");
+}
+
+#ifndef _WIN32
+using qztest::Beside;
+using qztest::Contents;
 using qztest::Put;
 
 // A run that goes through, and one refused after the file was named.
@@ -41,14 +50,6 @@ bool IsTheDump(const std::string& text) {
            text.find("earlier") == std::string::npos;
 }
 
-TEST_F(EquationFile, AnEmptyPathIsRefusedBeforeAnyWork) {
-    const ProgramRun run = Program({"dist1d", "--equations", ""});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file \"\": No such file or directory\n");
-    EXPECT_EQ(run.out, "");
-}
-
-#ifndef _WIN32
 // The same regular file under the system's own names: a refused run leaves
 // it as it was, a run that went through replaces it.
 TEST_F(EquationFile, ARegularFileUnderTheSystemsNamesIsReplaced) {

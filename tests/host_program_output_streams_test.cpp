@@ -12,6 +12,7 @@
 
 namespace {
 
+#ifndef _WIN32
 using qztest::Beside;
 using qztest::Contents;
 using qztest::EquationFile;
@@ -19,7 +20,6 @@ using qztest::Lines;
 using qztest::ProgramInShell;
 using qztest::ProgramRun;
 
-#ifndef _WIN32
 // Every line a JSON object of the dump.
 void ExpectJsonLinesAlone(const std::string& text) {
     const std::vector<std::string> lines = Lines(text);

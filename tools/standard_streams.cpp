@@ -45,7 +45,11 @@ void OpenOnNullDevice(int fd) {
 void OpenStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (!IsClosed(fd)) continue;
+#ifndef _WIN32
+        // On Windows a program started without a console has no standard
+        // handles as a rule; only a descriptor closed on purpose counts.
         if (fd == 1) g_outputClosed = true;
+#endif
         OpenOnNullDevice(fd);
     }
 }
