@@ -1,6 +1,7 @@
 // Where the host program's output goes, run as a user runs it: an equation
-// file is replaced only by a run that went through (a refused run or a write
-// that fails part way leaves it as it was, with nothing beside it); with the
+// file is replaced only by a run that went through (a refused run, a write
+// that fails part way or an interrupt leaves it as it was, with nothing
+// beside it); with the
 // dump on standard output, standard output holds the JSON lines alone; the
 // size of the model and the stages of the run are shown on standard error,
 // line by line when that is not a terminal, and not at all with --quiet; the
@@ -13,59 +14,32 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
 
 namespace {
 
+using qztest::Beside;
+using qztest::Contents;
+using qztest::EquationFile;
+using qztest::Lines;
+using qztest::OwnFolder;
 using qztest::Program;
 using qztest::ProgramRun;
-
-// A file read as text: on Windows the program writes the equation file in
-// text mode, and the test reads the program's output as text as well.
-std::string Contents(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// The names in the folder of `file` that begin with its own and are not it.
-std::vector<std::string> Beside(const std::string& file) {
-    const std::filesystem::path path(file);
-    const std::string name = path.filename().string();
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
-        const std::string other = entry.path().filename().string();
-        if (other != name && other.rfind(name, 0) == 0) found.push_back(other);
-    }
-    return found;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Each test has a folder of its own: ctest runs them side by side, and what
-// is left beside the file must be this test's alone.
-std::string OwnFolder() {
-    const std::string folder =
-        ::testing::TempDir() + "qz_output_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(folder);
-    return folder + "/";
-}
-
-class EquationFile : public ::testing::Test {
-protected:
-    void SetUp() override { Put(file, kOld); }
-    void TearDown() override { std::filesystem::remove_all(std::filesystem::path(file).parent_path()); }
-    const std::string file = OwnFolder() + "equations.jsonl";
-    static constexpr char kOld[] = "{\"kind\":\"system\",\"earlier\":true}\n";
-};
+using qztest::Put;
 
 // Every way a run is refused after the file was named: the file keeps what
 // it held, and nothing is left beside it.
@@ -117,13 +91,8 @@ TEST_F(EquationFile, ARunThatWentThroughReplacesIt) {
 // the code of a refusal (2), not of the library (1): the file past its size
 // limit keeps what it held; a device that is full is written where it is.
 TEST_F(EquationFile, AWriteThatFailsPartWayIsRefused) {
-    ProgramRun run;
-    std::string error;
-    run.exitCode = qzhost::RunProgram("/bin/sh",
-                                      {"-c", "ulimit -f 50; exec \"$0\" --quiet dist1d --spacing 1e-4 --equations \"$1\"",
-                                       qztest::BinDir() + "/qzhostprog", file},
-                                      run.out, &run.err, error);
-    ASSERT_EQ(error, "");
+    ProgramRun run = qztest::ProgramInShell("ulimit -f 50; exec \"$0\" \"$@\"",
+                                            {"--quiet", "dist1d", "--spacing", "1e-4", "--equations", file});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find("writing the equation file " + file + " failed: "), std::string::npos) << run.err;
     EXPECT_EQ(Contents(file), kOld);
@@ -133,6 +102,60 @@ TEST_F(EquationFile, AWriteThatFailsPartWayIsRefused) {
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find("writing the equation file /dev/full failed: "), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// An interrupt (Ctrl-C, SIGTERM, SIGHUP) takes away the file being written,
+// and the process still dies of the signal. The run is held with the file
+// open: its standard output is a pipe that nobody reads, and the report of
+// every equation fills it.
+TEST_F(EquationFile, AnInterruptedRunLeavesItAsItWas) {
+    const std::string program = qztest::BinDir() + "/qzhostprog";
+    std::vector<std::string> args = {program,   "--quiet", "dist1d",    "--spacing", "1e-4",
+                                     "--show", "10000",   "--equations", file};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        Put(file, kOld);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, out[1]);
+        // The signals act as they do for a program started from a shell.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        close(out[1]);
+        ASSERT_EQ(spawned, 0) << std::strerror(spawned);
+        // The file being written stands beside the earlier one.
+        for (int wait = 0; wait < 6000 && Beside(file).empty(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(Beside(file).size(), 1u);
+        kill(pid, signal);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(out[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(Contents(file), kOld);
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+    }
 }
 #endif
 

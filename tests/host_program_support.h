@@ -58,6 +58,19 @@ inline void ExpectOutcomes(const std::vector<Outcome>& cases) {
     }
 }
 
+// The program started by the shell: `script` runs it as "$0" with `args`
+// as "$@" (`exec "$0" "$@" 2>&-` starts it with standard error closed, as a
+// daemon may).
+inline ProgramRun ProgramInShell(const std::string& script, const std::vector<std::string>& args) {
+    std::vector<std::string> shell = {"-c", script, BinDir() + "/qzhostprog"};
+    shell.insert(shell.end(), args.begin(), args.end());
+    ProgramRun run;
+    std::string error;
+    run.exitCode = qzhost::RunProgram("/bin/sh", shell, run.out, &run.err, error);
+    if (!error.empty()) ADD_FAILURE() << error;
+    return run;
+}
+
 // Every text that stands between `open` and the next `close` in `text`.
 inline std::vector<std::string> Between(const std::string& text, const std::string& open, const std::string& close) {
     std::vector<std::string> found;

@@ -405,7 +405,7 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
         else if (const int failed = Build(c, dist, domains, o, sys, r, runs, settled, progress, error))
             code = Fail(c.name, error, failed);
         else
-            code = Report(c, dist, o, sys, r, runs, settled, equationFile.File(), progress);
+            code = Report(c, dist, o, sys, r, runs, settled, equationFile.Begin(), progress);
     }
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).

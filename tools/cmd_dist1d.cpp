@@ -263,7 +263,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         qztool::ShowEquations(sys, qz::d1::Catalogue(), o.show);
 
         if (o.equationsFile) progress.Stage("dump");
-        if (o.equationsFile && !WriteEquations(equationFile.File(), *o.equationsFile, sys, layout, groupBase, error)) {
+        if (o.equationsFile && !WriteEquations(equationFile.Begin(), *o.equationsFile, sys, layout, groupBase, error)) {
             code = Fail(error, 2);
             return;
         }

@@ -10,6 +10,7 @@
 #include "tools/command.h"
 #include "tools/model_library.h"
 #include "tools/printable_text.h"
+#include "tools/standard_streams.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ int RunTypes(const std::vector<std::string>& args, qztool::ModelLibrary& library
 
     bool ok = true;
     for (const auto& t : types) ok = ShowType(t) && ok;
-    std::fflush(stdout);
+    qztool::FlushStandardOutput();
     return ok ? 0 : 1;
 }
 

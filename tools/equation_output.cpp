@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/qz_platform.h"
+#include "tools/interrupt_cleanup.h"
+#include "tools/standard_streams.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -17,6 +21,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +32,12 @@ namespace qztool {
 namespace {
 
 // What stands at a path: nothing, a folder, a regular file (which a new
-// file may replace), or anything else (a device, a pipe), which is written
-// where it is.
-enum class PathKind { Missing, Folder, File, Other };
+// file may replace), the file that standard output is, or anything else (a
+// device, a pipe), which is written where it is.
+enum class PathKind { Missing, Folder, File, StandardOutput, Other };
+
+// The longest file name (one component) the file systems take.
+constexpr std::size_t kNameMax = 255;
 
 #ifdef _WIN32
 int FileNumber(std::FILE* f) { return _fileno(f); }
@@ -39,16 +47,19 @@ int Close(int fd) { return _close(fd); }
 std::FILE* FdOpen(int fd) { return _fdopen(fd, "w"); }
 long ProcessId() { return static_cast<long>(_getpid()); }
 bool Writable(const std::string& path) { return _access(path.c_str(), 2) == 0; }
-PathKind KindOf(const std::string& path, std::string& file) {
+const char kNullDevice[] = "NUL";
+PathKind KindOf(const std::string& path, std::string& file, int&) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND ? PathKind::Missing : PathKind::Other;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
     file = path;
     return PathKind::File;
 }
-int CreateNew(const std::string& path) {
+int CreateNew(const std::string& path, int) {
     return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
 }
+int OpenExisting(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_TEXT); }
+int Empty(int fd) { return _chsize(fd, 0); }
 bool Replace(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -60,45 +71,107 @@ int Close(int fd) { return close(fd); }
 std::FILE* FdOpen(int fd) { return fdopen(fd, "w"); }
 long ProcessId() { return static_cast<long>(getpid()); }
 bool Writable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
-// Links are followed: `file` is the regular file that a link leads to, so
-// that the link stays and its file is replaced.
-PathKind KindOf(const std::string& path, std::string& file) {
-    // The system's own names (/dev/stdout, /proc/self/fd/1) stand for
-    // streams even where they lead to a file: written where they are.
-    if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return PathKind::Other;
+const char kNullDevice[] = "/dev/null";
+
+// Where a link that leads to nothing would make its file: the name at the
+// end of its chain. False when the chain loops or cannot be read.
+bool LinkEnd(std::string& path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        char to[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), to, sizeof to);
+        if (n < 0) return errno == EINVAL;  // not a link: its end
+        if (static_cast<std::size_t>(n) >= sizeof to) return false;
+        const std::string next(to, static_cast<std::size_t>(n));
+        path = next[0] == '/' ? next : qzhost::FolderOf(path) + next;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    }
+    return false;
+}
+
+// What the path names decides, never how it is spelled: a regular file
+// reached through /dev/..., /proc/self/cwd or a link is a regular file, and
+// `file` is its own name, so that a link stays and its file is replaced.
+// `mode` takes a regular file's permission bits.
+PathKind KindOf(const std::string& path, std::string& file, int& mode) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return PathKind::Other;
         struct stat link {};
-        return errno == ENOENT && lstat(path.c_str(), &link) != 0 ? PathKind::Missing : PathKind::Other;
+        if (lstat(path.c_str(), &link) != 0) return PathKind::Missing;
+        // A link that leads to nothing: the file is made where it leads.
+        return LinkEnd(file) ? PathKind::Missing : PathKind::Other;
     }
     if (S_ISDIR(st.st_mode)) return PathKind::Folder;
     if (!S_ISREG(st.st_mode)) return PathKind::Other;
+    // The file that standard output is (/dev/stdout, or its name given
+    // again) is written through standard output's own descriptor: a new
+    // file in its place would leave the caller's descriptor, and the report
+    // printed there, on a file that has no name.
+    struct stat out {};
+    if (fstat(1, &out) == 0 && S_ISREG(out.st_mode) && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
+        return PathKind::StandardOutput;
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) return PathKind::Other;
     file = resolved;
     std::free(resolved);
+    mode = static_cast<int>(st.st_mode & 0777);
     return PathKind::File;
 }
-int CreateNew(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666); }
+// A new file; with the permission bits `mode` (when not -1) whatever the
+// user's file-creation mask.
+int CreateNew(const std::string& path, int mode) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(path.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+int OpenExisting(const std::string& path) { return open(path.c_str(), O_WRONLY); }
+int Empty(int fd) { return ftruncate(fd, 0); }
 bool Replace(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 #endif
 
-// A file made anew (never one that is there), opened for writing.
-std::FILE* OpenNew(const std::string& path) {
-    const int fd = CreateNew(path);
+// The stream of a descriptor; the descriptor is closed when it has none.
+std::FILE* StreamOf(int fd) {
     if (fd < 0) return nullptr;
     std::FILE* f = FdOpen(fd);
     if (!f) {
         const int error = errno;
         Close(fd);
-        std::remove(path.c_str());
         errno = error;
     }
     return f;
 }
 
+// The name beside `target` that the dump is written under:
+// FILE.partial-PID, FILE.partial-PID-1, ...; a long file name is cut so
+// that the name stays within what a file system takes.
+std::string PartialName(const std::string& target, int attempt) {
+    std::string suffix = ".partial-" + std::to_string(ProcessId());
+    if (attempt) suffix.append(1, '-').append(std::to_string(attempt));
+    std::size_t end = target.size();
+    const std::size_t nameStart = qzhost::FolderOf(target).size();
+    if (end - nameStart + suffix.size() > kNameMax) end = nameStart + (kNameMax - suffix.size());
+    return target.substr(0, end) + suffix;
+}
+
+// A file that may be written, with no name of its own to be had beside it:
+// a folder the user may not write into, a path at the system's length limit.
+bool InPlaceWillDo(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+}
+
 std::string CannotWrite(const std::string& path, int error) {
     return "cannot write the equation file " + path + ": " + std::strerror(error);
+}
+
+std::string WritingFailed(const std::string& path, int error) {
+    return "writing the equation file " + path + " failed: " + std::strerror(error);
 }
 
 }  // namespace
@@ -108,80 +181,129 @@ EquationOutput::~EquationOutput() { Discard(); }
 bool EquationOutput::Open(const std::string& path, std::string& error) {
     Discard();
     m_path = path;
-    if (path == "-") {
-        // The dump keeps standard output; the stream the program prints to
-        // goes to standard error until the dump ends.
-        std::fflush(stdout);
-        const int out = FileNumber(stdout);
-        const int dump = Dup(out);
-        m_savedStdout = Dup(out);
-        if (dump < 0 || m_savedStdout < 0 || Dup2(FileNumber(stderr), out) < 0 || !(m_file = FdOpen(dump))) {
-            error = CannotWrite("(standard output)", errno);
-            if (dump >= 0 && !m_file) Close(dump);
-            RestoreStandardOutput();
-            return false;
-        }
-        return true;
-    }
-    m_target = path;
-    const PathKind kind = KindOf(path, m_target);
-    if (kind == PathKind::Folder) {
-        error = CannotWrite(path, EISDIR);
+    if (path.empty()) {
+        error = CannotWrite("\"\"", ENOENT);
         return false;
     }
-    if (kind == PathKind::Other) {
-        // A device or a pipe: there is nothing to keep, and nothing may
-        // take its place.
-        m_file = std::fopen(path.c_str(), "w");
-        if (!m_file) error = CannotWrite(path, errno);
-        return m_file != nullptr;
+    if (path == "-") return OpenStandardOutput(error);
+    m_target = path;
+    int mode = -1;
+    switch (KindOf(path, m_target, mode)) {
+        case PathKind::Folder: error = CannotWrite(path, EISDIR); return false;
+        case PathKind::StandardOutput: return OpenStandardOutput(error);
+        case PathKind::Other:
+            // A device or a pipe: there is nothing to keep, and nothing may
+            // take its place.
+            m_file = std::fopen(path.c_str(), "w");
+            if (!m_file) error = CannotWrite(path, errno);
+            return m_file != nullptr;
+        case PathKind::Missing: return OpenBeside(-1, error);
+        case PathKind::File: break;
     }
     // A file that is there but may not be written is refused, as writing it
     // in place would be, rather than replaced.
-    if (kind == PathKind::File && !Writable(m_target)) {
+    if (!Writable(m_target)) {
         error = CannotWrite(path, errno);
         return false;
     }
-    // A name of its own beside the file, on the same file system, so that
-    // putting it in place is a rename.
-    for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
-        m_partial = m_target + ".partial-" + std::to_string(ProcessId());
-        if (attempt) m_partial.append(1, '-').append(std::to_string(attempt));
-        m_file = OpenNew(m_partial);
-        if (!m_file && errno != EEXIST) break;
-    }
-    if (!m_file) {
-        error = CannotWrite(path, errno);
-        m_partial.clear();
+    if (OpenBeside(mode, error)) return true;
+    return InPlaceWillDo(errno) && OpenInPlace(error);
+}
+
+bool EquationOutput::OpenStandardOutput(std::string& error) {
+    // The dump keeps standard output; the stream the program prints to goes
+    // to standard error until the dump ends.
+    FlushStandardOutput();
+    const int out = FileNumber(stdout);
+    const int dump = Dup(out);
+    m_savedStdout = Dup(out);
+    if (dump < 0 || m_savedStdout < 0 || Dup2(FileNumber(stderr), out) < 0 || !(m_file = FdOpen(dump))) {
+        error = CannotWrite("(standard output)", errno);
+        if (dump >= 0 && !m_file) Close(dump);
+        RestoreStandardOutput();
         return false;
     }
     return true;
 }
 
-bool EquationOutput::Commit(std::string& error) {
-    if (!m_file) return true;
-    const bool written = std::fflush(m_file) == 0 && !std::ferror(m_file);
-    const int writeError = errno;
-    const bool closed = std::fclose(m_file) == 0;
-    const int closeError = errno;
-    m_file = nullptr;
-    if (m_partial.empty()) {  // written where it is: standard output, a device
-        RestoreStandardOutput();
-        if (written && closed) return true;
-        error = "writing the equation file " + (m_path == "-" ? std::string("to standard output") : m_path) +
-                " failed: " + std::strerror(written ? closeError : writeError);
+// A name of its own beside the file, on the same file system, so that
+// putting it in place is a rename. An interrupt removes it.
+bool EquationOutput::OpenBeside(int mode, std::string& error) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        m_partial = PartialName(m_target, attempt);
+        RemoveOnInterrupt(m_partial);
+        fd = CreateNew(m_partial, mode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    const int created = errno;
+    if (fd >= 0 && (m_file = StreamOf(fd))) return true;
+    error = CannotWrite(m_path, fd < 0 ? created : errno);
+    if (fd >= 0) std::remove(m_partial.c_str());
+    KeepOnInterrupt();
+    m_partial.clear();
+    errno = created;
+    return false;
+}
+
+// The file itself, opened now (so that a file that cannot be written is
+// refused before any work) and emptied only when the dump begins.
+bool EquationOutput::OpenInPlace(std::string& error) {
+    m_file = StreamOf(OpenExisting(m_target));
+    if (!m_file) {
+        error = CannotWrite(m_path, errno);
         return false;
     }
-    if (!written || !closed) {
-        error = "writing the equation file " + m_path + " failed: " + std::strerror(written ? closeError : writeError);
+    error.clear();
+    m_emptyAtBegin = true;
+    return true;
+}
+
+std::FILE* EquationOutput::Begin() {
+    if (m_file && m_emptyAtBegin) {
+        m_emptyAtBegin = false;
+        if (Empty(FileNumber(m_file)) != 0) {
+            // Nothing goes into a file that keeps its old end: the dump goes
+            // nowhere, and Commit reports why.
+            m_beginError = errno;
+            std::fclose(m_file);
+            m_file = std::fopen(kNullDevice, "w");
+        }
+    }
+    return m_file;
+}
+
+bool EquationOutput::Commit(std::string& error) {
+    if (!m_file && !m_beginError) return true;
+    const bool toStandardOutput = m_savedStdout >= 0;
+    int reason = m_beginError;
+    if (m_file) {
+        if ((std::fflush(m_file) != 0 || std::ferror(m_file)) && !reason) reason = errno ? errno : EIO;
+        if (std::fclose(m_file) != 0 && !reason) reason = errno;
+        m_file = nullptr;
+    }
+    if (!reason && toStandardOutput && StandardOutputWasClosed()) reason = EBADF;
+    if (reason) {
+        error = WritingFailed(toStandardOutput ? "to standard output" : m_path, reason);
         Discard();
         return false;
     }
+    RestoreStandardOutput();
+    // The report goes with the file: a run whose report was lost replaces
+    // nothing, as a refused run does.
+    std::string lost;
+    if (!toStandardOutput && !StandardOutputWritten(lost)) {
+        error = "cannot write to standard output: " + lost;
+        Discard();
+        return false;
+    }
+    if (m_partial.empty()) return true;  // written where it is
     if (!Replace(m_partial, m_target)) {
         error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
         Discard();
         return false;
     }
+    KeepOnInterrupt();
     m_partial.clear();
     return true;
 }
@@ -190,16 +312,22 @@ void EquationOutput::Discard() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
     if (!m_partial.empty()) std::remove(m_partial.c_str());
+    KeepOnInterrupt();
     m_partial.clear();
+    m_emptyAtBegin = false;
+    m_beginError = 0;
     RestoreStandardOutput();
 }
 
 void EquationOutput::RestoreStandardOutput() {
     if (m_savedStdout < 0) return;
-    std::fflush(stdout);
+    FlushStandardOutput();
     Dup2(m_savedStdout, FileNumber(stdout));
     Close(m_savedStdout);
     m_savedStdout = -1;
+    // What failed while standard output was lent to standard error was not
+    // standard output.
+    ForgetStandardOutputFailure();
 }
 
 }  // namespace qztool

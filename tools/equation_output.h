@@ -1,11 +1,16 @@
 // Where the JSON-lines dump of --equations goes. A file is written beside
-// its path under a name of its own and put in place only when the run
-// succeeded: a run refused on the way, or a write that fails part way (a
-// full disk, a file size limit), leaves a file of that name as it was and
-// nothing else behind. What is not a file (a device such as /dev/full, a
-// pipe) is written where it is, as standard output ("-") is; while the dump
-// has standard output, what the run prints for people goes to standard
-// error, so that standard output holds the JSON lines alone.
+// its path under a name of its own, with the permission bits of the file it
+// replaces, and put in place only when the run succeeded: a run refused on
+// the way, a write that fails part way (a full disk, a file size limit) or
+// an interrupt (Ctrl-C, SIGTERM, SIGHUP) leaves a file of that name as it
+// was and nothing else behind. Where no name of its own can be made beside
+// a file that may be written (a folder the user may not write into), the
+// file is written in place, emptied only when the dump begins. What is not
+// a regular file (a device such as /dev/full, a pipe) is written where it
+// is. Standard output ("-", or the regular file that standard output is)
+// takes the dump through its own descriptor; while it does, what the run
+// prints for people goes to standard error, so that standard output holds
+// the JSON lines alone.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -23,21 +28,28 @@ public:
     // Checks that `path` can be written and opens its stream, before any
     // work: false, with the system's reason, when it cannot.
     bool Open(const std::string& path, std::string& error);
-    // The stream of the dump (null before Open).
-    std::FILE* File() const { return m_file; }
+    // The dump begins: its stream (null before Open). A file written in
+    // place is emptied now, so that a run refused before leaves it as it was.
+    std::FILE* Begin();
     // Ends the dump: the file is flushed, closed and put in place of the
-    // path; false, with the reason, when any of it failed (nothing replaced).
+    // path; false, with the reason, when any of it failed or the run's
+    // report did not reach standard output (nothing replaced).
     bool Commit(std::string& error);
 
 private:
+    bool OpenStandardOutput(std::string& error);
+    bool OpenBeside(int mode, std::string& error);
+    bool OpenInPlace(std::string& error);
     void Discard();
     void RestoreStandardOutput();
 
     std::string m_path;     // as given
     std::string m_target;   // the file Commit replaces (where a link leads)
-    std::string m_partial;  // the file written until Commit; empty when written in place
+    std::string m_partial;  // the file written until Commit; empty when written where it is
     std::FILE* m_file = nullptr;
-    int m_savedStdout = -1;  // standard output's own descriptor while the dump has it
+    bool m_emptyAtBegin = false;  // a file written in place, not emptied yet
+    int m_beginError = 0;         // why it could not be emptied
+    int m_savedStdout = -1;       // standard output's own descriptor while the dump has it
 };
 
 }  // namespace qztool

@@ -21,6 +21,7 @@
 #include "tools/model_library.h"
 #include "tools/option_value.h"
 #include "tools/progress.h"
+#include "tools/standard_streams.h"
 
 namespace {
 
@@ -162,6 +163,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard descriptor would give
+    // its number to that file.
+    qztool::OpenStandardStreams();
 #ifdef SIGXFSZ
     // A write past the file size limit fails with its error, which the run
     // reports, instead of ending the process with the equation file half
@@ -172,7 +176,7 @@ int main(int argc, char** argv) {
     // refused outside them (in the program or the host runtime) ends the run
     // here, the way the limit does.
     try {
-        return Run(argc, argv);
+        return qztool::FinishStandardOutput(Run(argc, argv));
     } catch (const std::bad_alloc&) {
         const std::string refusal = qztool::MemoryLimitRefusal();
         std::fprintf(stderr, "%s: %s\n", kProgram,

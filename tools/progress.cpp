@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+#include "tools/standard_streams.h"
+
 namespace qztool {
 namespace {
 
@@ -45,14 +47,14 @@ std::string Progress::Line(const char* what) const {
 void Progress::Note(const std::string& text) {
     if (m_quiet) return;
     Clear();
-    std::fflush(stdout);
+    FlushStandardOutput();
     std::fprintf(stderr, "qzhostprog %s: %s\n", m_command, text.c_str());
     std::fflush(stderr);
 }
 
 void Progress::Stage(const char* name) {
     if (m_quiet) return;
-    std::fflush(stdout);  // what the command printed comes first
+    FlushStandardOutput();  // what the command printed comes first
     const std::string line = Line(name);
     if (m_terminal) {
         std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
@@ -69,7 +71,7 @@ void Progress::Done() {
         Clear();
         return;
     }
-    std::fflush(stdout);
+    FlushStandardOutput();
     std::fprintf(stderr, "%s\n", Line("done").c_str());
     std::fflush(stderr);
 }

@@ -1,0 +1,153 @@
+// What an equation file's path names decides how it is written, never how it
+// is spelled: a regular file is replaced, keeping its permission bits,
+// through whatever name reaches it (/dev/.., /proc/self/root, a link), and
+// the file that standard output is takes the dump as standard output does;
+// a file that may be written is written even where nothing can be made
+// beside it (a folder the user may not write into, a long name); a link
+// that leads to nothing gets no file from a refused run; an empty path is
+// refused before any work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "tests/equation_file_fixture.h"
+#include "tests/host_program_support.h"
+
+namespace {
+
+using qztest::EquationFile;
+using qztest::Program;
+using qztest::ProgramRun;
+
+TEST_F(EquationFile, AnEmptyPathIsRefusedBeforeAnyWork) {
+    const ProgramRun run = Program({"dist1d", "--equations", ""});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file \"\": No such file or directory\n");
+    EXPECT_EQ(run.out, "");
+}
+
+#ifndef _WIN32
+using qztest::Beside;
+using qztest::Contents;
+using qztest::Put;
+
+// A run that goes through, and one refused after the file was named.
+std::vector<std::string> Through(const std::string& path) { return {"--quiet", "dist1d", "--equations", path}; }
+std::vector<std::string> Refused(const std::string& path) {
+    return {"--quiet", "dist1d", "--order", "1", "--used-order", "2", "--equations", path};
+}
+
+// What a run that went through writes: the JSON lines of dist1d.
+bool IsTheDump(const std::string& text) {
+    return text.rfind("{\"kind\":\"system\",", 0) == 0 && text.find("{\"kind\":\"nodes\",") != std::string::npos &&
+           text.find("earlier") == std::string::npos;
+}
+
+// The same regular file under the system's own names: a refused run leaves
+// it as it was, a run that went through replaces it.
+TEST_F(EquationFile, ARegularFileUnderTheSystemsNamesIsReplaced) {
+    const std::string absolute = std::filesystem::absolute(file).string();
+    for (const std::string& path : {"/dev/.." + absolute, "/proc/self/root" + absolute}) {
+        SCOPED_TRACE(path);
+        Put(file, kOld);
+        const ProgramRun refused = Program(Refused(path));
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_EQ(Contents(file), kOld);
+        const ProgramRun through = Program(Through(path));
+        EXPECT_EQ(through.exitCode, 0) << through.err;
+        EXPECT_TRUE(IsTheDump(Contents(file)));
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+    }
+}
+
+// /dev/stdout where standard output is a regular file (the test reads it
+// from one) is standard output: the JSON lines alone, as with "-".
+TEST_F(EquationFile, TheFileStandardOutputIsTakesTheDumpAsStandardOutput) {
+    const ProgramRun dash = Program(Through("-"));
+    const ProgramRun named = Program(Through("/dev/stdout"));
+    ASSERT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(IsTheDump(named.out)) << named.out;
+    EXPECT_EQ(named.out, dash.out);
+    EXPECT_EQ(named.err, dash.err);
+}
+
+// A replaced file keeps its permission bits, whatever the file-creation mask.
+TEST_F(EquationFile, AReplacedFileKeepsItsPermissions) {
+    for (const std::filesystem::perms bits : {std::filesystem::perms(0600), std::filesystem::perms(0664)}) {
+        std::filesystem::permissions(file, bits);
+        const ProgramRun run = Program(Through(file));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(IsTheDump(Contents(file)));
+        EXPECT_EQ(std::filesystem::status(file).permissions(), bits);
+    }
+}
+
+// A link that leads to nothing: a refused run makes no file there; a run
+// that went through makes it, and the link stays.
+TEST_F(EquationFile, ALinkToNothingGetsAFileOnlyFromARunThatWentThrough) {
+    const std::string link = file + ".link", target = std::filesystem::path(file).parent_path().string() + "/made.jsonl";
+    std::filesystem::create_symlink("made.jsonl", link);
+    const ProgramRun refused = Program(Refused(link));
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    const ProgramRun through = Program(Through(link));
+    EXPECT_EQ(through.exitCode, 0) << through.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(IsTheDump(Contents(target)));
+}
+
+// A name so long that the name written beside it would be past what the
+// file system takes (250 bytes and the suffix) is written all the same, and
+// kept by a refused run.
+TEST(HostProgramEquationFile, ALongNameIsWritten) {
+    const std::string folder = qztest::OwnFolder();
+    const std::string file = folder + std::string(250, 'e');
+    Put(file, "earlier\n");
+    const ProgramRun refused = Program(Refused(file));
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_EQ(Contents(file), "earlier\n");
+    const ProgramRun through = Program(Through(file));
+    EXPECT_EQ(through.exitCode, 0) << through.err;
+    EXPECT_TRUE(IsTheDump(Contents(file)));
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names += !entry.path().empty();
+    EXPECT_EQ(names, 1u);
+    std::filesystem::remove_all(folder);
+}
+
+// A file the user may write, in a folder the user may not write into: no
+// name can be made beside it, so it is written in place, and emptied only
+// when the dump begins: a run refused before keeps it. Run as another user
+// when the test runs as root, whom no folder refuses.
+TEST(HostProgramEquationFile, AWritableFileInAFolderNotWritableIsWritten) {
+    const std::string folder = qztest::OwnFolder();
+    const std::string file = folder + "equations.jsonl";
+    Put(file, "earlier\n");
+    std::string user;
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "run as root without setpriv";
+        user = "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"";
+    } else {
+        user = "exec \"$0\" \"$@\"";
+    }
+    chmod(file.c_str(), 0666);
+    chmod(folder.c_str(), 0555);
+    const ProgramRun refused = qztest::ProgramInShell(user, Refused(file));
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_EQ(Contents(file), "earlier\n");
+    const ProgramRun through = qztest::ProgramInShell(user, Through(file));
+    EXPECT_EQ(through.exitCode, 0) << through.err;
+    EXPECT_TRUE(IsTheDump(Contents(file)));
+    chmod(folder.c_str(), 0755);
+    std::filesystem::remove_all(folder);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "tools/interrupt_cleanup.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstring>
+
+#include <unistd.h>
+#endif
+
+namespace qztool {
+
+#ifdef _WIN32
+void RemoveOnInterrupt(const std::string&) {}
+void KeepOnInterrupt() {}
+#else
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+
+// The handler reads only these: the path is copied before it is armed.
+char g_path[4096];
+volatile std::sig_atomic_t g_armed = 0;
+struct sigaction g_before[kSignalCount];
+bool g_installed[kSignalCount] = {};
+
+extern "C" void RemoveAndDie(int signal) {
+    if (g_armed) unlink(g_path);
+    // Dies of the signal with its default action once the handler returns
+    // (the signal is held until then).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+}  // namespace
+
+void RemoveOnInterrupt(const std::string& path) {
+    KeepOnInterrupt();
+    if (path.size() >= sizeof g_path) return;  // longer than any path the system takes
+    std::memcpy(g_path, path.c_str(), path.size() + 1);
+    g_armed = 1;
+    struct sigaction remove {};
+    remove.sa_handler = RemoveAndDie;
+    sigemptyset(&remove.sa_mask);
+    for (const int s : kSignals) sigaddset(&remove.sa_mask, s);  // one removal at a time
+    for (int k = 0; k < kSignalCount; ++k) {
+        if (sigaction(kSignals[k], nullptr, &g_before[k]) != 0 || g_before[k].sa_handler == SIG_IGN) continue;
+        g_installed[k] = sigaction(kSignals[k], &remove, nullptr) == 0;
+    }
+}
+
+void KeepOnInterrupt() {
+    g_armed = 0;
+    for (int k = 0; k < kSignalCount; ++k) {
+        if (g_installed[k]) sigaction(kSignals[k], &g_before[k], nullptr);
+        g_installed[k] = false;
+    }
+}
+#endif
+
+}  // namespace qztool

@@ -1,0 +1,18 @@
+// A file that an interrupted run removes: the equation file written under a
+// name of its own until the run ends. Ctrl-C (SIGINT), SIGTERM and SIGHUP
+// remove it and then end the process by the same signal, as they would have
+// without it, so that the exit status still tells the signal. A signal that
+// was ignored when the program started (nohup, a background job) stays
+// ignored. SIGKILL cannot be caught: the file stays. One file at a time.
+// Windows: nothing is removed.
+#pragma once
+#include <string>
+
+namespace qztool {
+
+// From now on, until KeepOnInterrupt, the signals above remove `path`.
+void RemoveOnInterrupt(const std::string& path);
+// The signals act as before RemoveOnInterrupt again.
+void KeepOnInterrupt();
+
+}  // namespace qztool

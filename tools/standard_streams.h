@@ -1,0 +1,37 @@
+// The program's standard descriptors. A job started by a daemon or cron may
+// begin with one of them closed; the first file the program opened would
+// then take its number, and what the program prints for people would go into
+// that file. They are opened on the null device at the start instead, before
+// anything else is opened. A standard output that was closed stays a place
+// nothing reaches: what the user asked to be printed there is reported as
+// not written.
+#pragma once
+#include <string>
+
+namespace qztool {
+
+// Opens each of standard input, output and error that is closed on the null
+// device. The first thing the program does.
+void OpenStandardStreams();
+
+// True when standard output was closed when the program started.
+bool StandardOutputWasClosed();
+
+// Hands what standard output holds to the system, remembering the reason of
+// a failure for StandardOutputWritten (the stream's own buffer forgets it).
+void FlushStandardOutput();
+
+// Whether everything printed on standard output reached it: false, with the
+// system's reason, when a write failed or standard output was closed.
+bool StandardOutputWritten(std::string& reason);
+
+// Forgets a failure of the stream: while standard output was lent to
+// standard error (for a dump on standard output), what failed was not it.
+void ForgetStandardOutputFailure();
+
+// The exit code of a run once its standard output is checked and closed: a
+// run that went through (0, or 3) but whose output was not all written ends
+// with 2 and the reason, as a failed equation file does.
+int FinishStandardOutput(int code);
+
+}  // namespace qztool
