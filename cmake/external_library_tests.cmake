@@ -24,16 +24,19 @@ if(TARGET qzhostprog)
     set(qz_external_target -DCXX_COMPILER=${CMAKE_CXX_COMPILER})
   endif()
   foreach(build_type "" Debug Release)
+    # The test's name, and its folder in the build: external_library[_debug].
+    set(name external_model_library)
+    set(folder external_library)
     if(build_type)
-      string(TOLOWER "external_model_library_${build_type}" name)
-    else()
-      set(name external_model_library)
+      string(TOLOWER "_${build_type}" suffix)
+      string(APPEND name "${suffix}")
+      string(APPEND folder "${suffix}")
     endif()
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND}
               -DBUILD_DIR=${CMAKE_BINARY_DIR}
               -DSOURCE=${CMAKE_SOURCE_DIR}/tests/external_library
-              -DWORK_DIR=${CMAKE_BINARY_DIR}/${name}
+              -DWORK_DIR=${CMAKE_BINARY_DIR}/${folder}
               -DGENERATOR=${CMAKE_GENERATOR}
               -DCXX_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
               ${qz_external_target}
