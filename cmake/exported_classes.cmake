@@ -3,7 +3,8 @@
 # QZ_SIZE_T to the demangled std::size_t of the library's system): every
 # member of the 28 keyed arrays, of the references and placeholders
 # (framework/wrapper_instances.cpp) and of the typed arrays
-# (framework/typed_array_names.h) that the library makes, and every data
+# (framework/typed_array_names.h), of the port arrays and of the multiport
+# bases that the library makes, and every data
 # static of the library. Sets QZ_REQUIRED_MEMBERS and, entry for entry,
 # QZ_REQUIRED_OWNERS (the class, or "data static").
 #
@@ -187,6 +188,40 @@ foreach(line IN LISTS typed_lines)
     "${c}::v()"
     "${c}::operator()(${keys})"
     "${c}::NewElement()"
+    "vtable for ${c}"
+    "typeinfo for ${c}"
+    ${allocation})
+endforeach()
+
+# The port arrays and multiport bases that the library makes
+# (generic/port_array.cpp, generic/multiport.cpp).
+foreach(port QZ_CONTROLPORT QZ_GENERICPORT QZ_CONNECTIONPORT)
+  set(c "QZ_ARRAY_S<${port}, ${port}>")
+  qz_allocation_members(allocation "${c}")
+  qz_require_members("${c}"
+    "${c}::QZ_ARRAY_S()"
+    "${c}::QZ_ARRAY_S(${c} const&)"
+    "${c}::QZ_ARRAY_S(${c}&&)"
+    "${c}::~QZ_ARRAY_S()"
+    "${c}::operator=(${c} const&)"
+    "${c}::operator=(${c}&&)"
+    "${c}::operator*()"
+    "${c}::v()"
+    "${c}::operator()(char const*)"
+    "${c}::NewElement()"
+    "vtable for ${c}"
+    "typeinfo for ${c}"
+    ${allocation})
+  set(c "QZ_MULTIPORT<${port}>")
+  qz_allocation_members(allocation "${c}")
+  qz_require_members("${c}"
+    "${c}::QZ_MULTIPORT()"
+    "${c}::~QZ_MULTIPORT()"
+    "${c}::operator=(${c} const&)"
+    "${c}::operator=(${c}&&)"
+    "${c}::operator*()"
+    "${c}::CreateConnectionPort(char const*, unsigned int)"
+    "${c}::FindConnectionPort(char const*)"
     "vtable for ${c}"
     "typeinfo for ${c}"
     ${allocation})
