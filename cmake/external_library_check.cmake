@@ -34,9 +34,15 @@ set(install_dir "${WORK_DIR}/install")
 run("installing ${BUILD_DIR}" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${install_dir}")
 
 file(COPY "${SOURCE}/" DESTINATION "${WORK_DIR}/source")
-set(options -G "${GENERATOR}" -DCMAKE_PREFIX_PATH=${install_dir}
-            "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
-            "-DCMAKE_SHARED_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+set(options -G "${GENERATOR}" -DCMAKE_PREFIX_PATH=${install_dir} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+# Flags only when given: an empty one would replace the toolchain's own
+# (the Windows toolchain links the runtime in statically).
+if(CXX_FLAGS)
+  list(APPEND options "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+endif()
+if(LINK_FLAGS)
+  list(APPEND options "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" "-DCMAKE_SHARED_LINKER_FLAGS=${LINK_FLAGS}")
+endif()
 foreach(setting CXX_COMPILER CXX_COMPILER_LAUNCHER=CXX_LAUNCHER BUILD_TYPE TOOLCHAIN_FILE=TOOLCHAIN)
   string(REPLACE "=" ";" setting "${setting}")
   list(GET setting 0 name)
