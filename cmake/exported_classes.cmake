@@ -1,11 +1,12 @@
 # The exported members that a model library of its own links against, by
 # their demangled names (included by check_exports.cmake, which sets
-# QZ_SIZE_T to the demangled std::size_t of the library's system): every
-# member of the 28 keyed arrays, of the references and placeholders
-# (framework/wrapper_instances.cpp) and of the typed arrays
+# QZ_SIZE_T and QZ_INT64 to the demangled std::size_t and std::int64_t of the
+# library's system): every member of the 28 keyed arrays, of the references
+# and placeholders (framework/wrapper_instances.cpp) and of the typed arrays
 # (framework/typed_array_names.h), of the port arrays and of the multiport
-# bases that the library makes, and every data
-# static of the library. Sets QZ_REQUIRED_MEMBERS and, entry for entry,
+# bases, and every public member of the procedure types' templates
+# (framework/interpolate.h) that the library makes, and every data static of
+# the library. Sets QZ_REQUIRED_MEMBERS and, entry for entry,
 # QZ_REQUIRED_OWNERS (the class, or "data static").
 #
 # A module built without optimisation calls every member that it uses, inline
@@ -46,8 +47,8 @@ set(QZ_REQUIRED_OWNERS "")
 foreach(name IN LISTS QZ_DATA_STATICS)
   list(APPEND QZ_REQUIRED_OWNERS "data static")
 endforeach()
-if(NOT QZ_SIZE_T)
-  message(FATAL_ERROR "exported_classes: QZ_SIZE_T not set")
+if(NOT QZ_SIZE_T OR NOT QZ_INT64)
+  message(FATAL_ERROR "exported_classes: QZ_SIZE_T or QZ_INT64 not set")
 endif()
 # qz_require_members(OWNER MEMBER...): OWNER's members, each required.
 function(qz_require_members owner)
@@ -222,6 +223,80 @@ foreach(port QZ_CONTROLPORT QZ_GENERICPORT QZ_CONNECTIONPORT)
     "${c}::operator*()"
     "${c}::CreateConnectionPort(char const*, unsigned int)"
     "${c}::FindConnectionPort(char const*)"
+    "vtable for ${c}"
+    "typeinfo for ${c}"
+    ${allocation})
+endforeach()
+
+# The procedure types' templates that the library makes and exports
+# (framework/interpolate.h), each with every public member: the
+# construction, the inspection, the argument interface, the table, the call
+# and the packing.
+file(STRINGS "${SOURCE_DIR}/framework/interpolate.h" procedure_lines
+     REGEX "^extern template class QZ_EXPORT QZ_ProcedureTemplate<.*>;$")
+set(QZ_PROCEDURE_TEMPLATES "")
+foreach(line IN LISTS procedure_lines)
+  string(REGEX REPLACE "^extern template class QZ_EXPORT (.*);$" "\\1" c "${line}")
+  list(APPEND QZ_PROCEDURE_TEMPLATES "${c}")
+endforeach()
+if(NOT QZ_PROCEDURE_TEMPLATES)
+  message(FATAL_ERROR "exported_classes: framework/interpolate.h declares no procedure template instance")
+endif()
+foreach(c IN LISTS QZ_PROCEDURE_TEMPLATES)
+  qz_allocation_members(allocation "${c}")
+  qz_require_members("${c}"
+    "${c}::QZ_ProcedureTemplate()"
+    "${c}::QZ_ProcedureTemplate(${c} const&)"
+    "${c}::QZ_ProcedureTemplate(${c}&&)"
+    "${c}::~QZ_ProcedureTemplate()"
+    "${c}::operator=(${c} const&)"
+    "${c}::operator=(${c}&&)"
+    "${c}::kArgs"
+    "${c}::P()"
+    "${c}::P() const"
+    "${c}::ByReference(int) const"
+    "${c}::GetIntegerArg(int) const"
+    "${c}::GetRealArg(int) const"
+    "${c}::GetStringArg(int) const"
+    "${c}::GetOffsets(int)"
+    "${c}::GetOffset(int) const"
+    "${c}::SetOffset(${QZ_INT64})"
+    "${c}::DimensionSize(int) const"
+    "${c}::FirstOutputDim() const"
+    "${c}::WordCount() const"
+    "${c}::Sizing() const"
+    "${c}::CallSiteFits() const"
+    "${c}::Rows() const"
+    "${c}::Cols() const"
+    "${c}::Argument()"
+    "${c}::Argument(QZ_VarParam&)"
+    "${c}::Argument(double)"
+    "${c}::Argument(QZ_IntegerSetIter&)"
+    "${c}::Argument(int)"
+    "${c}::Argument(QZ_StringSetIter&)"
+    "${c}::Argument(char const*)"
+    "${c}::LastArgument()"
+    "${c}::NZAndEqnContribution(QZ_StructureTypeEx*, int, int&)"
+    "${c}::NZAndEqnContribution(QZ_ModelTypeEx*, int, int&)"
+    "${c}::CreateEquationsAndSetGroup(int, int, ${QZ_INT64}*&, ${QZ_INT64}*&, int&, QZ_StructureTypeEx*, char const*, int)"
+    "${c}::CreateEquationsAndSetGroup(int, int, ${QZ_INT64}*&, ${QZ_INT64}*&, int&, QZ_ModelTypeEx*, char const*, int)"
+    "${c}::SetDimensionSize(${QZ_INT64})"
+    "${c}::Element(QZ_VarParam&)"
+    "${c}::Jacobian(double*, int&)"
+    "${c}::Residuals(double*, int&)"
+    "${c}::InitializeCStrings()"
+    "${c}::CallFn(int, bool)"
+    "${c}::PackInputVars()"
+    "${c}::PackOutputVars()"
+    "${c}::PackVal(int)"
+    "${c}::PackVal(double)"
+    "${c}::PackVal(char const*)"
+    "${c}::PackVarInteger()"
+    "${c}::PackVarReal()"
+    "${c}::PackVarString()"
+    "${c}::UnpackInputVars()"
+    "${c}::CreateDerivatives()"
+    "${c}::NegateDerivatives()"
     "vtable for ${c}"
     "typeinfo for ${c}"
     ${allocation})

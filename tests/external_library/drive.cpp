@@ -136,6 +136,15 @@ bool Drive(QZ_ModelType& model) {
     return true;
 }
 
+// The library's own call site of the model library's interpolation procedure
+// (interpolate_site.cpp).
+void CheckInterpolateSite(void* library) {
+    using SiteCheck = const char* (*)();
+    auto check = reinterpret_cast<SiteCheck>(qzhost::FindSymbol(library, "TRAYSInterpolateCheck"));
+    const char* failed = check ? check() : "TRAYSInterpolateCheck not exported";
+    if (failed) Check(false, std::string("interpolation call site: ") + failed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +170,7 @@ int main(int argc, char** argv) {
         Drive(*model);
     }
     if (object) object->Release();
+    CheckInterpolateSite(library);
     qzhost::CloseLibrary(library);
     if (failures) return 1;
     std::printf("qztrays_drive: TRAYS from %s: 12 equations over HOLDUP(species, tray) and LIQUID(tray, species, "
