@@ -4,11 +4,12 @@
 #         -DSOURCE_DIR=<repo> -P check_exports.cmake
 # Every creatable type that the sources declare (QZ_DECLARE_CREATABLE) must be
 # exported under the plain names <TYPE>Factory, <TYPE>PropertyInfo,
-# _Compatibility<TYPE> and _JacData<TYPE>; every member of the 28 keyed arrays
-# and every data static (cmake/exported_classes.cmake) under its decorated
-# name; the library's own allocation operators must not be exported; and a
-# DLL must carry one resource of type CONTENT, name XML, language 2057 (0x809)
-# and 99 bytes.
+# _Compatibility<TYPE> and _JacData<TYPE>; every member of the 28 keyed
+# arrays, of the references and placeholders, of the typed arrays and of the
+# procedure types' templates that the library makes, and every data static
+# (cmake/exported_classes.cmake), under its decorated name; the library's own
+# allocation operators must not be exported; and a DLL must carry one
+# resource of type CONTENT, name XML, language 2057 (0x809) and 99 bytes.
 foreach(var LIBRARY SOURCE_DIR)
   if(NOT ${var})
     message(FATAL_ERROR "check_exports: ${var} not given")
@@ -110,6 +111,15 @@ foreach(type IN LISTS types)
     endif()
   endforeach()
 endforeach()
+# std::size_t and std::int64_t, demangled: 64 bits are an (unsigned) long on
+# Linux and an (unsigned) long long on Windows.
+if(NM)
+  set(QZ_SIZE_T "unsigned long")
+  set(QZ_INT64 "long")
+else()
+  set(QZ_SIZE_T "unsigned long long")
+  set(QZ_INT64 "long long")
+endif()
 include("${SOURCE_DIR}/cmake/exported_classes.cmake")
 list(LENGTH QZ_REQUIRED_MEMBERS required_count)
 math(EXPR last "${required_count} - 1")
@@ -155,9 +165,13 @@ if(problems)
   message(FATAL_ERROR "check_exports: ${LIBRARY}:\n  ${text}")
 endif()
 list(JOIN types " " type_text)
+list(LENGTH QZ_WRAPPED_TYPES wrapped_count)
+list(LENGTH QZ_TYPED_ARRAYS typed_count)
+list(LENGTH QZ_PROCEDURE_TEMPLATES procedure_count)
 message(STATUS "check_exports: ${LIBRARY}: ${export_count} exported names; "
                "all four entries of ${type_count} types (${type_text}); ${required_count} members of the "
-               "keyed arrays and data statics")
+               "28 keyed arrays, the references and placeholders of ${wrapped_count} types, "
+               "${typed_count} typed arrays, the procedure templates (${procedure_count}), and the data statics")
 if(OBJDUMP)
   message(STATUS "check_exports: resource CONTENT/XML 2057, 99 bytes")
 endif()

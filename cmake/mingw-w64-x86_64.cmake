@@ -17,9 +17,16 @@ set(CMAKE_C_COMPILER   ${MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER  ${MINGW_TRIPLE}-windres)
 
-# Look for headers and libraries only in the target sysroot, for programs
-# only on the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})
+# Look for headers, libraries and packages only in the target sysroot and in
+# the prefixes given for Windows files (CMAKE_PREFIX_PATH, as a variable or in
+# the environment: an installed Windows package of the model library), for
+# programs only on the build machine. A prefix is searched as it is only when
+# it is a root itself; any other would be looked for under the sysroot.
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
+if(DEFINED ENV{CMAKE_PREFIX_PATH})
+  string(REPLACE ":" ";" qz_environment_prefixes "$ENV{CMAKE_PREFIX_PATH}")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${qz_environment_prefixes})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

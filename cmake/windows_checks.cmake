@@ -18,3 +18,7 @@ if(TARGET qzhostprog)
   add_test(NAME qzhostprog_types COMMAND qzhostprog types)
   set_tests_properties(qzhostprog_types PROPERTIES TIMEOUT 120)
 endif()
+
+# A model library of its own, cross-built against the installed files in
+# three build types and driven under wine.
+include(${CMAKE_SOURCE_DIR}/cmake/external_library_tests.cmake)

@@ -35,20 +35,26 @@
 #define QZ_OWN_EXPORT __attribute__((visibility("default")))
 #endif
 
-// Declares the four exported entries of TYPE with the export mark ATTR.
-#define QZ_DECLARE_CREATABLE_ENTRIES(ATTR, TYPE, CLASS)                \
-    extern "C" {                                                       \
-    ATTR CLASS* TYPE##Factory();                                       \
-    ATTR void* TYPE##PropertyInfo();                                   \
-    ATTR extern const std::int32_t _Compatibility##TYPE[4];            \
-    ATTR extern unsigned char _JacData##TYPE[224];                     \
+// Declares the four exported entries of a type, given by their names, with
+// the export mark ATTR.
+#define QZ_DECLARE_CREATABLE_ENTRIES(ATTR, CLASS, FACTORY, PROPERTY_INFO, COMPATIBILITY, JAC_DATA) \
+    extern "C" {                                                                                 \
+    ATTR CLASS* FACTORY();                                                                       \
+    ATTR void* PROPERTY_INFO();                                                                  \
+    ATTR extern const std::int32_t COMPATIBILITY[4];                                             \
+    ATTR extern unsigned char JAC_DATA[224];                                                     \
     }
 
 // Declares the four exported entries of one of the model library's types
-// (use in the type's header).
-#define QZ_DECLARE_CREATABLE(TYPE, CLASS) QZ_DECLARE_CREATABLE_ENTRIES(QZ_EXPORT, TYPE, CLASS)
+// (use in the type's header). TYPE is pasted into the names right here, never
+// handed on by itself: a macro of the same name as a type (the C library's
+// math.h defines DOMAIN outside strict ISO mode) then cannot replace it.
+#define QZ_DECLARE_CREATABLE(TYPE, CLASS) \
+    QZ_DECLARE_CREATABLE_ENTRIES(QZ_EXPORT, CLASS, TYPE##Factory, TYPE##PropertyInfo, _Compatibility##TYPE, _JacData##TYPE)
 // The same for a type of a model library of its own, built on this one.
-#define QZ_DECLARE_OWN_CREATABLE(TYPE, CLASS) QZ_DECLARE_CREATABLE_ENTRIES(QZ_OWN_EXPORT, TYPE, CLASS)
+#define QZ_DECLARE_OWN_CREATABLE(TYPE, CLASS)                                                        \
+    QZ_DECLARE_CREATABLE_ENTRIES(QZ_OWN_EXPORT, CLASS, TYPE##Factory, TYPE##PropertyInfo, _Compatibility##TYPE, \
+                                 _JacData##TYPE)
 
 // Defines them (use in the type's source, after the declaration, which gives
 // them their export mark). The factory hands out a new instance holding one

@@ -37,7 +37,7 @@ public:
     QZ_KeyedBase(const QZ_KeyedBase& o);
     QZ_KeyedBase(QZ_KeyedBase&& o);
     ~QZ_KeyedBase() override;
-    QZ_LIBRARY_ALLOCATION
+    QZ_LIBRARY_ALLOCATION_DECLARED
     // Takes the source's key sets. The elements stay this array's own: each
     // one whose key combination the new key sets still hold moves to its
     // place in the new grid, the others are given back.

@@ -25,6 +25,8 @@ QZ_KeyedBase<Kinds...>::QZ_KeyedBase(QZ_KeyedBase&& o) : QZ_Matrix(o) {
 template <QZ_KeyKind... Kinds>
 QZ_KeyedBase<Kinds...>::~QZ_KeyedBase() = default;
 
+QZ_LIBRARY_ALLOCATION_MEMBERS((template <QZ_KeyKind... Kinds>), QZ_KeyedBase<Kinds...>)
+
 template <QZ_KeyKind... Kinds>
 QZ_KeyedBase<Kinds...>& QZ_KeyedBase<Kinds...>::operator=(const QZ_KeyedBase& o) {
     if (this == &o) return *this;

@@ -42,30 +42,28 @@ public:
     QZ_ProcedureTemplate& operator=(const QZ_ProcedureTemplate& o);
     QZ_ProcedureTemplate& operator=(QZ_ProcedureTemplate&& o);
     ~QZ_ProcedureTemplate() override;
-    QZ_LIBRARY_ALLOCATION
+    QZ_LIBRARY_ALLOCATION_DECLARED
 
-    Proc* P() { return static_cast<Proc*>(this); }
-    const Proc* P() const { return static_cast<const Proc*>(this); }
+    Proc* P();
+    const Proc* P() const;
 
-    bool ByReference(int i) const { return InRange(i) && m_byReference[i]; }
-    int GetIntegerArg(int i) const { return InRange(i) ? m_constants[i].Integer() : 0; }
-    double GetRealArg(int i) const { return InRange(i) ? m_constants[i].Real() : 0.0; }
-    const char* GetStringArg(int i) const { return InRange(i) ? m_constants[i].String() : ""; }
-    std::int64_t* GetOffsets(int i) { return &m_offsets[i]; }
-    std::int64_t GetOffset(int i) const { return InRange(i) ? m_offsets[i] - Base::LanguageBaseIndex() : 0; }
-    void SetOffset(std::int64_t w) {
-        if (InRange(m_arg)) m_offsets[m_arg] = w + Base::LanguageBaseIndex();
-    }
+    bool ByReference(int i) const;
+    int GetIntegerArg(int i) const;
+    double GetRealArg(int i) const;
+    const char* GetStringArg(int i) const;
+    std::int64_t* GetOffsets(int i);
+    std::int64_t GetOffset(int i) const;
+    void SetOffset(std::int64_t w);
 
     // Inspection of what the argument passes recorded.
-    std::int64_t DimensionSize(int i) const { return i >= 0 && i <= NDims ? m_dims[i] : 0; }
-    int FirstOutputDim() const { return m_firstOutputDim; }
-    std::int64_t WordCount() const { return m_words; }
-    bool Sizing() const { return m_sizing; }
+    std::int64_t DimensionSize(int i) const;
+    int FirstOutputDim() const;
+    std::int64_t WordCount() const;
+    bool Sizing() const;
     // False when the call site's arguments did not fit the description.
-    bool CallSiteFits() const { return !m_badCallSite; }
-    const std::int64_t* Rows() const { return m_rows; }
-    const std::int64_t* Cols() const { return m_cols; }
+    bool CallSiteFits() const;
+    const std::int64_t* Rows() const;
+    const std::int64_t* Cols() const;
 
     // The argument interface.
     void Argument() override;
@@ -101,8 +99,8 @@ public:
     bool PackVarReal();
     bool PackVarString();
     void UnpackInputVars();
-    int CreateDerivatives() { return Base::HandleDerivatives(false); }
-    int NegateDerivatives() { return Base::HandleDerivatives(true); }
+    int CreateDerivatives();
+    int NegateDerivatives();
 
 private:
     static bool InRange(int i) { return i >= 0 && i < kArgs; }
@@ -192,6 +190,105 @@ void QZ_PROC::FreeIndexArrays() {
     MyFree(m_rows);
     MyFree(m_cols);
     m_rows = m_cols = nullptr;
+}
+
+// The allocation operators and the accessors are defined out of the class,
+// so none is inline: the model library exports every member of the instance
+// that it makes (framework/interpolate.h), and a module that imports it finds
+// each member it calls there, however it was built.
+QZ_LIBRARY_ALLOCATION_MEMBERS((QZ_PROC_TEMPLATE), QZ_PROC)
+
+// ---------------------------------------------------------------------------
+// The arguments recorded
+
+QZ_PROC_TEMPLATE
+Proc* QZ_PROC::P() {
+    return static_cast<Proc*>(this);
+}
+
+QZ_PROC_TEMPLATE
+const Proc* QZ_PROC::P() const {
+    return static_cast<const Proc*>(this);
+}
+
+QZ_PROC_TEMPLATE
+bool QZ_PROC::ByReference(int i) const {
+    return InRange(i) && m_byReference[i];
+}
+
+QZ_PROC_TEMPLATE
+int QZ_PROC::GetIntegerArg(int i) const {
+    return InRange(i) ? m_constants[i].Integer() : 0;
+}
+
+QZ_PROC_TEMPLATE
+double QZ_PROC::GetRealArg(int i) const {
+    return InRange(i) ? m_constants[i].Real() : 0.0;
+}
+
+QZ_PROC_TEMPLATE
+const char* QZ_PROC::GetStringArg(int i) const {
+    return InRange(i) ? m_constants[i].String() : "";
+}
+
+QZ_PROC_TEMPLATE
+std::int64_t* QZ_PROC::GetOffsets(int i) {
+    return &m_offsets[i];
+}
+
+QZ_PROC_TEMPLATE
+std::int64_t QZ_PROC::GetOffset(int i) const {
+    return InRange(i) ? m_offsets[i] - Base::LanguageBaseIndex() : 0;
+}
+
+QZ_PROC_TEMPLATE
+void QZ_PROC::SetOffset(std::int64_t w) {
+    if (InRange(m_arg)) m_offsets[m_arg] = w + Base::LanguageBaseIndex();
+}
+
+QZ_PROC_TEMPLATE
+std::int64_t QZ_PROC::DimensionSize(int i) const {
+    return i >= 0 && i <= NDims ? m_dims[i] : 0;
+}
+
+QZ_PROC_TEMPLATE
+int QZ_PROC::FirstOutputDim() const {
+    return m_firstOutputDim;
+}
+
+QZ_PROC_TEMPLATE
+std::int64_t QZ_PROC::WordCount() const {
+    return m_words;
+}
+
+QZ_PROC_TEMPLATE
+bool QZ_PROC::Sizing() const {
+    return m_sizing;
+}
+
+QZ_PROC_TEMPLATE
+bool QZ_PROC::CallSiteFits() const {
+    return !m_badCallSite;
+}
+
+QZ_PROC_TEMPLATE
+const std::int64_t* QZ_PROC::Rows() const {
+    return m_rows;
+}
+
+QZ_PROC_TEMPLATE
+const std::int64_t* QZ_PROC::Cols() const {
+    return m_cols;
+}
+
+QZ_PROC_TEMPLATE
+int QZ_PROC::CreateDerivatives() {
+    return Base::HandleDerivatives(false);
+}
+
+QZ_PROC_TEMPLATE
+int QZ_PROC::NegateDerivatives() {
+    return Base::HandleDerivatives(true);
 }
 
 // ---------------------------------------------------------------------------

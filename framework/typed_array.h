@@ -2,12 +2,20 @@
 // element for a key tuple; the typed array makes a missing element when the
 // host asks for it (NewElement). An element that cannot be made is reported
 // by qz::Refused from the element access, never as a null reference.
+//
+// The members are defined out of the classes, so none is inline: the model
+// library makes and exports the instances that its types hold
+// (framework/typed_array_names.h), and a module that uses one of those finds
+// each member it calls there, however it was built.
 #pragma once
+#include <utility>
+
 #include "framework/keyed_array.h"
 #include "framework/lib_new.h"
 #include "framework/library_owned.h"
 #include "framework/refusal.h"
 #include "host/qz_matrix.h"
+#include "host/qz_params.h"
 
 namespace qz {
 
@@ -25,68 +33,80 @@ QZ_Type* NewArrayElement() {
 
 }  // namespace qz
 
+// The members of a typed array of one, two or three integer keys; KEYS are the
+// parameters of its element access and ARGS their names, in parentheses.
+#define QZ_TYPED_ARRAY_DECLARATIONS(ARRAY, KEYS) \
+public:                                          \
+    ARRAY();                                     \
+    ARRAY(const ARRAY& o);                       \
+    ARRAY(ARRAY&& o);                            \
+    ~ARRAY() override;                           \
+    QZ_LIBRARY_ALLOCATION_DECLARED               \
+    ARRAY& operator=(const ARRAY& o);            \
+    ARRAY& operator=(ARRAY&& o);                 \
+    ARRAY& operator*();                          \
+    ARRAY& v();                                  \
+    T& operator() KEYS;                          \
+    QZ_Type* NewElement() override;
+
+#define QZ_TYPED_ARRAY_DEFINITIONS(ARRAY, BASE, KEYS, ARGS)                                                 \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>::ARRAY() = default;                                                                       \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>::ARRAY(const ARRAY& o) : BASE(o) {}                                                       \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>::ARRAY(ARRAY&& o) : BASE(std::move(o)) {}                                                 \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>::~ARRAY() = default;                                                                      \
+    QZ_LIBRARY_ALLOCATION_MEMBERS((template <class T, class T2>), ARRAY<T, T2>)                            \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>& ARRAY<T, T2>::operator=(const ARRAY& o) {                                                \
+        BASE::operator=(o);                                                                                \
+        return *this;                                                                                      \
+    }                                                                                                      \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>& ARRAY<T, T2>::operator=(ARRAY&& o) {                                                     \
+        BASE::operator=(std::move(o));                                                                     \
+        return *this;                                                                                      \
+    }                                                                                                      \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>& ARRAY<T, T2>::operator*() {                                                              \
+        return *this;                                                                                      \
+    }                                                                                                      \
+    template <class T, class T2>                                                                           \
+    ARRAY<T, T2>& ARRAY<T, T2>::v() {                                                                      \
+        return *this;                                                                                      \
+    }                                                                                                      \
+    template <class T, class T2>                                                                           \
+    T& ARRAY<T, T2>::operator() KEYS {                                                                     \
+        return qz::Made<T>(Find ARGS);                                                                     \
+    }                                                                                                      \
+    template <class T, class T2>                                                                           \
+    QZ_Type* ARRAY<T, T2>::NewElement() {                                                                  \
+        return qz::NewArrayElement<T>();                                                                   \
+    }
+
 template <class T, class T2>
 class QZ_ARRAY_I : public QZ_BASE_I {
-public:
-    QZ_ARRAY_I() = default;
-    QZ_ARRAY_I(const QZ_ARRAY_I& o) : QZ_BASE_I(o) {}
-    QZ_ARRAY_I(QZ_ARRAY_I&& o) : QZ_BASE_I(std::move(o)) {}
-    ~QZ_ARRAY_I() override = default;
-    QZ_LIBRARY_ALLOCATION
-    QZ_ARRAY_I& operator=(const QZ_ARRAY_I& o) {
-        QZ_BASE_I::operator=(o);
-        return *this;
-    }
-    QZ_ARRAY_I& operator=(QZ_ARRAY_I&& o) {
-        QZ_BASE_I::operator=(std::move(o));
-        return *this;
-    }
-    QZ_ARRAY_I& operator*() { return *this; }
-    QZ_ARRAY_I& v() { return *this; }
-    T& operator()(int k1) { return qz::Made<T>(Find(k1)); }
-    QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
+    QZ_TYPED_ARRAY_DECLARATIONS(QZ_ARRAY_I, (int k1))
 };
+QZ_TYPED_ARRAY_DEFINITIONS(QZ_ARRAY_I, QZ_BASE_I, (int k1), (k1))
 
 template <class T, class T2>
 class QZ_ARRAY_II : public QZ_BASE_II {
-public:
-    QZ_ARRAY_II() = default;
-    QZ_ARRAY_II(const QZ_ARRAY_II& o) : QZ_BASE_II(o) {}
-    QZ_ARRAY_II(QZ_ARRAY_II&& o) : QZ_BASE_II(std::move(o)) {}
-    ~QZ_ARRAY_II() override = default;
-    QZ_LIBRARY_ALLOCATION
-    QZ_ARRAY_II& operator=(const QZ_ARRAY_II& o) {
-        QZ_BASE_II::operator=(o);
-        return *this;
-    }
-    QZ_ARRAY_II& operator=(QZ_ARRAY_II&& o) {
-        QZ_BASE_II::operator=(std::move(o));
-        return *this;
-    }
-    QZ_ARRAY_II& operator*() { return *this; }
-    QZ_ARRAY_II& v() { return *this; }
-    T& operator()(int k1, int k2) { return qz::Made<T>(Find(k1, k2)); }
-    QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
+    QZ_TYPED_ARRAY_DECLARATIONS(QZ_ARRAY_II, (int k1, int k2))
 };
+QZ_TYPED_ARRAY_DEFINITIONS(QZ_ARRAY_II, QZ_BASE_II, (int k1, int k2), (k1, k2))
 
 template <class T, class T2>
 class QZ_ARRAY_III : public QZ_BASE_III {
-public:
-    QZ_ARRAY_III() = default;
-    QZ_ARRAY_III(const QZ_ARRAY_III& o) : QZ_BASE_III(o) {}
-    QZ_ARRAY_III(QZ_ARRAY_III&& o) : QZ_BASE_III(std::move(o)) {}
-    ~QZ_ARRAY_III() override = default;
-    QZ_LIBRARY_ALLOCATION
-    QZ_ARRAY_III& operator=(const QZ_ARRAY_III& o) {
-        QZ_BASE_III::operator=(o);
-        return *this;
-    }
-    QZ_ARRAY_III& operator=(QZ_ARRAY_III&& o) {
-        QZ_BASE_III::operator=(std::move(o));
-        return *this;
-    }
-    QZ_ARRAY_III& operator*() { return *this; }
-    QZ_ARRAY_III& v() { return *this; }
-    T& operator()(int k1, int k2, int k3) { return qz::Made<T>(Find(k1, k2, k3)); }
-    QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
+    QZ_TYPED_ARRAY_DECLARATIONS(QZ_ARRAY_III, (int k1, int k2, int k3))
 };
+QZ_TYPED_ARRAY_DEFINITIONS(QZ_ARRAY_III, QZ_BASE_III, (int k1, int k2, int k3), (k1, k2, k3))
+
+// The instances that the library's types hold: made once, in the model
+// library (framework/typed_array.cpp), and exported from it.
+class QZ_SECTIONDATAMODEL;
+#define QZ_TYPED_ARRAY(ARRAY, T) extern template class QZ_EXPORT ARRAY<T, T>;
+#include "framework/typed_array_names.h"
+#undef QZ_TYPED_ARRAY

@@ -11,6 +11,14 @@ QZ_MULTIPORT<P>::QZ_MULTIPORT() {
 template <class P>
 QZ_MULTIPORT<P>::~QZ_MULTIPORT() = default;
 
+// Out of line, like every member: the DLL exports what it defines here.
+QZ_LIBRARY_ALLOCATION_MEMBERS((template <class P>), QZ_MULTIPORT<P>)
+
+template <class P>
+QZ_MULTIPORT<P>& QZ_MULTIPORT<P>::operator*() {
+    return *this;
+}
+
 template <class P>
 QZ_MULTIPORT<P>& QZ_MULTIPORT<P>::operator=(const QZ_MULTIPORT& o) {
     QZ_MULTIPORT_BaseType::operator=(o);

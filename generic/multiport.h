@@ -20,10 +20,10 @@ public:
     QZ_MULTIPORT();
     QZ_MULTIPORT(const QZ_MULTIPORT&) = delete;
     ~QZ_MULTIPORT() override;
-    QZ_LIBRARY_ALLOCATION
+    QZ_LIBRARY_ALLOCATION_DECLARED
     QZ_MULTIPORT& operator=(const QZ_MULTIPORT& o);
     QZ_MULTIPORT& operator=(QZ_MULTIPORT&& o);
-    QZ_MULTIPORT& operator*() { return *this; }
+    QZ_MULTIPORT& operator*();
 
     void DumpStructure() override;
     // The multiport itself and the ports of its connections.

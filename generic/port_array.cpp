@@ -13,6 +13,9 @@ QZ_ARRAY_S<P, P2>::QZ_ARRAY_S(QZ_ARRAY_S&& o) : QZ_BASE_S(std::move(o)) {}
 template <class P, class P2>
 QZ_ARRAY_S<P, P2>::~QZ_ARRAY_S() = default;
 
+// Out of line, like every member: the DLL exports what it defines here.
+QZ_LIBRARY_ALLOCATION_MEMBERS((template <class P, class P2>), QZ_ARRAY_S<P, P2>)
+
 template <class P, class P2>
 QZ_ARRAY_S<P, P2>& QZ_ARRAY_S<P, P2>::operator=(const QZ_ARRAY_S& o) {
     QZ_BASE_S::operator=(o);
@@ -21,6 +24,15 @@ QZ_ARRAY_S<P, P2>& QZ_ARRAY_S<P, P2>::operator=(const QZ_ARRAY_S& o) {
 template <class P, class P2>
 QZ_ARRAY_S<P, P2>& QZ_ARRAY_S<P, P2>::operator=(QZ_ARRAY_S&& o) {
     QZ_BASE_S::operator=(std::move(o));
+    return *this;
+}
+
+template <class P, class P2>
+QZ_ARRAY_S<P, P2>& QZ_ARRAY_S<P, P2>::operator*() {
+    return *this;
+}
+template <class P, class P2>
+QZ_ARRAY_S<P, P2>& QZ_ARRAY_S<P, P2>::v() {
     return *this;
 }
 

@@ -16,12 +16,12 @@ public:
     QZ_ARRAY_S(const QZ_ARRAY_S& o);
     QZ_ARRAY_S(QZ_ARRAY_S&& o);
     ~QZ_ARRAY_S() override;
-    QZ_LIBRARY_ALLOCATION
+    QZ_LIBRARY_ALLOCATION_DECLARED
     QZ_ARRAY_S& operator=(const QZ_ARRAY_S& o);
     QZ_ARRAY_S& operator=(QZ_ARRAY_S&& o);
 
-    QZ_ARRAY_S& operator*() { return *this; }
-    QZ_ARRAY_S& v() { return *this; }
+    QZ_ARRAY_S& operator*();
+    QZ_ARRAY_S& v();
     // The port for a name, made when missing; nothing is tested.
     P& operator()(const char* name);
 

@@ -15,6 +15,7 @@
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
+#include "host/qz_links.h"
 #include "host/qz_matrix.h"
 #include "host/qz_platform.h"
 
@@ -62,19 +63,24 @@ bool Drive(QZ_ModelType& model) {
 
     QZ_EquationSystem system;
     const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(model, system);
-    Check(passes.structure == 6 && passes.expression == 6,
+    Check(passes.structure == 12 && passes.expression == 12,
           "equation passes returned " + std::to_string(passes.structure) + " and " +
-              std::to_string(passes.expression) + ", not 6 and 6");
+              std::to_string(passes.expression) + ", not 12 and 12");
     for (const std::string& problem : system.Problems()) Check(false, "equation system: " + problem);
-    if (system.ExpressionCount() != 6) {
-        Check(false, std::to_string(system.ExpressionCount()) + " equations instead of 6");
+    if (system.ExpressionCount() != 12) {
+        Check(false, std::to_string(system.ExpressionCount()) + " equations instead of 12");
         return false;
     }
 
     // HOLDUP(s, t) - t * HOLDUPPERTRAY: d/dHOLDUP = 1, d/dHOLDUPPERTRAY = -t.
     std::multiset<int> trays;
     std::set<std::int64_t> holdups, perTray;
+    std::vector<std::size_t> liquidEquations;
     for (std::size_t eq = 0; eq < system.ExpressionCount(); ++eq) {
+        if (std::strcmp(system.Name(eq), "QZ_Eqn2") == 0) {
+            liquidEquations.push_back(eq);
+            continue;
+        }
         Check(std::strcmp(system.Name(eq), "QZ_Eqn1") == 0, "equation name " + std::string(system.Name(eq)));
         std::vector<std::pair<std::int64_t, double>> row;
         system.JacobianRow(eq, row);
@@ -99,6 +105,28 @@ bool Drive(QZ_ModelType& model) {
     Check(holdups.size() == 6, "the six equations do not hold six distinct HOLDUP elements");
     Check(perTray.size() == 1, "the equations do not share HOLDUPPERTRAY");
 
+    // LIQUID(t, s, 1) - HOLDUP(s, t): d/dLIQUID = 1, d/dHOLDUP = -1, after the
+    // HOLDUP equations, over the same six HOLDUP elements.
+    Check(liquidEquations.size() == 6, std::to_string(liquidEquations.size()) + " LIQUID equations, not 6");
+    std::set<std::int64_t> liquids, followed;
+    for (std::size_t eq : liquidEquations) {
+        std::vector<std::pair<std::int64_t, double>> row;
+        system.JacobianRow(eq, row);
+        if (row.size() != 2) {
+            Check(false, "LIQUID equation " + std::to_string(eq) + " has " + std::to_string(row.size()) + " terms");
+            continue;
+        }
+        if (row[0].second != 1.0) std::swap(row[0], row[1]);
+        Check(row[0].second == 1.0 && row[1].second == -1.0, "unexpected LIQUID derivatives");
+        liquids.insert(row[0].first);
+        followed.insert(row[1].first);
+        QZ_VarParam* liquid = system.Term(row[0].first);
+        liquid->SetNumericValue(system.Term(row[1].first)->NumericValue());
+        Check(system.Residual(eq) == 0.0, "LIQUID residual at the solution is not 0");
+    }
+    Check(liquids.size() == 6, "the LIQUID equations do not hold six distinct LIQUID elements");
+    Check(followed == holdups, "the LIQUID equations do not follow the six HOLDUP elements");
+
     // The array made one element per (species, tray) through its own lookup.
     QZ_Containable* property = model.FindProperty("HOLDUP");
     const auto* holdup = property ? dynamic_cast<const QZ_Matrix*>(property) : nullptr;
@@ -111,7 +139,27 @@ bool Drive(QZ_ModelType& model) {
     Check(made == 6, "HOLDUP holds " + std::to_string(made) + " elements, not 6");
     Check(holdup->KeyCount() == 2 && holdup->KeySet(0).Size() == 2 && holdup->KeySet(1).Size() == 3,
           "HOLDUP's key sets are not 2 species by 3 trays");
+    property = model.FindProperty("LIQUID");
+    const auto* liquid = property ? dynamic_cast<const QZ_Matrix*>(property) : nullptr;
+    Check(liquid && liquid->KeyCount() == 3 && liquid->KeySet(0).Size() == 3 && liquid->KeySet(1).Size() == 2 &&
+              liquid->KeySet(2).Size() == 1,
+          "LIQUID's key sets are not 3 trays by 2 species by 1 stage");
+
+    // The reference to a domain, unlinked, names the domain's type.
+    property = model.FindProperty("COLUMN");
+    auto* column = property ? dynamic_cast<QZ_ExternalBase*>(property) : nullptr;
+    Check(column && !column->ExternalLink() && std::strcmp(column->ExternalTypeName(), "Model DOMAIN\tV12") == 0,
+          "COLUMN is not an unlinked reference to a DOMAIN");
     return true;
+}
+
+// The library's own call site of the model library's interpolation procedure
+// (interpolate_site.cpp).
+void CheckInterpolateSite(void* library) {
+    using SiteCheck = const char* (*)();
+    auto check = reinterpret_cast<SiteCheck>(qzhost::FindSymbol(library, "TRAYSInterpolateCheck"));
+    const char* failed = check ? check() : "TRAYSInterpolateCheck not exported";
+    if (failed) Check(false, std::string("interpolation call site: ") + failed);
 }
 
 }  // namespace
@@ -140,8 +188,11 @@ int main(int argc, char** argv) {
         Drive(*model);
     }
     if (object) object->Release();
+    CheckInterpolateSite(library);
     qzhost::CloseLibrary(library);
     if (failures) return 1;
-    std::printf("qztrays_drive: TRAYS from %s: 6 equations over HOLDUP(species, tray), all checks passed\n", argv[1]);
+    std::printf("qztrays_drive: TRAYS from %s: 12 equations over HOLDUP(species, tray) and LIQUID(tray, species, "
+                "stage), all checks passed\n",
+                argv[1]);
     return 0;
 }

@@ -1,6 +1,10 @@
-#include "trays.h"
-
+// <cmath> comes first on purpose: the installed headers must compile after
+// it in the compiler's default mode (GNU extensions on), where some C
+// libraries' math.h defines macros such as DOMAIN.
+#include <cmath>
 #include <utility>
+
+#include "trays.h"
 
 namespace {
 constexpr const char* kSpecies = "water\"ethanol\"";
@@ -20,6 +24,9 @@ QZ_TRAYS& QZ_TRAYS::operator=(const QZ_TRAYS& o) {
     TRAY = o.TRAY;
     HOLDUPPERTRAY = o.HOLDUPPERTRAY;
     HOLDUP = o.HOLDUP;
+    STAGE = o.STAGE;
+    LIQUID = o.LIQUID;
+    COLUMN = o.COLUMN;
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }
@@ -32,23 +39,35 @@ void QZ_TRAYS::Construct() {
     TRAY.AddProperty(owner, "TRAY", nullptr, QZ_DIR_NONE, false);
     HOLDUPPERTRAY.AddProperty(owner, "HOLDUPPERTRAY", "Holdup of each species per tray number", QZ_DIR_NONE, false);
     HOLDUP.AddProperty(owner, "HOLDUP", "Holdup of a species on a tray", QZ_DIR_NONE, false);
+    STAGE.AddProperty(owner, "STAGE", nullptr, QZ_DIR_NONE, false);
+    LIQUID.AddProperty(owner, "LIQUID", "Liquid of a species on a tray, by stage", QZ_DIR_NONE, false);
+    COLUMN.AddProperty(owner, "COLUMN", "The column's height axis", QZ_DIR_NONE, false);
 }
 
 void QZ_TRAYS::SetDims() {
     HOLDUP.SetDim(SPECIES, TRAY);
+    LIQUID.SetDim(TRAY, SPECIES, STAGE);
     QZ_GENERICMODEL::SetDims();
 }
 
 long QZ_TRAYS::ExecuteAssignments0(int a, int b, long) {
     const long status = QZ_GENERICMODEL::ExecuteAssignments(a - 1, b);
     const QZ_Value species(QZ_StrSetValue(kSpecies), b, a, 1);
-    const QZ_Value trays(QZ_IntSetValue(1, kTrays), b, a, 2);
+    const QZ_Value trays(QZ_IntSetValue(1, TrayCount()), b, a, 2);
+    const QZ_Value stages(QZ_IntSetValue(1, 1), b, a, 4);
     InitialiseInternalIndexSet(SPECIES, &species, 0);
     InitialiseInternalIndexSet(TRAY, &trays, 0);
+    InitialiseInternalIndexSet(STAGE, &stages, 0);
     HOLDUPPERTRAY.Assign(QZ_Value(kHoldupPerTray, b, a, 3));
     InitialiseInternalIndexSet(SPECIES, &species, 1);
     InitialiseInternalIndexSet(TRAY, &trays, 1);
+    InitialiseInternalIndexSet(STAGE, &stages, 1);
     return status;
+}
+
+int QZ_TRAYS::TrayCount() {
+    if (!COLUMN.ExternalLink()) return kTrays;
+    return (*COLUMN).ENDNODE.v();
 }
 
 int QZ_TRAYS::SetUpEquations() {
@@ -61,6 +80,14 @@ int QZ_TRAYS::SetUpEquations() {
             SetGroupLimits(m_firstGroup + 1);
             AddNonZero(HOLDUP(s.v(), t.v()));
             AddNonZero(HOLDUPPERTRAY);
+            ++count;
+        }
+    }
+    for (QZ_IntegerSetIter t(TRAY.v()); t.Next();) {
+        for (QZ_StringSetIter s(SPECIES.v()); s.Next();) {
+            SetGroupLimits(m_firstGroup + 2);
+            AddNonZero(LIQUID(t.v(), s.v(), 1));
+            AddNonZero(HOLDUP(s.v(), t.v()));
             ++count;
         }
     }
@@ -82,6 +109,16 @@ int QZ_TRAYS::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_
             AddOp(EOp_Mul, eq);
             AddTerm(t.fv(), eq);
             AddTerm(HOLDUPPERTRAY, rowCursor, colCursor, eq);
+        }
+    }
+    // LIQUID(t, s, 1) - HOLDUP(s, t).
+    for (QZ_IntegerSetIter t(TRAY.fv()); t.Next();) {
+        for (QZ_StringSetIter s(SPECIES.fv()); s.Next();) {
+            AddEquation("QZ_Eqn2", counter, m_firstGroup + 2);
+            const int eq = counter - 1;
+            AddOp(EOp_Sub, eq);
+            AddTerm(LIQUID(t.fv(), s.fv(), 1), rowCursor, colCursor, eq);
+            AddTerm(HOLDUP(s.fv(), t.fv()), rowCursor, colCursor, eq);
         }
     }
     m_localJacCount = rowCursor - start;

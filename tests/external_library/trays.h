@@ -1,8 +1,13 @@
 // QZ_TRAYS: a column of trays holding several species, a model type of a
 // library of its own built on the generic model. Its holdup is an array keyed
 // by species name and tray number; one equation per element sets it to the
-// tray number times HOLDUPPERTRAY.
+// tray number times HOLDUPPERTRAY. LIQUID, keyed by tray, species and stage,
+// follows the holdup (one equation per element, on stage 1), and COLUMN is a
+// reference to a domain that the host may link.
 #pragma once
+#include "domain/domain.h"
+#include "domain/domain_reference.h"
+#include "framework/external.h"
 #include "framework/generated.h"
 #include "framework/keyed_array.h"
 #include "framework/typed_array.h"
@@ -17,6 +22,14 @@ public:
     QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
 };
 
+// An array of T keyed by an integer, a text and an integer.
+template <class T>
+class STAGE_ARRAY : public QZ_BASE_ISI {
+public:
+    T& operator()(int tray, const char* species, int stage) { return qz::Made<T>(Find(tray, species, stage)); }
+    QZ_Type* NewElement() override { return qz::NewArrayElement<T>(); }
+};
+
 class QZ_TRAYS : public QZ_GENERICMODEL {
     QZ_GENERATED_DECLARATIONS(QZ_TRAYS)
 
@@ -24,6 +37,13 @@ class QZ_TRAYS : public QZ_GENERICMODEL {
     QZ_INTEGERSET TRAY;
     QZ_REALPARAMETER HOLDUPPERTRAY{true};
     TRAY_ARRAY<QZ_REALVARIABLE> HOLDUP;
+    QZ_INTEGERSET STAGE;
+    STAGE_ARRAY<QZ_REALVARIABLE> LIQUID;
+    QZ_External<QZ_DOMAIN> COLUMN;
+
+    // The number of trays: one per node interval of the linked COLUMN domain,
+    // or 3 while it is not linked.
+    int TrayCount();
     QZ_GENERATED_BOOKKEEPING
 };
 
