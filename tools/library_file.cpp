@@ -66,7 +66,8 @@ void ReadElf(HeaderReader& r) {
     }
 }
 
-// The PE file's headers and the raw data of each of its sections.
+// The PE file's headers, the raw data of each of its sections and its
+// symbol and string tables.
 void ReadPe(HeaderReader& r) {
     const std::uint64_t pe = r.Field(0x3C, 4);
     if (r.Short() || r.Field(pe, 4) != 0x00004550) return;  // "PE\0\0"; else not a PE image
@@ -79,6 +80,10 @@ void ReadPe(HeaderReader& r) {
         const std::uint64_t rawSize = r.Field(table + 40 * k + 16, 4), rawAt = r.Field(table + 40 * k + 20, 4);
         if (rawSize) r.Need(rawAt + rawSize);
     }
+    // The symbol table, of 18-byte entries, and the string table after it,
+    // whose first four bytes hold its length.
+    const std::uint64_t symbols = r.Field(pe + 12, 4), strings = symbols + 18 * r.Field(pe + 16, 4);
+    if (symbols && !r.Short()) r.Need(strings + r.Field(strings, 4));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The length a library file must have by its own headers: an ELF file (the
 // program headers' file ranges and the section header table) or a PE file
-// (its headers and the raw data of its sections). The system's loader maps
-// such a file without reading it whole, and a file cut short can end the
-// program at the first page past its end; it is refused before it is loaded.
+// (its headers, the raw data of its sections, its symbol and string
+// tables). The system's loader maps such a file without reading it whole,
+// and a file cut short can end the program at the first page past its end;
+// it is refused before it is loaded.
 #pragma once
 #include <string>
 
