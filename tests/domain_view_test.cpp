@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,36 @@ TEST(DomainView, SettingsForTenMillionNodesAreGiven) {
     std::string error;
     EXPECT_TRUE(qztool::ApplyDomainSettings(*made.domain, s, error)) << error;
     EXPECT_TRUE((*made.domain->SPACINGPREFERENCE).IsUserGiven());
+}
+
+// The sections' places are judged before the layout as the layout judges
+// them: settings at the edges of what is valid are laid out, and so is a
+// first section far from the next.
+TEST(DomainView, SectionsPlacedInsideTheDomainAreLaidOut) {
+    auto settings = [](int sections, double length, std::map<int, double> location) {
+        DomainSettings s;
+        s.sections = sections;
+        s.length = length;
+        s.sectionLocation = std::move(location);
+        return s;
+    };
+    const std::vector<DomainSettings> valid = {
+        settings(2, 1, {{2, 0.999}}),
+        settings(3, 1, {{2, 1e-100}}),
+        settings(3, 3, {{1, -1}, {3, 1.999}}),
+        settings(4, 1, {{1, 0.5}, {3, 1.0}, {4, 1.25}}),
+        settings(2, 1, {{1, -1e7}}),
+        settings(2, 1e300, {{1, -1e300}}),
+        settings(2, 4e307, {{1, -4.4e307}, {2, -1e307}}),
+        settings(10000, 1, {}),
+    };
+    for (const DomainSettings& s : valid) {
+        Made made(DOMAINFactory());
+        qztool::DomainLayout layout;
+        std::string error;
+        EXPECT_TRUE(qztool::LayOutDomain(*made.domain, s, layout, error))
+            << s.sections.value_or(1) << " sections: " << error;
+    }
 }
 
 TEST(DomainView, LayoutIsReadBackAfterThePassSettles) {

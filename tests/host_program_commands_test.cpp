@@ -164,6 +164,48 @@ TEST(HostProgramCommands, SectionsOutOfOrderEmptyOrNotFiniteAreRefused) {
     });
 }
 
+// A section placed outside the domain is refused before the layout, on
+// every command and axis, naming the location even under a limit that a
+// layout out to it would pass (four million nodes at a spacing of 1).
+TEST(HostProgramCommands, SectionsOutsideTheDomainAreRefusedBeforeTheLayout) {
+    const std::string outside = "section 2 starts at 4e+07, not inside the domain (the domain runs from 0 to 1)";
+    const std::string hopeless = "section 3 starts at 5, not inside the domain (the domain runs from -1 to 1)";
+    ExpectOutcomes({
+        {{"--memory-limit", "32", "domain", "--sections", "2", "--section-location", "2=4e7", "--spacing", "1"}, 2,
+         ("--section-location: " + outside).c_str(), "ENDNODE"},
+        {{"--memory-limit", "32", "dist1d", "--sections", "2", "--section-location=2=4e7", "--spacing", "1"}, 2,
+         ("--section-location: " + outside).c_str(), "equations"},
+        {{"--memory-limit", "32", "dist2d", "--y-sections", "2", "--y-section-location", "2=4e7", "--y-spacing", "1"},
+         2, ("--y-section-location: " + outside).c_str(), "equations"},
+        {{"--memory-limit", "32", "dist3d", "--z-sections", "2", "--z-section-location", "2=4e7", "--z-spacing", "1"},
+         2, ("--z-section-location: " + outside).c_str(), "equations"},
+        {{"--memory-limit", "32", "domain", "--sections", "3", "--length", "2", "--section-location", "1=-1",
+          "--section-location", "3=5", "--spacing", "1e-6"},
+         2, ("--section-location: " + hopeless).c_str(), "ENDNODE"},
+    });
+}
+
+// A domain that reaches too far for its derivatives or the distance of its
+// nodes is refused, naming the length option of its axis; just inside, the
+// check finds every rule exact.
+TEST(HostProgramCommands, DomainsNearTheLargestNumberAreRefusedOrExact) {
+    ExpectOutcomes({
+        {{"dist1d", "--length", "1e308", "--check", "1"}, 2,
+         "--length: the domain runs from 0 to 1e+308, past half the largest number", "exact"},
+        {{"dist3d", "--y-length", "1.75539e308", "--check", "1"}, 2,
+         "--y-length: the domain runs from 0 to 1.75539e+308, past half the largest number", "exact"},
+        {{"dist1d", "--length", "5e307", "--check", "1"}, 2,
+         "--length: the domain's length 5e+307 is too long: its reciprocal is below the normal numbers", "exact"},
+        {{"dist2d", "--x-length", "4e307", "--x-section-location", "1=6e307", "--check", "1"}, 2,
+         "--x-length: the domain runs from 6e+307 to 1e+308, past half the largest number", "exact"},
+        {{"domain", "--length", "4e307", "--section-location", "1=-9e307"}, 2,
+         "--length: the domain runs from -9e+307 to -5e+307, past half the largest number", "ENDNODE"},
+        {{"dist1d", "--length", "4.4e307", "--section-location", "1=-4.4e307", "--integrals", "idx", "--check", "1"}, 0,
+         "", "NOT EXACT"},
+        {{"dist2d", "--y-length", "4.4e307", "--check", "1"}, 0, "", "NOT EXACT"},
+    });
+}
+
 // Orders and integral names: a negative order, a used order above the
 // declared one and an unknown integral are refused with what is valid; an
 // order above 2 runs, with a note that it makes no more equations.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +118,15 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
     };
     const std::string missing = BinDir() + "/no-such-library" + qzhost::kDynamicLibrarySuffix;
     const std::string notModels = BinDir() + "/" + qzhost::DynamicLibraryFileName("qzhost");
+    // The first 100000 bytes of the model library: its headers whole, most
+    // of what they describe missing.
+    const std::string truncated = ::testing::TempDir() + "qz-truncated" + qzhost::kDynamicLibrarySuffix;
+    {
+        std::ifstream whole(BinDir() + "/" + qzhost::DynamicLibraryFileName("qzmodels"), std::ios::binary);
+        std::vector<char> head(100000);
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(truncated, std::ios::binary).write(head.data(), whole.gcount());
+    }
 #ifdef _WIN32
     const char* const noSuchFile = "error 126";  // ERROR_MOD_NOT_FOUND
 #else
@@ -127,6 +137,8 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
         {"missing file, default command", {"--library=" + missing}, {"cannot load the model library"}},
         {"library without the entry points", {"--library", notModels, "types"},
          {"not a model library", "exports none of the " + kTypeCount + " creatable types", "Factory"}},
+        {"library cut short", {"--library", truncated, "types"},
+         {"cannot load the model library", "the file is 100000 bytes long, shorter than its headers say"}},
         {"unknown command", {"no-such-command"}, {"unknown command 'no-such-command'"}},
         {"--library without a path", {"--library"}, {"--library needs a file path"}},
     };

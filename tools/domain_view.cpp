@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,121 @@ double EstimatedNodes(const DomainSettings& s, int sections) {
     return total;
 }
 
+// Half the largest double: a domain that reaches past it may hold two nodes
+// whose distance overflows. A domain is also at most as long as the
+// reciprocal of the smallest normal double, so that a derivative over it of
+// a value of size 1 stays a normal number.
+constexpr double kFarthestNode = DBL_MAX / 2;
+
+// The options a section's values derive from, the likeliest source first.
+enum class SectionSource { Location, Length, Spacing, SectionSpacing };
+
+// Of `sources`, the option of the first that the user gave for section
+// `section` (any location counts: a section ends where the next begins),
+// else that of the first.
+std::string SourceOption(std::initializer_list<SectionSource> sources, const DomainSettings* given, int section) {
+    auto name = [](SectionSource s) {
+        switch (s) {
+            case SectionSource::Location: return "section-location";
+            case SectionSource::Length: return "length";
+            case SectionSource::Spacing: return "spacing";
+            case SectionSource::SectionSpacing: break;
+        }
+        return "section-spacing";
+    };
+    auto wasGiven = [&](SectionSource s) {
+        switch (s) {
+            case SectionSource::Location: return !given->sectionLocation.empty();
+            case SectionSource::Length: return given->length.has_value();
+            case SectionSource::Spacing: return given->spacing.has_value();
+            case SectionSource::SectionSpacing: break;
+        }
+        return given->sectionSpacing.count(section) > 0;
+    };
+    if (given)
+        for (const SectionSource s : sources)
+            if (wasGiven(s)) return name(s);
+    return name(*sources.begin());
+}
+
+// Why sections placed at these locations, with these lengths, in a domain
+// of `length` from the first section's location cannot be laid out, or
+// empty: the domain's end past rounding and within reach, its length's
+// reciprocal a normal number, each section after the one before it and
+// inside the domain, with a positive length, and (with `elements`) an
+// element length whose square and its reciprocal are finite. Messages name,
+// with `options` in front, the option the fault likely comes from among
+// those `given` (SourceOption), or the length when the domain's extent is
+// at fault.
+std::string PlacementFault(const std::vector<SectionLayout>& sections, double length, bool elements,
+                           const std::string& options, const DomainSettings* given) {
+    using enum SectionSource;
+    if (sections.empty()) return std::string();
+    const double start = sections.front().location, end = start + length;
+    if (!(end > start))
+        return options + SourceOption({Location, Length}, given, 1) + ": the domain's length " + FormatReal(length) +
+               " is lost in rounding at section 1's location " + FormatReal(start) +
+               ": give a location nearer 0 or a longer domain";
+    if (!(std::fabs(start) <= kFarthestNode && std::fabs(end) <= kFarthestNode))
+        return options + "length: the domain runs from " + FormatReal(start) + " to " + FormatReal(end) +
+               ", past half the largest number (" + FormatReal(kFarthestNode) +
+               "), where the distance of two nodes may overflow; give a shorter " + options +
+               "length or a first section nearer 0";
+    if (!(1.0 / length >= DBL_MIN))
+        return options + "length: the domain's length " + FormatReal(length) +
+               " is too long: its reciprocal is below the normal numbers (" + FormatReal(DBL_MIN) +
+               "), where the derivatives over it lose their precision; give a shorter " + options + "length";
+    std::string fault, source;
+    for (std::size_t k = 0; k < sections.size() && fault.empty(); ++k) {
+        const SectionLayout& s = sections[k];
+        const std::string name = "section " + std::to_string(s.number);
+        if (k > 0 && !(s.location > sections[k - 1].location)) {
+            source = SourceOption({Location}, given, s.number);
+            fault = name + " starts at " + FormatReal(s.location) + ", not after section " +
+                    std::to_string(sections[k - 1].number) + " at " + FormatReal(sections[k - 1].location);
+        } else if (!(s.location < end)) {
+            source = SourceOption({Location, Length}, given, s.number);
+            fault = name + " starts at " + FormatReal(s.location) + ", not inside the domain";
+        } else if (!(s.length > 0)) {
+            source = SourceOption({Location, Length}, given, s.number);
+            fault = name + " has length " + FormatReal(s.length) + "; a section's length must be positive";
+        } else if (elements && !(s.elementLength > 0 && std::isfinite(1.0 / (s.elementLength * s.elementLength)))) {
+            // The element length follows the section's spacing and length.
+            source = SourceOption({SectionSpacing, Spacing, Length, Location}, given, s.number);
+            fault = name + " has element length " + FormatReal(s.elementLength) +
+                    (s.elementLength > 0
+                         // The second-derivative residuals divide by the square.
+                         ? ", too short: the reciprocal of its square is not a finite number"
+                         : "; an element's length must be positive");
+        }
+    }
+    return fault.empty() ? fault
+                         : options + source + ": " + fault + " (the domain runs from " + FormatReal(start) + " to " +
+                               FormatReal(end) + ")";
+}
+
+// Each section's location and length as the assignment pass places them,
+// from the settings alone: the first section at its given location or 0, the
+// others at theirs or evenly from the first, each as long as the distance to
+// the next, the last to the domain's end.
+std::vector<SectionLayout> PlaceSections(const DomainSettings& s, int sections) {
+    const double length = s.length.value_or(1.0);
+    const auto given = [&](int i) { return s.sectionLocation.find(i); };
+    const double first = given(1) != s.sectionLocation.end() ? given(1)->second : 0.0;
+    std::vector<SectionLayout> placed(static_cast<std::size_t>(sections));
+    for (int i = 1; i <= sections; ++i) {
+        SectionLayout& p = placed[static_cast<std::size_t>(i - 1)];
+        p.number = i;
+        p.location = given(i) != s.sectionLocation.end()
+                         ? given(i)->second
+                         : i == 1 ? first
+                                  : first + ((static_cast<double>(i - 1) * length) / static_cast<double>(sections));
+    }
+    for (std::size_t k = 0; k < placed.size(); ++k)
+        placed[k].length = (k + 1 < placed.size() ? placed[k + 1].location : first + length) - placed[k].location;
+    return placed;
+}
+
 // The locations the user gives must increase with the section number.
 void CheckGivenLocations(const std::map<int, double>& location, const std::string& options) {
     const std::pair<const int, double>* before = nullptr;
@@ -205,6 +321,14 @@ double Apply(QZ_Container& domain, const DomainSettings& s, const std::string& o
                                 ": section " + std::to_string(number) + " is out of range: the domain has " +
                                 std::to_string(sections) + (sections == 1 ? " section" : " sections")};
     CheckGivenLocations(s.sectionLocation, options);
+    // Sections outside the domain are refused before their layout, which
+    // could take as long as the distance to them. A location that is not a
+    // number is left to the layout, which names it.
+    const std::vector<SectionLayout> placed = PlaceSections(s, sections);
+    if (std::none_of(placed.begin(), placed.end(), [](const SectionLayout& p) { return std::isnan(p.location); })) {
+        const std::string misplaced = PlacementFault(placed, s.length.value_or(1.0), false, options, &s);
+        if (!misplaced.empty()) throw ViewError{misplaced};
+    }
     const double nodes = EstimatedNodes(s, sections);
     if (nodes > static_cast<double>(kMaxNodes))
         throw ViewError{options + "spacing: the settings ask for more than " + std::to_string(kMaxNodes) +
@@ -461,41 +585,6 @@ std::string FirstNotANumber(const DomainLayout& layout) {
     return found;
 }
 
-namespace {
-
-// The options a section's values derive from, the likeliest source first.
-enum class SectionSource { Location, Length, Spacing, SectionSpacing };
-
-// Of `sources`, the option of the first that the user gave for section
-// `section` (any location counts: a section ends where the next begins),
-// else that of the first.
-std::string SourceOption(std::initializer_list<SectionSource> sources, const DomainSettings* given, int section) {
-    auto name = [](SectionSource s) {
-        switch (s) {
-            case SectionSource::Location: return "section-location";
-            case SectionSource::Length: return "length";
-            case SectionSource::Spacing: return "spacing";
-            case SectionSource::SectionSpacing: break;
-        }
-        return "section-spacing";
-    };
-    auto wasGiven = [&](SectionSource s) {
-        switch (s) {
-            case SectionSource::Location: return !given->sectionLocation.empty();
-            case SectionSource::Length: return given->length.has_value();
-            case SectionSource::Spacing: return given->spacing.has_value();
-            case SectionSource::SectionSpacing: break;
-        }
-        return given->sectionSpacing.count(section) > 0;
-    };
-    if (given)
-        for (const SectionSource s : sources)
-            if (wasGiven(s)) return name(s);
-    return name(*sources.begin());
-}
-
-}  // namespace
-
 bool CheckDomainLayout(const DomainLayout& l, std::string& error, const std::string& options,
                        const DomainSettings* given) {
     ForEachNumber(l, [&](const std::string& name, double x) {
@@ -503,44 +592,8 @@ bool CheckDomainLayout(const DomainLayout& l, std::string& error, const std::str
         return error.empty();
     });
     if (!error.empty()) return false;
-    using enum SectionSource;
-    const double end = l.section.empty() ? 0.0 : l.section.front().location + l.length;
-    if (!l.section.empty() && !(end > l.section.front().location)) {
-        error = options + SourceOption({Location, Length}, given, 1) + ": the domain's length " +
-                FormatReal(l.length) + " is lost in rounding at section 1's location " +
-                FormatReal(l.section.front().location) + ": give a location nearer 0 or a longer domain";
-        return false;
-    }
-    for (std::size_t k = 0; k < l.section.size(); ++k) {
-        const SectionLayout& s = l.section[k];
-        const std::string name = "section " + std::to_string(s.number);
-        std::string source;
-        if (k > 0 && !(s.location > l.section[k - 1].location)) {
-            source = SourceOption({Location}, given, s.number);
-            error = name + " starts at " + FormatReal(s.location) + ", not after section " +
-                    std::to_string(l.section[k - 1].number) + " at " + FormatReal(l.section[k - 1].location);
-        } else if (!(s.location < end)) {
-            source = SourceOption({Location, Length}, given, s.number);
-            error = name + " starts at " + FormatReal(s.location) + ", not inside the domain";
-        } else if (!(s.length > 0)) {
-            source = SourceOption({Location, Length}, given, s.number);
-            error = name + " has length " + FormatReal(s.length) + "; a section's length must be positive";
-        } else if (!(s.elementLength > 0) || !std::isfinite(1.0 / (s.elementLength * s.elementLength))) {
-            // The element length follows the section's spacing and length.
-            source = SourceOption({SectionSpacing, Spacing, Length, Location}, given, s.number);
-            error = name + " has element length " + FormatReal(s.elementLength) +
-                    (s.elementLength > 0
-                         // The second-derivative residuals divide by the square.
-                         ? ", too short: the reciprocal of its square is not a finite number"
-                         : "; an element's length must be positive");
-        }
-        if (!error.empty()) {
-            error = options + source + ": " + error + " (the domain runs from " +
-                    FormatReal(l.section.front().location) + " to " + FormatReal(end) + ")";
-            return false;
-        }
-    }
-    return true;
+    error = PlacementFault(l.section, l.length, true, options, given);
+    return error.empty();
 }
 
 std::string FormatReal(double x) {
