@@ -16,6 +16,12 @@
 // Trailing blanks of each line and blank lines at the end of an output are
 // not compared. Other fenced blocks (```sh, ```json, plain ```) are not run.
 //
+// A fenced block whose info string names a file of the tree after its
+// language, such as ```cpp tests/external_library/trays.h, quotes that file:
+// its lines must stand in the file as they are, in a row (trailing blanks
+// aside), so that a quote cannot go stale when the file changes. Quotes are
+// not refreshed: copy the lines again from the file.
+//
 // The commands of one document run in turn, in one scratch folder of their
 // own, so a later example can read a file that an earlier one wrote. The
 // folder holds build/bin, a link to the build's bin folder, and that folder
@@ -179,6 +185,37 @@ std::optional<std::vector<std::string>> Refreshed(const std::vector<std::string>
     return out;
 }
 
+// A fenced block that quotes a file of the tree.
+struct Quote {
+    std::size_t line;  // 0-based line of the opening fence
+    std::string file;  // relative to the top of the tree
+    std::vector<std::string> text;
+};
+
+std::vector<Quote> QuotesOf(const std::vector<std::string>& lines) {
+    static const std::regex opening(R"(^```[A-Za-z0-9_+-]+ +(\S+)\s*$)");
+    std::vector<Quote> quotes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        if (!std::regex_match(lines[i], m, opening)) continue;
+        Quote quote{i, m[1].str(), {}};
+        for (++i; i < lines.size() && !lines[i].starts_with("```"); ++i) quote.text.push_back(RightTrimmed(lines[i]));
+        quotes.push_back(quote);
+    }
+    return quotes;
+}
+
+// What is wrong with `quote` as a quote of a file of lines `held`, or
+// nothing when its lines stand there in a row.
+std::optional<std::string> QuoteFault(const std::vector<std::string>& quote, std::vector<std::string> held) {
+    if (quote.empty()) return "it quotes nothing";
+    for (std::string& line : held) line = RightTrimmed(line);
+    if (std::search(held.begin(), held.end(), quote.begin(), quote.end()) != held.end()) return std::nullopt;
+    for (const std::string& line : quote)
+        if (std::find(held.begin(), held.end(), line) == held.end()) return "the file has no line \"" + line + "\"";
+    return "the file has its lines, but not in this order";
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
@@ -198,19 +235,37 @@ std::vector<std::string> Documents() {
     return docs;
 }
 
+// The lines of a file as they stand, or nothing when it cannot be read.
+std::optional<std::vector<std::string>> FileLines(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 class DocumentExamples : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DocumentExamples, QuoteWhatTheFilesHold) {
+    const std::optional<std::vector<std::string>> lines = FileLines(SourceDir() / GetParam());
+    ASSERT_TRUE(lines) << "cannot read " << GetParam();
+    for (const Quote& quote : QuotesOf(*lines)) {
+        const std::string where = GetParam() + ":" + std::to_string(quote.line + 1) + ": the quote of " + quote.file;
+        const std::optional<std::vector<std::string>> held = FileLines(SourceDir() / quote.file);
+        if (!held) {
+            ADD_FAILURE() << where << ": no such file";
+            continue;
+        }
+        if (const std::optional<std::string> fault = QuoteFault(quote.text, *held))
+            ADD_FAILURE() << where << " is stale: " << *fault << "\n--- shown\n" << Joined(quote.text);
+    }
+}
 
 TEST_P(DocumentExamples, ShowWhatTheProgramPrints) {
     const fs::path file = SourceDir() / GetParam();
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << "cannot read " << file;
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::vector<std::string> lines;
-    {
-        std::istringstream text(whole.str());
-        for (std::string line; std::getline(text, line);) lines.push_back(line);
-    }
+    const std::optional<std::vector<std::string>> read = FileLines(file);
+    ASSERT_TRUE(read) << "cannot read " << file;
+    const std::vector<std::string>& lines = *read;
     // Every link to a file of the tree, outside the fenced blocks, leads to one.
     static const std::regex link(R"(\]\(([^)#:]+)(#[^)]*)?\))");
     bool fenced = false;
@@ -327,6 +382,38 @@ TEST(DocumentExampleOutput, ElisionsMatchAnyRunAndSurviveARefresh) {
         SCOPED_TRACE(Joined(c.shown));
         EXPECT_EQ(Matches(c.shown, 0, printed, 0), c.matches);
         EXPECT_EQ(Refreshed(c.shown, printed), c.refreshed);
+    }
+}
+
+// Which fenced blocks quote a file, and when a quote is stale.
+TEST(DocumentQuotes, NameTheirFileAndStandThereInARow) {
+    using Lines = std::vector<std::string>;
+    const std::vector<Quote> quotes = QuotesOf({"```console", "$ qzhostprog", "```", "```sh", "cmake --build build",
+                                                "```", "```cpp tests/a.h", "int f();  ", "```", "text",
+                                                "```cmake CMakeLists.txt", "project(qz)", "```"});
+    ASSERT_EQ(quotes.size(), 2u);
+    EXPECT_EQ(quotes[0].line, 6u);
+    EXPECT_EQ(quotes[0].file, "tests/a.h");
+    EXPECT_EQ(quotes[0].text, Lines{"int f();"});
+    EXPECT_EQ(quotes[1].file, "CMakeLists.txt");
+    EXPECT_EQ(quotes[1].text, Lines{"project(qz)"});
+
+    const Lines held{"int f() {", "    return 1;  ", "}", "", "int g();"};
+    struct Case {
+        Lines quote;
+        std::optional<std::string> fault;
+    };
+    const Case cases[] = {
+        {{"int f() {", "    return 1;", "}"}, std::nullopt},
+        {{"}", "", "int g();"}, std::nullopt},
+        {{"int f() {", "    return 2;", "}"}, "the file has no line \"    return 2;\""},
+        {{"return 1;"}, "the file has no line \"return 1;\""},
+        {{"int f() {", "}"}, "the file has its lines, but not in this order"},
+        {{}, "it quotes nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.quote));
+        EXPECT_EQ(QuoteFault(c.quote, held), c.fault);
     }
 }
 
