@@ -11,7 +11,8 @@
 #    and no build type unless BUILD_TYPE is given), finding the model library
 #    with find_package and CMAKE_PREFIX_PATH only; TOOLCHAIN cross-builds;
 # 3. its host program loads the new library by file name, makes its type
-#    through the factory and runs the passes (qztrays_drive);
+#    through the factory and runs the passes, then again under every number
+#    of refused allocations (qztrays_drive);
 # 4. the host program's `types` command lists the type, and none of the
 #    built-in types (as many as it counts in the model library itself).
 # With EMULATOR (a Windows build run under wine) both programs run through it

@@ -2,16 +2,22 @@
 // TRAYS type through the exported factory, runs the host runtime's passes on
 // it and checks the equations by evaluating them. First of all it reads data
 // that the model library shares, the domain's valid methods and defaults.
+// Then it makes and runs the type again while the host allocator refuses
+// memory, from the first allocation on to the last: every run must end in a
+// status, never an exception out of the library, and leave nothing live.
 //   qztrays_drive LIBRARY
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/parameter_types.h"
+#include "host/qz_alloc.h"
 #include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
@@ -153,6 +159,74 @@ bool Drive(QZ_ModelType& model) {
     return true;
 }
 
+using Factory = QZ_Type* (*)();
+
+// An instance that the factory made, released whichever way its run ends.
+struct Instance {
+    QZ_Type* object;
+    ~Instance() {
+        if (object) object->Release();
+    }
+};
+
+// Makes the type and runs what a simulator runs: default objects, SetDims,
+// the assignments, then the two equation passes, or with `expressionAlone`
+// the expression pass without the structure pass, so that it meets array
+// elements not made yet. False at the first step that reports a failure.
+bool MakeAndRun(Factory factory, bool expressionAlone) {
+    const Instance instance{factory()};
+    auto* model = instance.object ? dynamic_cast<QZ_ModelType*>(instance.object) : nullptr;
+    if (!model || !qzhost::MakeDefaults(*model)) return false;
+    model->SetDims();
+    bool settled = false;
+    if (qzhost::RunAssignmentsToRest(*model, 0, 0, 10, nullptr, &settled) < 0 || !settled) return false;
+    QZ_EquationSystem system;
+    if (!expressionAlone) {
+        const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(*model, system);
+        return passes.structure >= 0 && passes.expression >= 0;
+    }
+    // The system is current while the pass runs, whichever way it ends.
+    struct Current {
+        QZ_EquationSystem* previous;
+        ~Current() { QZ_EquationSystem::SetCurrent(previous); }
+    } const current{QZ_EquationSystem::Current()};
+    QZ_EquationSystem::SetCurrent(&system);
+    system.PrepareCursors(64);
+    std::int64_t rowAdvance = 0;
+    return qzhost::RunExpressionPass(*model, system, rowAdvance) >= 0;
+}
+
+// Runs MakeAndRun with k allocations let through, for every k from 0 to the
+// number that a whole run takes. A run that was refused memory must report a
+// failure, one that was not must succeed, and no exception may leave the
+// library; after each run nothing it allocated is left live. Returns the
+// number of allocations of a whole run.
+std::uint64_t SweepRefusals(Factory factory, bool expressionAlone) {
+    const std::string run = expressionAlone ? "run with the expression pass alone" : "run";
+    qzhost::AllocStats before = qzhost::GetAllocStats();
+    const bool whole = MakeAndRun(factory, expressionAlone);
+    const std::uint64_t needed = qzhost::GetAllocStats().allocations - before.allocations;
+    Check(whole, "a " + run + " failed with memory available");
+    for (std::uint64_t k = 0; k <= needed; ++k) {
+        const std::string at = " (" + run + ", " + std::to_string(k) + " of " + std::to_string(needed) +
+                               " allocations let through)";
+        before = qzhost::GetAllocStats();
+        bool ok = false;
+        try {
+            const qzhost::AllocationFailure refuse(static_cast<long>(k));
+            ok = MakeAndRun(factory, expressionAlone);
+        } catch (const std::exception& e) {
+            Check(false, std::string("an exception left the library: ") + e.what() + at);
+            return needed;
+        }
+        const qzhost::AllocStats after = qzhost::GetAllocStats();
+        const bool refused = after.refused > before.refused;
+        Check(ok != refused, (refused ? "a refused allocation was reported as success" : "the run failed") + at);
+        Check(after.live() == before.live(), std::to_string(after.live() - before.live()) + " objects left live" + at);
+    }
+    return needed;
+}
+
 // The library's own call site of the model library's interpolation procedure
 // (interpolate_site.cpp).
 void CheckInterpolateSite(void* library) {
@@ -178,7 +252,6 @@ int main(int argc, char** argv) {
     }
     for (const char* name : {"TRAYSPropertyInfo", "_CompatibilityTRAYS", "_JacDataTRAYS"})
         Check(qzhost::FindSymbol(library, name) != nullptr, std::string("not exported: ") + name);
-    using Factory = QZ_Type* (*)();
     auto factory = reinterpret_cast<Factory>(qzhost::FindSymbol(library, "TRAYSFactory"));
     QZ_Type* object = factory ? factory() : nullptr;
     auto* model = object ? dynamic_cast<QZ_ModelType*>(object) : nullptr;
@@ -188,11 +261,16 @@ int main(int argc, char** argv) {
         Drive(*model);
     }
     if (object) object->Release();
+    std::uint64_t allocations = 0;
+    if (factory) {
+        allocations = SweepRefusals(factory, false);
+        SweepRefusals(factory, true);
+    }
     CheckInterpolateSite(library);
     qzhost::CloseLibrary(library);
     if (failures) return 1;
     std::printf("qztrays_drive: TRAYS from %s: 12 equations over HOLDUP(species, tray) and LIQUID(tray, species, "
-                "stage), all checks passed\n",
-                argv[1]);
+                "stage), a failure status for each of its %llu allocations refused, all checks passed\n",
+                argv[1], static_cast<unsigned long long>(allocations));
     return 0;
 }

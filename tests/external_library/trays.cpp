@@ -70,27 +70,33 @@ int QZ_TRAYS::TrayCount() {
     return (*COLUMN).ENDNODE.v();
 }
 
+// An element that the host allocator refused (qz::Refused from the arrays'
+// operator()) ends either pass with the failure status: an exception never
+// leaves the library into the host.
 int QZ_TRAYS::SetUpEquations() {
     const int n = QZ_GENERICMODEL::SetUpEquations();
     if (n < 0) return n;
     m_firstGroup = QZ_ModelType::m_stLastGroup;
     int count = n;
-    for (QZ_StringSetIter s(SPECIES.v()); s.Next();) {
-        for (QZ_IntegerSetIter t(TRAY.v()); t.Next();) {
-            SetGroupLimits(m_firstGroup + 1);
-            AddNonZero(HOLDUP(s.v(), t.v()));
-            AddNonZero(HOLDUPPERTRAY);
-            ++count;
-        }
-    }
-    for (QZ_IntegerSetIter t(TRAY.v()); t.Next();) {
+    const bool complete = qz::Completed([&] {
         for (QZ_StringSetIter s(SPECIES.v()); s.Next();) {
-            SetGroupLimits(m_firstGroup + 2);
-            AddNonZero(LIQUID(t.v(), s.v(), 1));
-            AddNonZero(HOLDUP(s.v(), t.v()));
-            ++count;
+            for (QZ_IntegerSetIter t(TRAY.v()); t.Next();) {
+                SetGroupLimits(m_firstGroup + 1);
+                AddNonZero(HOLDUP(s.v(), t.v()));
+                AddNonZero(HOLDUPPERTRAY);
+                ++count;
+            }
         }
-    }
+        for (QZ_IntegerSetIter t(TRAY.v()); t.Next();) {
+            for (QZ_StringSetIter s(SPECIES.v()); s.Next();) {
+                SetGroupLimits(m_firstGroup + 2);
+                AddNonZero(LIQUID(t.v(), s.v(), 1));
+                AddNonZero(HOLDUP(s.v(), t.v()));
+                ++count;
+            }
+        }
+    });
+    if (!complete) return qz::kRefusedStatus;
     m_localEqnCount = count - n;
     return SetLocalEqnCount(count);
 }
@@ -100,29 +106,31 @@ int QZ_TRAYS::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_
     ResetExpressions();
     int counter = QZ_GENERICMODEL::JacPattern(rowCursor, colCursor, eqs);
     const std::int64_t* const start = rowCursor;
-    for (QZ_StringSetIter s(SPECIES.fv()); s.Next();) {
-        for (QZ_IntegerSetIter t(TRAY.fv()); t.Next();) {
-            AddEquation("QZ_Eqn1", counter, m_firstGroup + 1);
-            const int eq = counter - 1;
-            AddOp(EOp_Sub, eq);
-            AddTerm(HOLDUP(s.fv(), t.fv()), rowCursor, colCursor, eq);
-            AddOp(EOp_Mul, eq);
-            AddTerm(t.fv(), eq);
-            AddTerm(HOLDUPPERTRAY, rowCursor, colCursor, eq);
-        }
-    }
-    // LIQUID(t, s, 1) - HOLDUP(s, t).
-    for (QZ_IntegerSetIter t(TRAY.fv()); t.Next();) {
+    const bool complete = qz::Completed([&] {
         for (QZ_StringSetIter s(SPECIES.fv()); s.Next();) {
-            AddEquation("QZ_Eqn2", counter, m_firstGroup + 2);
-            const int eq = counter - 1;
-            AddOp(EOp_Sub, eq);
-            AddTerm(LIQUID(t.fv(), s.fv(), 1), rowCursor, colCursor, eq);
-            AddTerm(HOLDUP(s.fv(), t.fv()), rowCursor, colCursor, eq);
+            for (QZ_IntegerSetIter t(TRAY.fv()); t.Next();) {
+                AddEquation("QZ_Eqn1", counter, m_firstGroup + 1);
+                const int eq = counter - 1;
+                AddOp(EOp_Sub, eq);
+                AddTerm(HOLDUP(s.fv(), t.fv()), rowCursor, colCursor, eq);
+                AddOp(EOp_Mul, eq);
+                AddTerm(t.fv(), eq);
+                AddTerm(HOLDUPPERTRAY, rowCursor, colCursor, eq);
+            }
         }
-    }
+        // LIQUID(t, s, 1) - HOLDUP(s, t).
+        for (QZ_IntegerSetIter t(TRAY.fv()); t.Next();) {
+            for (QZ_StringSetIter s(SPECIES.fv()); s.Next();) {
+                AddEquation("QZ_Eqn2", counter, m_firstGroup + 2);
+                const int eq = counter - 1;
+                AddOp(EOp_Sub, eq);
+                AddTerm(LIQUID(t.fv(), s.fv(), 1), rowCursor, colCursor, eq);
+                AddTerm(HOLDUP(s.fv(), t.fv()), rowCursor, colCursor, eq);
+            }
+        }
+    });
     m_localJacCount = rowCursor - start;
-    return counter;
+    return complete ? counter : qz::kRefusedStatus;
 }
 
 QZ_GENERATED_COMMON(QZ_TRAYS, QZ_GENERICMODEL, "Model TRAYS\tV12")

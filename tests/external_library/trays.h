@@ -10,6 +10,7 @@
 #include "framework/external.h"
 #include "framework/generated.h"
 #include "framework/keyed_array.h"
+#include "framework/refusal.h"
 #include "framework/typed_array.h"
 #include "generic/generic_model.h"
 #include "host/qz_string_set_iter.h"
