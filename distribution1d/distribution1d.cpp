@@ -23,12 +23,14 @@ using qz::rules::Term;
 // accesses add a missing element, as the arrays' access does everywhere.
 using Dist = QZ_DISTRIBUTION1D;
 constexpr auto kTerms = qz::equations::make_term_table<Dist, Array1D, qz::d1::kArrayCount>({
-    {Array1D::VALUE, [](Dist& d, const Term& t) -> QZ_VarParam& { return (*d.VALUE)(t.idx[0]); }},
-    {Array1D::DDX, [](Dist& d, const Term& t) -> QZ_VarParam& { return d.DDX(t.idx[0]); }},
-    {Array1D::D2DX2, [](Dist& d, const Term& t) -> QZ_VarParam& { return d.D2DX2(t.idx[0]); }},
-    {Array1D::IDX, [](Dist& d, const Term& t) -> QZ_VarParam& { return d.IDX(t.idx[0]); }},
+    {Array1D::VALUE, [](Dist& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(qz::CurrentObject(d.VALUE), t.idx[0]); }},
+    {Array1D::DDX, [](Dist& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.DDX, t.idx[0]); }},
+    {Array1D::D2DX2, [](Dist& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.D2DX2, t.idx[0]); }},
+    {Array1D::IDX, [](Dist& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.IDX, t.idx[0]); }},
     {Array1D::ELEMENTLENGTH,
-     [](Dist& d, const Term& t) -> QZ_VarParam& { return (*(*d.XDOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; }},
+     [](Dist& d, const Term& t) -> QZ_VarParam& {
+         return qz::ElementAt(qz::CurrentObject(qz::LinkedObject(d.XDOMAIN).SECTION), t.idx[0]).ELEMENTLENGTH;
+     }},
 });
 
 template <qz::d1::ReadMode Mode>

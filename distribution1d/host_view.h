@@ -12,6 +12,8 @@
 #include "distribution1d/walk_1d.h"
 #include "equations/host_read.h"
 #include "framework/string_set.h"
+#include "framework/typed_array.h"
+#include "framework/virtual.h"
 #include "host/qz_value.h"
 
 namespace qz::d1 {
@@ -48,7 +50,7 @@ private:
         return qz::equations::read_value<Mode>(p);
     }
 
-    auto& section(int s) const { return (*m_domain->SECTION)(s); }
+    auto& section(int s) const { return qz::ElementAt(qz::CurrentObject(m_domain->SECTION), s); }
 
     Domain* m_domain;
     Distribution* m_dist;

@@ -19,18 +19,22 @@ using Dist2D = QZ_DISTRIBUTION2D;
 using qz::rules::Term;
 inline constexpr std::size_t kArrayCount2D = static_cast<std::size_t>(Array2D::HY) + 1;
 inline constexpr auto kTerms2D = qz::equations::make_term_table<Dist2D, Array2D, kArrayCount2D>({
-    {Array2D::VALUE, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return (*d.VALUE)(t.idx[0], t.idx[1]); }},
-    {Array2D::DDX, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.DDX(t.idx[0], t.idx[1]); }},
-    {Array2D::DDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.DDY(t.idx[0], t.idx[1]); }},
-    {Array2D::D2DX2, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.D2DX2(t.idx[0], t.idx[1]); }},
-    {Array2D::D2DY2, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.D2DY2(t.idx[0], t.idx[1]); }},
-    {Array2D::IDX, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.IDX(t.idx[0], t.idx[1]); }},
-    {Array2D::IDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.IDY(t.idx[0], t.idx[1]); }},
-    {Array2D::IDXDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return d.IDXDY(t.idx[0], t.idx[1]); }},
+    {Array2D::VALUE, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(qz::CurrentObject(d.VALUE), t.idx[0], t.idx[1]); }},
+    {Array2D::DDX, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.DDX, t.idx[0], t.idx[1]); }},
+    {Array2D::DDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.DDY, t.idx[0], t.idx[1]); }},
+    {Array2D::D2DX2, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.D2DX2, t.idx[0], t.idx[1]); }},
+    {Array2D::D2DY2, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.D2DY2, t.idx[0], t.idx[1]); }},
+    {Array2D::IDX, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.IDX, t.idx[0], t.idx[1]); }},
+    {Array2D::IDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.IDY, t.idx[0], t.idx[1]); }},
+    {Array2D::IDXDY, [](Dist2D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(d.IDXDY, t.idx[0], t.idx[1]); }},
     {Array2D::HX,
-     [](Dist2D& d, const Term& t) -> QZ_VarParam& { return (*(*d.XDOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; }},
+     [](Dist2D& d, const Term& t) -> QZ_VarParam& {
+         return qz::ElementAt(qz::CurrentObject(qz::LinkedObject(d.XDOMAIN).SECTION), t.idx[0]).ELEMENTLENGTH;
+     }},
     {Array2D::HY,
-     [](Dist2D& d, const Term& t) -> QZ_VarParam& { return (*(*d.YDOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; }},
+     [](Dist2D& d, const Term& t) -> QZ_VarParam& {
+         return qz::ElementAt(qz::CurrentObject(qz::LinkedObject(d.YDOMAIN).SECTION), t.idx[0]).ELEMENTLENGTH;
+     }},
 });
 
 template <ReadMode Mode>

@@ -20,14 +20,14 @@ using qz::rules::Term;
 inline constexpr std::size_t kArrayCount3D = static_cast<std::size_t>(Array3D::HZ) + 1;
 #define QZ_D3_ELEMENT(ARRAY, ACCESS)                                                                        \
     {                                                                                                       \
-        Array3D::ARRAY, [](Dist3D& d, const Term& t) -> QZ_VarParam& { return ACCESS(t.idx[0], t.idx[1], t.idx[2]); } \
+        Array3D::ARRAY, [](Dist3D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(ACCESS, t.idx[0], t.idx[1], t.idx[2]); } \
     }
 #define QZ_D3_LENGTH(ARRAY, DOMAIN)                                                                          \
     {                                                                                                        \
-        Array3D::ARRAY, [](Dist3D& d, const Term& t) -> QZ_VarParam& { return (*(*d.DOMAIN).SECTION)(t.idx[0]).ELEMENTLENGTH; } \
+        Array3D::ARRAY, [](Dist3D& d, const Term& t) -> QZ_VarParam& { return qz::ElementAt(qz::CurrentObject(qz::LinkedObject(d.DOMAIN).SECTION), t.idx[0]).ELEMENTLENGTH; } \
     }
 inline constexpr auto kTerms3D = qz::equations::make_term_table<Dist3D, Array3D, kArrayCount3D>({
-    QZ_D3_ELEMENT(VALUE, (*d.VALUE)), QZ_D3_ELEMENT(DDX, d.DDX),       QZ_D3_ELEMENT(DDY, d.DDY),
+    QZ_D3_ELEMENT(VALUE, qz::CurrentObject(d.VALUE)), QZ_D3_ELEMENT(DDX, d.DDX),       QZ_D3_ELEMENT(DDY, d.DDY),
     QZ_D3_ELEMENT(DDZ, d.DDZ),       QZ_D3_ELEMENT(D2DX2, d.D2DX2),   QZ_D3_ELEMENT(D2DY2, d.D2DY2),
     QZ_D3_ELEMENT(D2DZ2, d.D2DZ2),   QZ_D3_ELEMENT(IDX, d.IDX),       QZ_D3_ELEMENT(IDY, d.IDY),
     QZ_D3_ELEMENT(IDZ, d.IDZ),       QZ_D3_ELEMENT(IDXDY, d.IDXDY),   QZ_D3_ELEMENT(IDXDZ, d.IDXDZ),

@@ -19,6 +19,8 @@
 #include "equations/host_read.h"
 #include "equations/host_sets.h"
 #include "framework/string_set.h"
+#include "framework/typed_array.h"
+#include "framework/virtual.h"
 #include "host/qz_value.h"
 
 namespace qz::equations {
@@ -62,7 +64,7 @@ private:
     }
 
     Domain& dom(Axis a) const { return *m_domains[static_cast<int>(a)]; }
-    auto& section(Axis a, int s) const { return (*dom(a).SECTION)(s); }
+    auto& section(Axis a, int s) const { return qz::ElementAt(qz::CurrentObject(dom(a).SECTION), s); }
 
     std::array<Domain*, Axes::kCount> m_domains;
     Distribution* m_dist;

@@ -59,9 +59,21 @@ QZ_External<T>& QZ_External<T>::operator=(QZ_External&& o) {
     return *this;
 }
 
+namespace qz {
+
+// The linked object of a reference, as operator* gives it, made inline in
+// every module that uses it: the library's own passes, which run once per
+// equation, read through this instead of calling the exported member.
+template <class T>
+T& LinkedObject(QZ_External<T>& reference) {
+    return *static_cast<T*>(static_cast<QZ_Type*>(reference.ExternalLink()));
+}
+
+}  // namespace qz
+
 template <class T>
 T& QZ_External<T>::operator*() {
-    return *static_cast<T*>(static_cast<QZ_Type*>(ExternalLink()));
+    return qz::LinkedObject(*this);
 }
 
 template <class T>

@@ -31,12 +31,22 @@ QZ_Type* NewArrayElement() {
     }
 }
 
+// The element of a typed array for its keys, made when missing, as the
+// array's element access gives it, made inline in every module that uses it:
+// the library's own passes, which run once per equation, read through this
+// instead of calling the exported member.
+template <class Array, class... Keys>
+typename Array::Element& ElementAt(Array& array, Keys... keys) {
+    return Made<typename Array::Element>(array.Find(keys...));
+}
+
 }  // namespace qz
 
 // The members of a typed array of one, two or three integer keys; KEYS are the
 // parameters of its element access and ARGS their names, in parentheses.
 #define QZ_TYPED_ARRAY_DECLARATIONS(ARRAY, KEYS) \
 public:                                          \
+    using Element = T;                           \
     ARRAY();                                     \
     ARRAY(const ARRAY& o);                       \
     ARRAY(ARRAY&& o);                            \
@@ -79,7 +89,7 @@ public:                                          \
     }                                                                                                      \
     template <class T, class T2>                                                                           \
     T& ARRAY<T, T2>::operator() KEYS {                                                                     \
-        return qz::Made<T>(Find ARGS);                                                                     \
+        return qz::ElementAt(*this, QZ_UNPARENTHESISED ARGS);                                              \
     }                                                                                                      \
     template <class T, class T2>                                                                           \
     QZ_Type* ARRAY<T, T2>::NewElement() {                                                                  \

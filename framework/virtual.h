@@ -54,9 +54,21 @@ QZ_Virtual<T>& QZ_Virtual<T>::operator=(QZ_Virtual&& o) {
     return *this;
 }
 
+namespace qz {
+
+// The current object of a placeholder, as operator* gives it, made inline in
+// every module that uses it: the library's own passes, which run once per
+// equation, read through this instead of calling the exported member.
+template <class T>
+T& CurrentObject(QZ_Virtual<T>& placeholder) {
+    return Made<T>(placeholder.VirtualLink());
+}
+
+}  // namespace qz
+
 template <class T>
 T& QZ_Virtual<T>::operator*() {
-    return qz::Made<T>(VirtualLink());
+    return qz::CurrentObject(*this);
 }
 
 template <class T>
