@@ -159,9 +159,13 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
     } cases[] = {
         {{"--memory-limit", "3000", "dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals",
           "idx"},
-         "limit of 3000 MB, at least 8735 MB (set it with 'qzhostprog --memory-limit MB COMMAND ...')"},
+         "limit of 3000 MB, at least "},
+#ifndef _WIN32
+        // Past the default limit (at least 8735 MB). On Windows the limit
+        // counts the model library's objects alone, which take less.
         {{"dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals", "idx"},
          "the model needs more memory than "},
+#endif
         {{"--memory-limit", "50", "dist1d", "--spacing", "1e-6", "--order", "0", "--integrals", "idx"}, limit},
         {{"--memory-limit", "100", "dist2d", "--x-spacing", "1e-3", "--y-spacing", "1e-3"}, limit},
         {{"--memory-limit", "100", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"},
