@@ -103,12 +103,12 @@ TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
 #ifndef _WIN32
     // With the default limit. On Windows the host runtime's own allocations are
     // not counted, so the run takes far longer to reach the limit.
-    ExpectOutcomes({// 100000 nodes: the layout takes about 45 MB, the equations far more.
-                    {{"--memory-limit", "80", "dist1d", "--method", "CFD4", "--hod", "2", "--integrals", "idx",
+    ExpectOutcomes({// 100000 nodes: at least 88 MB, about 155 MB at the peak of the passes.
+                    {{"--memory-limit", "140", "dist1d", "--method", "CFD4", "--hod", "2", "--integrals", "idx",
                       "--spacing", "1e-5"},
                      2,
-                     "the distribution's structure pass failed (status -1): refused: the run needs more memory than "
-                     "its limit of 80 MB",
+                     "the distribution's expression pass failed (status -1): refused: the run needs more memory than "
+                     "its limit of 140 MB",
                      "equations"}});
 #endif
     const char* says = "needs more memory than its limit of 32 MB";
@@ -123,6 +123,54 @@ TEST(HostProgramCommands, RunsPastTheMemoryLimitAreRefused) {
     });
     ProgramRun small = Program({"--memory-limit", "32", "dist1d"});
     EXPECT_EQ(small.exitCode, 0) << small.err;
+}
+
+// A model that cannot fit its limit is refused before its layout, with the
+// least it needs; past the machine's memory, a higher limit cannot help and
+// the refusal asks for a coarser grid. In two and three dimensions the
+// refusal comes before the passes. Nothing of the layout or the passes is
+// shown.
+TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
+    const char* limit = "the model needs more memory than its limit of ";
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--memory-limit", "3000", "dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals",
+          "idx"},
+         "limit of 3000 MB, at least "},
+#ifndef _WIN32
+        // Past the default limit (at least 8735 MB). On Windows the limit
+        // counts the model library's objects alone, which take less.
+        {{"dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals", "idx"},
+         "the model needs more memory than "},
+#endif
+        {{"--memory-limit", "50", "dist1d", "--spacing", "1e-6", "--order", "0", "--integrals", "idx"}, limit},
+        {{"--memory-limit", "100", "dist2d", "--x-spacing", "1e-3", "--y-spacing", "1e-3"}, limit},
+        {{"--memory-limit", "100", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"},
+         limit},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = Program(c.args);
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        EXPECT_EQ(run.exitCode, 2) << shown << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << shown << run.err;
+        EXPECT_EQ(run.err.find("pass"), std::string::npos) << shown << run.err;
+        EXPECT_EQ(run.out, "") << shown;
+    }
+    // Forty million nodes with both derivatives and the integral need at least
+    // 34 GB: past the memory of a machine that small, the grid must change.
+    const std::vector<std::string> large = {"dist1d", "--method", "CFD4", "--spacing", "2.5e-8", "--hod", "2",
+                                            "--integrals", "idx"};
+    ProgramRun run = Program(large);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    const bool pastTheMachine = run.err.find("more memory than the machine has") != std::string::npos;
+    EXPECT_TRUE(pastTheMachine || run.err.find(limit) != std::string::npos) << run.err;
+    if (pastTheMachine) {
+        EXPECT_NE(run.err.find("; give a coarser grid: a larger --spacing or a shorter --length"), std::string::npos)
+            << run.err;
+    }
 }
 
 // A first section far from the next one costs what its settled layout

@@ -149,9 +149,13 @@ TEST(HostProgramDist3D, BadSettingsAreRefusedWithAMessage) {
         {{"dist3d", "--z-used-order"}, "--z-used-order needs a value"},
         {{"dist3d", "--check", "9"}, "--check"},
         {{"dist3d", "--z-sections", "2", "--z-section-location", "2=0", "--check", "1"}, "section 1 has length 0"},
-        {{"--memory-limit", "40", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"},
-         "the distribution's structure pass failed (status -1): refused: the run needs more memory than its limit of "
-         "40 MB"},
+#ifndef _WIN32
+        // At least 102 MB, about 135 MB at the peak of the passes. On Windows
+        // the limit counts the model library's objects alone, which fit.
+        {{"--memory-limit", "120", "dist3d", "--x-spacing", "0.02", "--y-spacing", "0.02", "--z-spacing", "0.02"},
+         "the distribution's expression pass failed (status -1): refused: the run needs more memory than its limit of "
+         "120 MB"},
+#endif
     };
     for (const Refusal& c : cases) {
         ProgramRun run = Program(c.args);

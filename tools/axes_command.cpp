@@ -14,6 +14,7 @@
 #include "tools/equation_output.h"
 #include "tools/equation_report.h"
 #include "tools/json_lines.h"
+#include "tools/least_memory.h"
 #include "tools/memory_limit.h"
 #include "tools/model_bound.h"
 #include "tools/model_library.h"
@@ -260,6 +261,15 @@ int IntProperty(QZ_Container& c, const std::string& name) {
     return p ? p->v() : 0;
 }
 
+// "a larger --x-spacing, --y-spacing or --z-spacing"
+std::string CoarserGrid(const AxesCommand& c) {
+    std::string coarser;
+    for (std::size_t k = 0; k < c.letters.size(); ++k)
+        coarser += std::string(k == 0 ? "a larger " : k + 1 == c.letters.size() ? " or " : ", ") + "--" +
+                   c.letters[k] + "-spacing";
+    return coarser;
+}
+
 // Links the domains, gives the distribution its settings and runs its
 // SetDims and assignments; then both equation passes into `sys`. Returns 0,
 // or the exit code with a message: 1 for a fault of the library, 2 for a
@@ -314,18 +324,19 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     const ModelShape shape = ReadModelShape(dist, c.letters, layouts);
     const qz::equations::SizeBound bound = c.bound(shape);
     progress.Note(SizeOf(shape, bound).Text());
+    // A model that cannot fit is refused before its passes; one that the
+    // host's counts cannot hold is left to the structure pass, which names
+    // its bound.
+    if (qz::equations::fits_host_counts(bound, 0)) {
+        error = LeastMemoryRefusal(LeastModelOf(shape), CoarserGrid(c));
+        if (!error.empty()) return 2;
+    }
     r = qzhost::RunEquationPasses(dist, sys, &Progress::PassStarted, &progress);
     if (r.structure < 0 || r.expression < 0) {
         const bool structure = r.structure < 0;
         error = EquationPassFailure(
             structure ? "the distribution's structure pass" : "the distribution's expression pass",
-            structure ? r.structure : r.expression, [&] {
-                std::string coarser;
-                for (std::size_t k = 0; k < c.letters.size(); ++k)
-                    coarser += std::string(k == 0 ? "a larger " : k + 1 == c.letters.size() ? " or " : ", ") +
-                               "--" + c.letters[k] + "-spacing";
-                return HostCountRefusal(bound, coarser);
-            });
+            structure ? r.structure : r.expression, [&] { return HostCountRefusal(bound, CoarserGrid(c)); });
         return 2;
     }
     return 0;

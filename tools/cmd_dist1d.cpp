@@ -32,6 +32,7 @@
 #include "tools/equation_report.h"
 #include "tools/domain_view.h"
 #include "tools/json_lines.h"
+#include "tools/least_memory.h"
 #include "tools/memory_limit.h"
 #include "tools/model_bound.h"
 #include "tools/model_library.h"
@@ -47,6 +48,7 @@ const char kCommand[] = "dist1d";
 constexpr int kMaxDegree = qz::check::kMaxCheckDegree;
 // INTEGRALS: the one integral of the axis, or none.
 const std::vector<std::string> kIntegralNames = {"idx", "None"};
+const char kCoarser[] = "a larger --spacing or a shorter --length";
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -178,6 +180,14 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     int code = 0;
     qztool::OwnedSystem sys;
     [&] {
+        // A model that cannot fit is refused before its layout, which alone
+        // takes seconds for ten million nodes.
+        error = qztool::LeastMemoryRefusal({{qztool::LeastAxisOf(o.domain, o.order, o.usedOrder)}, o.integrals && *o.integrals != "None"},
+                                           kCoarser);
+        if (!error.empty()) {
+            code = Fail(error, 2);
+            return;
+        }
         qztool::DomainLayout layout;
         if (!qztool::LayOutDomain(*domain, o.domain, layout, error)) {
             code = Fail(error, 2);
@@ -236,7 +246,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
                             structure ? "the distribution's structure pass" : "the distribution's expression pass",
                             structure ? r.structure : r.expression,
                             [&] {
-                                return qztool::HostCountRefusal(bound, "a larger --spacing or a shorter --length");
+                                return qztool::HostCountRefusal(bound, kCoarser);
                             }),
                         2);
             return;

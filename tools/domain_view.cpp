@@ -509,6 +509,23 @@ bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, s
     }
 }
 
+long long LeastNodes(const DomainSettings& s) {
+    const int sections = s.sections.value_or(1);
+    if (sections < 1 || sections > kMaxSections) return 0;
+    // A section's node count is its length over its spacing rounded to the
+    // nearest whole number, or more (the method's multiple or minimum).
+    const double spacing = s.spacing.value_or(0.125 * s.length.value_or(1.0) / sections);
+    const std::vector<SectionLayout> placed = PlaceSections(s, sections);
+    if (!PlacementFault(placed, s.length.value_or(1.0), false, "").empty()) return 0;
+    double nodes = 1.0;
+    for (const SectionLayout& p : placed) {
+        const auto given = s.sectionSpacing.find(p.number);
+        const double ratio = p.length / (given != s.sectionSpacing.end() ? given->second : spacing);
+        if (std::isfinite(ratio) && ratio > 0) nodes += std::floor(ratio);
+    }
+    return nodes > static_cast<double>(kMaxNodes) ? 0 : static_cast<long long>(nodes);  // past it: refused as such
+}
+
 bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error) {
     try {
         Read(domain, layout);

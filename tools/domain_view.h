@@ -103,6 +103,13 @@ bool CheckDomainLayout(const DomainLayout& layout, std::string& error, const std
 // 2"), or empty.
 std::string FirstNotANumber(const DomainLayout& layout);
 
+// The fewest nodes a layout of these settings can settle on, from the
+// settings alone (no domain is made): each section holds at least its length
+// over its spacing rounded down, and the domain one node more than its
+// sections. 0 when the settings cannot be laid out (sections misplaced,
+// more than kMaxNodes).
+long long LeastNodes(const DomainSettings& settings);
+
 // Reads the layout of a domain whose assignment pass has run.
 bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error);
 

@@ -1,0 +1,109 @@
+#include "tools/least_memory.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <strings.h>
+
+#include "host/qz_alloc.h"
+#include "host/qz_expr_token.h"
+#include "host/qz_params.h"
+#include "host/qz_term_slot.h"
+#include "tools/memory_limit.h"
+#include "tools/model_size.h"
+
+namespace qztool {
+namespace {
+
+// An array element is one object of the library, from the host allocator at
+// its own size at least: a variable or a derivative of the distribution, a
+// parameter (a node's location) of a domain.
+constexpr std::uint64_t kElementBytes =
+    std::min({sizeof(QZ_REALVARIABLE), sizeof(QZ_PARTIALDERIVATIVE), sizeof(QZ_REALPARAMETER)});
+
+#ifndef _WIN32
+// Where the program's allocations are the host's (not on Windows), the limit
+// also counts what the host keeps for them: each element's place in its
+// array (a pointer and the equation system's numbering), each term's place
+// in the system's terms; for each equation, its group and start in the
+// structure and in the expressions and its name; for each non-zero, its
+// column in the structure, its row and column, and at least one token.
+constexpr std::uint64_t kElementPlaceBytes = sizeof(void*) + sizeof(QZ_TermSlot);
+constexpr std::uint64_t kTermBytes = sizeof(void*);
+constexpr std::uint64_t kEquationBytes =
+    sizeof(int) + sizeof(std::size_t) + sizeof(int) + sizeof(std::int32_t) + sizeof(std::uint64_t);
+constexpr std::uint64_t kNonZeroBytes = sizeof(std::int32_t) + 2 * sizeof(std::int64_t) + sizeof(QZ_ExprToken);
+#else
+constexpr std::uint64_t kElementPlaceBytes = 0, kTermBytes = 0, kEquationBytes = 0, kNonZeroBytes = 0;
+#endif
+
+// A derivative's equation holds the derivative and at least one value; an
+// integral's, at least the integral.
+constexpr std::uint64_t kDerivativeNonZeros = 2, kIntegralNonZeros = 1;
+
+bool SecondDerivativeAtEveryInteriorNode(const DomainSettings& s) {
+    // The collocation methods place second derivatives at their element
+    // points only; the difference methods at every node inside a section.
+    return !(s.method && strncasecmp(s.method->c_str(), "OCFE", 4) == 0);
+}
+
+}  // namespace
+
+LeastAxis LeastAxisOf(const DomainSettings& domain, std::optional<int> order, std::optional<int> usedOrder) {
+    LeastAxis axis;
+    axis.nodes = LeastNodes(domain);
+    axis.used = std::clamp(usedOrder.value_or(order.value_or(domain.highestOrder.value_or(1))), 0,
+                           kHighestOrderWithEquations);
+    if (SecondDerivativeAtEveryInteriorNode(domain))
+        axis.secondDerivativeNodes = std::max<std::int64_t>(axis.nodes - 1 - domain.sections.value_or(1), 0);
+    return axis;
+}
+
+LeastModel LeastModelOf(const ModelShape& shape) {
+    LeastModel model;
+    for (const AxisShape& a : shape.axes)
+        model.axes.push_back({std::int64_t{a.layout->endNode} + 1, static_cast<std::int64_t>(a.layout->interior.size()),
+                              std::clamp(a.used, 0, kHighestOrderWithEquations)});
+    model.integrals = static_cast<int>(shape.integrals.size());
+    return model;
+}
+
+std::uint64_t LeastBytes(const LeastModel& model) {
+    // Counted in double: a model far past any memory must not wrap around.
+    double nodes = 1, domainNodes = 0;
+    for (const LeastAxis& a : model.axes) {
+        nodes *= static_cast<double>(a.nodes);
+        domainNodes += static_cast<double>(a.nodes);
+    }
+    // Every element of a derivative or integral array has its equation.
+    double derivatives = 0;
+    for (const LeastAxis& a : model.axes) {
+        if (a.used >= 1) derivatives += nodes;
+        if (a.used >= 2 && a.nodes > 0)
+            derivatives += nodes / static_cast<double>(a.nodes) * static_cast<double>(a.secondDerivativeNodes);
+    }
+    const double integrals = nodes * model.integrals;
+    const double equations = derivatives + integrals;
+    // Their equations reach every value.
+    const double values = equations > 0 ? nodes : 0;
+    const double terms = values + equations;
+    const double bytes = (terms + domainNodes) * static_cast<double>(kElementBytes + kElementPlaceBytes) +
+                         terms * kTermBytes + equations * kEquationBytes +
+                         (derivatives * kDerivativeNonZeros + integrals * kIntegralNonZeros) * kNonZeroBytes;
+    return bytes >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(bytes);
+}
+
+std::string LeastMemoryRefusal(const LeastModel& model, const std::string& coarser) {
+    const std::uint64_t limit = qzhost::AllocationLimit();
+    const std::uint64_t least = LeastBytes(model);
+    const std::uint64_t held = qzhost::GetAllocStats().liveBytes;
+    if (!limit || least <= limit - std::min(limit, held)) return std::string();
+    const std::uint64_t physical = PhysicalMemory();
+    const std::string atLeast = ", at least " + std::to_string(least / kMegabyte) + " MB";
+    if (physical && least > physical)
+        return "refused: the model needs more memory than the machine has (" + std::to_string(physical / kMegabyte) +
+               " MB)" + atLeast + "; give a coarser grid: " + coarser;
+    return "refused: the model needs more memory than its limit of " + std::to_string(limit / kMegabyte) + " MB" +
+           atLeast + " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
+}
+
+}  // namespace qztool
