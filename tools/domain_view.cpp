@@ -516,7 +516,7 @@ long long LeastNodes(const DomainSettings& s) {
     // nearest whole number, or more (the method's multiple or minimum).
     const double spacing = s.spacing.value_or(0.125 * s.length.value_or(1.0) / sections);
     const std::vector<SectionLayout> placed = PlaceSections(s, sections);
-    if (!PlacementFault(placed, s.length.value_or(1.0), false, "").empty()) return 0;
+    if (!PlacementFault(placed, s.length.value_or(1.0), false, "", nullptr).empty()) return 0;
     double nodes = 1.0;
     for (const SectionLayout& p : placed) {
         const auto given = s.sectionSpacing.find(p.number);
