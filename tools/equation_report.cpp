@@ -250,7 +250,7 @@ void ShowEquations(const QZ_EquationSystem& sys, const qz::check::RuleCatalogue&
 bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
                  const qz::check::RuleCatalogue& rules, std::uint8_t firstLength) {
     struct Worst {
-        int instances = 0, degree = 99, lowered = 0;
+        int instances = 0, degree = 99, lowered = 0, overflowed = 0;
         double residual = 0, relative = 0;
         bool within = true;
         std::size_t first = 0;  // its first equation
@@ -268,18 +268,28 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
         w.degree = std::min(w.degree, instanceDegree);
         if (!(j.residual <= w.residual)) w.residual = j.residual;
         if (!(j.Relative() <= w.relative)) w.relative = j.Relative();
-        w.within = w.within && j.Within(qz::check::RelativeTolerance(f));
+        // A row whose numbers overflow the doubles says nothing of its rule:
+        // it is counted apart, not judged.
+        if (!j.Finite()) ++w.overflowed;
+        else w.within = w.within && j.Within(qz::check::RelativeTolerance(f));
     }
     std::printf("\nrule        method  axis  defines  instances  exact to  largest |residual|  relative  verdict\n");
-    bool ok = true;
+    bool ok = true, overflowed = false;
     int judged = 0;
     for (const auto& [rule, w] : byRule) {
         std::string verdict;
         if (degree > w.degree) verdict = "not built for this degree";
-        else if (++judged, w.within) verdict = "exact";
-        else {
+        else if (!w.within) {
+            ++judged;
             verdict = "NOT EXACT";
             ok = false;
+        } else if (w.overflowed) {
+            verdict = "not judged: its numbers overflow (" + std::to_string(w.overflowed) +
+                      (w.overflowed == 1 ? " row)" : " rows)");
+            overflowed = true;
+        } else {
+            ++judged;
+            verdict = "exact";
         }
         if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
         const qz::check::RuleFacts& f = rules(rule);
@@ -288,9 +298,12 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
                     w.relative, verdict.c_str());
     }
     if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
+    else if (overflowed)
+        std::printf("\nsome rule is not judged: its numbers overflow the doubles at these lengths; a shorter\n"
+                    "domain checks the same rules\n");
     else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
     else std::printf("\nevery rule built for degree %d is exact\n", degree);
-    return ok;
+    return ok && !overflowed;
 }
 
 }  // namespace qztool

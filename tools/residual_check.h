@@ -6,6 +6,7 @@
 // the errors of its data, which mean the same at any node spacing; and the
 // parameters of a system that leave nothing to judge.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ struct ResidualJudgement {
     double residual = 0, size = 0, dataError = 0;
     double Relative() const { return size > 0 ? residual / size : residual; }
     bool Within(double relativeTolerance) const { return residual <= relativeTolerance * size + dataError; }
+    // False when a number of the row or of its allowance overflowed (or is
+    // not a number): the row cannot be judged.
+    bool Finite() const { return std::isfinite(residual) && std::isfinite(size) && std::isfinite(dataError); }
 };
 ResidualJudgement JudgeResidual(const QZ_EquationSystem& sys, std::size_t eq, const DatumErrors& errors);
 
