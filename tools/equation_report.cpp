@@ -293,9 +293,12 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
         }
         if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
         const qz::check::RuleFacts& f = rules(rule);
-        std::printf("QZ_Eqn%-4d  %-6s  %-4c  %-7s  %9d  %8d  %18.3e  %8.1e  %s\n", rule, f.rule ? f.MethodName() : "?",
+        // A relative size of overflowed numbers is no number: shown as "-".
+        char relative[16] = "-";
+        if (!std::isnan(w.relative)) std::snprintf(relative, sizeof relative, "%.1e", w.relative);
+        std::printf("QZ_Eqn%-4d  %-6s  %-4c  %-7s  %9d  %8d  %18.3e  %8s  %s\n", rule, f.rule ? f.MethodName() : "?",
                     f.AxisLetter(), DefinedArray(sys, w.first, f).c_str(), w.instances, w.degree, w.residual,
-                    w.relative, verdict.c_str());
+                    relative, verdict.c_str());
     }
     if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
     else if (overflowed)
