@@ -51,6 +51,20 @@ void ReadSharedData() {
 }
 
 // Drives one instance; false when a pass cannot go on.
+// The two non-zeros of equation `eq`, the one whose derivative is 1 first;
+// false (and a failed check) when it has another number of terms.
+bool TwoTermRow(const QZ_EquationSystem& system, std::size_t eq, const char* what,
+                std::vector<std::pair<std::int64_t, double>>& row) {
+    row.clear();
+    system.JacobianRow(eq, row);
+    if (row.size() != 2) {
+        Check(false, std::string(what) + " " + std::to_string(eq) + " has " + std::to_string(row.size()) + " terms");
+        return false;
+    }
+    if (row[0].second != 1.0) std::swap(row[0], row[1]);
+    return true;
+}
+
 bool Drive(QZ_ModelType& model) {
     Check(std::strcmp(model.QZ_DefaultDESCRIPTION(), "Model TRAYS\tV12") == 0, "wrong type id");
     Check(model.ContainerDerivesFrom("model genericmodel\tV12"), "TRAYS does not derive from GENERICMODEL");
@@ -89,12 +103,7 @@ bool Drive(QZ_ModelType& model) {
         }
         Check(std::strcmp(system.Name(eq), "QZ_Eqn1") == 0, "equation name " + std::string(system.Name(eq)));
         std::vector<std::pair<std::int64_t, double>> row;
-        system.JacobianRow(eq, row);
-        if (row.size() != 2) {
-            Check(false, "equation " + std::to_string(eq) + " has " + std::to_string(row.size()) + " terms");
-            continue;
-        }
-        if (row[0].second != 1.0) std::swap(row[0], row[1]);
+        if (!TwoTermRow(system, eq, "equation", row)) continue;
         const int tray = static_cast<int>(std::lround(-row[1].second));
         Check(row[0].second == 1.0 && -row[1].second == tray, "unexpected derivatives");
         trays.insert(tray);
@@ -117,12 +126,7 @@ bool Drive(QZ_ModelType& model) {
     std::set<std::int64_t> liquids, followed;
     for (std::size_t eq : liquidEquations) {
         std::vector<std::pair<std::int64_t, double>> row;
-        system.JacobianRow(eq, row);
-        if (row.size() != 2) {
-            Check(false, "LIQUID equation " + std::to_string(eq) + " has " + std::to_string(row.size()) + " terms");
-            continue;
-        }
-        if (row[0].second != 1.0) std::swap(row[0], row[1]);
+        if (!TwoTermRow(system, eq, "LIQUID equation", row)) continue;
         Check(row[0].second == 1.0 && row[1].second == -1.0, "unexpected LIQUID derivatives");
         liquids.insert(row[0].first);
         followed.insert(row[1].first);
