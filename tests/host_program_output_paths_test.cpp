@@ -19,6 +19,7 @@
 
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/program_as_another_user.h"
 
 namespace {
 
@@ -130,19 +131,17 @@ TEST(HostProgramEquationFile, AWritableFileInAFolderNotWritableIsWritten) {
     const std::string folder = qztest::OwnFolder();
     const std::string file = folder + "equations.jsonl";
     Put(file, "earlier\n");
-    std::string user;
-    if (geteuid() == 0) {
-        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "run as root without setpriv";
-        user = "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"";
-    } else {
-        user = "exec \"$0\" \"$@\"";
-    }
+    const qztest::ProgramAsAnotherUser other;
+    if (geteuid() == 0 && !other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
+    const auto run = [&other](const std::vector<std::string>& args) {
+        return geteuid() == 0 ? other.Run(args) : Program(args);
+    };
     chmod(file.c_str(), 0666);
     chmod(folder.c_str(), 0555);
-    const ProgramRun refused = qztest::ProgramInShell(user, Refused(file));
+    const ProgramRun refused = run(Refused(file));
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
     EXPECT_EQ(Contents(file), "earlier\n");
-    const ProgramRun through = qztest::ProgramInShell(user, Through(file));
+    const ProgramRun through = run(Through(file));
     EXPECT_EQ(through.exitCode, 0) << through.err;
     EXPECT_TRUE(IsTheDump(Contents(file)));
     chmod(folder.c_str(), 0755);
