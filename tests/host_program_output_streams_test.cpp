@@ -79,6 +79,32 @@ TEST_F(EquationFile, AStandardOutputThatCannotBeWrittenIsReported) {
         EXPECT_EQ(Beside(file), std::vector<std::string>{});
     }
 }
+
+// A reader that stops early (`| head`) is a standard output that cannot be
+// written: exit code 2 with the reason, not death by SIGPIPE, and an
+// equation file left as it was. The output is far more than a pipe holds.
+TEST_F(EquationFile, AReaderThatStopsEarlyIsReported) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } runs[] = {
+        {{"--quiet", "dist1d", "--spacing", "1e-4", "--show", "100000", "--equations", file},
+         "qzhostprog dist1d: cannot write to standard output: Broken pipe\n"},
+        {{"--quiet", "dist1d", "--spacing", "1e-4", "--equations", "-"},
+         "qzhostprog dist1d: writing the equation file - failed: Broken pipe\n"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.args.back());
+        // The shell's status is the reader's; the program's is written after it.
+        const ProgramRun run = ProgramInShell("{ \"$0\" \"$@\"; echo \"exit $?\" >&2; } | true",
+                                              r.args);
+        EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+        ASSERT_GE(run.err.size(), 7u);
+        EXPECT_EQ(run.err.substr(run.err.size() - 7), "exit 2\n") << run.err;
+        EXPECT_EQ(Contents(file), kOld);
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+    }
+}
 #endif
 
 }  // namespace

@@ -60,9 +60,10 @@ inline void ExpectOutcomes(const std::vector<Outcome>& cases) {
 
 // The program started by the shell: `script` runs it as "$0" with `args`
 // as "$@" (`exec "$0" "$@" 2>&-` starts it with standard error closed, as a
-// daemon may).
-inline ProgramRun ProgramInShell(const std::string& script, const std::vector<std::string>& args) {
-    std::vector<std::string> shell = {"-c", script, BinDir() + "/qzhostprog"};
+// daemon may). `program` is its file, when not the build's own.
+inline ProgramRun ProgramInShell(const std::string& script, const std::vector<std::string>& args,
+                                 const std::string& program = BinDir() + "/qzhostprog") {
+    std::vector<std::string> shell = {"-c", script, program};
     shell.insert(shell.end(), args.begin(), args.end());
     ProgramRun run;
     std::string error;

@@ -32,9 +32,10 @@ namespace qztool {
 namespace {
 
 // What stands at a path: nothing, a folder, a regular file (which a new
-// file may replace), the file that standard output is, or anything else (a
-// device, a pipe), which is written where it is.
-enum class PathKind { Missing, Folder, File, StandardOutput, Other };
+// file may replace, or one that no rename may replace, written in place),
+// what standard output is, the file that standard error is, or anything
+// else (a device, a pipe), which is written where it is.
+enum class PathKind { Missing, Folder, File, FileInPlace, StandardOutput, StandardError, Other };
 
 // The longest file name (one component) the file systems take.
 constexpr std::size_t kNameMax = 255;
@@ -73,8 +74,9 @@ long ProcessId() { return static_cast<long>(getpid()); }
 bool Writable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
 const char kNullDevice[] = "/dev/null";
 
-// Where a link that leads to nothing would make its file: the name at the
-// end of its chain. False when the chain loops or cannot be read.
+// The name at the end of a chain of links (the path itself when it is no
+// link), where a link that leads to nothing would make its file. False when
+// the chain loops or cannot be read.
 bool LinkEnd(std::string& path) {
     for (int hop = 0; hop < 40; ++hop) {
         char to[PATH_MAX];
@@ -87,6 +89,43 @@ bool LinkEnd(std::string& path) {
         if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     }
     return false;
+}
+
+// Whether `st` is what the standard descriptor `fd` writes to: the same
+// regular file, pipe or socket. A device is not: /dev/null or a terminal
+// opened again is the same device, written where it is as before.
+bool IsStandard(int fd, const struct stat& st) {
+    struct stat standard {};
+    return fstat(fd, &standard) == 0 && !S_ISCHR(standard.st_mode) && !S_ISBLK(standard.st_mode) &&
+           standard.st_dev == st.st_dev && standard.st_ino == st.st_ino;
+}
+
+// Whether `file` is a mount point of its own (a file bound onto its name),
+// which no rename may replace.
+bool IsMountPoint(const std::string& file, const std::string& folder, const struct stat& st,
+                  const struct stat& in) {
+#ifdef STATX_MNT_ID
+    // A file bound from the same file system has the device of its folder.
+    struct statx a {}, b {};
+    if (statx(AT_FDCWD, file.c_str(), 0, STATX_MNT_ID, &a) == 0 &&
+        statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &b) == 0 && (a.stx_mask & b.stx_mask & STATX_MNT_ID))
+        return a.stx_mnt_id != b.stx_mnt_id;
+#endif
+    return st.st_dev != in.st_dev;
+}
+
+// Whether a new file may take the name of the regular file `file` by a
+// rename. Not where the rename would be refused only after the whole run:
+// a mount point, or a file in a folder with the sticky bit (/tmp) where
+// neither the file nor the folder is the user's.
+bool RenameMayReplace(const std::string& file, const struct stat& st) {
+    std::string folder = qzhost::FolderOf(file);
+    if (folder.empty()) folder = ".";
+    struct stat in {};
+    if (stat(folder.c_str(), &in) != 0) return true;  // making the file beside tells why
+    const uid_t user = geteuid();
+    if ((in.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && in.st_uid != user) return false;
+    return !IsMountPoint(file, folder, st, in);
 }
 
 // What the path names decides, never how it is spelled: a regular file
@@ -103,20 +142,27 @@ PathKind KindOf(const std::string& path, std::string& file, int& mode) {
         return LinkEnd(file) ? PathKind::Missing : PathKind::Other;
     }
     if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    // What standard output is (/dev/stdout, or its name given again) takes
+    // the dump through standard output's own descriptor, as "-" does: the
+    // report goes to standard error, not into the JSON lines, and no new
+    // file takes the place of the one the caller's descriptor is on.
+    if (IsStandard(1, st)) return PathKind::StandardOutput;
     if (!S_ISREG(st.st_mode)) return PathKind::Other;
-    // The file that standard output is (/dev/stdout, or its name given
-    // again) is written through standard output's own descriptor: a new
-    // file in its place would leave the caller's descriptor, and the report
-    // printed there, on a file that has no name.
-    struct stat out {};
-    if (fstat(1, &out) == 0 && S_ISREG(out.st_mode) && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
-        return PathKind::StandardOutput;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return PathKind::Other;
-    file = resolved;
-    std::free(resolved);
+    // The file that standard error is would lose what it held and the
+    // run's messages to a new file in its place.
+    if (IsStandard(2, st)) return PathKind::StandardError;
     mode = static_cast<int>(st.st_mode & 0777);
-    return PathKind::File;
+    // realpath fails where the whole name is past the system's limit (a
+    // deep folder, named from within): the name given is followed instead.
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved) {
+        file = resolved;
+        std::free(resolved);
+    } else if (!LinkEnd(file)) {
+        file = path;  // opened through the name given
+        return PathKind::FileInPlace;
+    }
+    return RenameMayReplace(file, st) ? PathKind::File : PathKind::FileInPlace;
 }
 // A new file; with the permission bits `mode` (when not -1) whatever the
 // user's file-creation mask.
@@ -188,9 +234,13 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
     if (path == "-") return OpenStandardOutput(error);
     m_target = path;
     int mode = -1;
-    switch (KindOf(path, m_target, mode)) {
+    const PathKind kind = KindOf(path, m_target, mode);
+    switch (kind) {
         case PathKind::Folder: error = CannotWrite(path, EISDIR); return false;
         case PathKind::StandardOutput: return OpenStandardOutput(error);
+        case PathKind::StandardError:
+            error = "cannot write the equation file " + path + ": it is standard error, where the run's messages go";
+            return false;
         case PathKind::Other:
             // A device or a pipe: there is nothing to keep, and nothing may
             // take its place.
@@ -198,7 +248,8 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
             if (!m_file) error = CannotWrite(path, errno);
             return m_file != nullptr;
         case PathKind::Missing: return OpenBeside(-1, error);
-        case PathKind::File: break;
+        case PathKind::File:
+        case PathKind::FileInPlace: break;
     }
     // A file that is there but may not be written is refused, as writing it
     // in place would be, rather than replaced.
@@ -206,6 +257,7 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         error = CannotWrite(path, errno);
         return false;
     }
+    if (kind == PathKind::FileInPlace) return OpenInPlace(error);
     if (OpenBeside(mode, error)) return true;
     return InPlaceWillDo(errno) && OpenInPlace(error);
 }

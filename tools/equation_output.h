@@ -4,13 +4,15 @@
 // the way, a write that fails part way (a full disk, a file size limit) or
 // an interrupt (Ctrl-C, SIGTERM, SIGHUP) leaves a file of that name as it
 // was and nothing else behind. Where no name of its own can be made beside
-// a file that may be written (a folder the user may not write into), the
-// file is written in place, emptied only when the dump begins. What is not
-// a regular file (a device such as /dev/full, a pipe) is written where it
-// is. Standard output ("-", or the regular file that standard output is)
-// takes the dump through its own descriptor; while it does, what the run
-// prints for people goes to standard error, so that standard output holds
-// the JSON lines alone.
+// a file that may be written (a folder the user may not write into), or no
+// new file may take its name (a file bound onto it, a sticky folder where
+// neither is the user's), the file is written in place, emptied only when
+// the dump begins. What is not a regular file (a device such as /dev/full,
+// a pipe) is written where it is. Standard output ("-", or the file or pipe
+// that standard output is) takes the dump through its own descriptor; while
+// it does, what the run prints for people goes to standard error, so that
+// standard output holds the JSON lines alone. The regular file that
+// standard error goes to is refused: its messages would be lost with it.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -173,6 +173,13 @@ int main(int argc, char** argv) {
     // written.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A reader that stops early (`| head`) makes the next write to standard
+    // output fail with EPIPE, which the run reports with exit code 2 and an
+    // equation file left as it was, instead of the process ending with
+    // nothing said and the file being written left beside it.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // The passes report a refused allocation with a failure status; one
     // refused outside them (in the program or the host runtime) ends the run
     // here, the way the limit does.

@@ -1,0 +1,67 @@
+// The host program run as another user (65534) when the tests run as root,
+// for what no folder or file refuses root. That user may not be able to
+// enter the folder the tree stands in (a home of mode 0700), so what runs is
+// a copy of the program and its libraries in a folder of the test's own
+// under the temporary folder, which every user may enter.
+#pragma once
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tests/host_program_support.h"
+
+namespace qztest {
+
+class ProgramAsAnotherUser {
+public:
+    ProgramAsAnotherUser() {
+        namespace fs = std::filesystem;
+        if (geteuid() != 0) {
+            m_unusable = "the tests do not run as root";
+            return;
+        }
+        if (access("/usr/bin/setpriv", X_OK) != 0) {
+            m_unusable = "run as root without setpriv";
+            return;
+        }
+        fs::create_directories(m_folder);
+        for (const char* name : {"qzhostprog", "libqzhost.so", "libqzmodels.so", "QZSysLib.so"}) {
+            const fs::path from = fs::path(BinDir()) / name;
+            if (fs::exists(from)) fs::copy_file(from, m_folder / name, fs::copy_options::overwrite_existing);
+            if (fs::exists(m_folder / name)) fs::permissions(m_folder / name, fs::perms(0755));
+        }
+        fs::permissions(m_folder, fs::perms(0755));
+    }
+    ~ProgramAsAnotherUser() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    ProgramAsAnotherUser(const ProgramAsAnotherUser&) = delete;
+    ProgramAsAnotherUser& operator=(const ProgramAsAnotherUser&) = delete;
+
+    // Why the program cannot be run as another user here, or "".
+    const std::string& Unusable() const { return m_unusable; }
+
+    // The copy run as user 65534, its libraries found beside it.
+    ProgramRun Run(const std::vector<std::string>& args) const {
+        return ProgramInShell(
+            "LD_LIBRARY_PATH=\"${0%/*}\" exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+            "\"$0\" \"$@\"",
+            args, (m_folder / "qzhostprog").string());
+    }
+
+private:
+    const std::filesystem::path m_folder = std::filesystem::path(::testing::TempDir()) /
+        ("qz_program_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string m_unusable;
+};
+
+}  // namespace qztest
+
+#endif
