@@ -2,7 +2,7 @@
 # their demangled names (included by check_exports.cmake, which sets
 # QZ_SIZE_T and QZ_INT64 to the demangled std::size_t and std::int64_t of the
 # library's system): every member of the 28 keyed arrays, of the references
-# and placeholders (framework/wrapper_instances.cpp) and of the typed arrays
+# and placeholders (framework/wrapper_names.h) and of the typed arrays
 # (framework/typed_array_names.h), of the port arrays and of the multiport
 # bases, and every public member of the procedure types' templates
 # (framework/interpolate.h) that the library makes, and every data static of
@@ -128,7 +128,7 @@ function(qz_instance_name out instance arg)
 endfunction()
 
 # The reference and placeholder of every type in the library's list.
-file(STRINGS "${SOURCE_DIR}/framework/wrapper_instances.cpp" wrapper_lines REGEX "^QZ_WRAPPERS(_DECLARED)?\\(")
+file(STRINGS "${SOURCE_DIR}/framework/wrapper_names.h" wrapper_lines REGEX "^QZ_WRAPPERS(_DECLARED)?\\(")
 set(QZ_WRAPPED_TYPES "")
 foreach(line IN LISTS wrapper_lines)
   string(REGEX REPLACE "^QZ_WRAPPERS(_DECLARED)?\\((.*)\\)$" "\\2" type "${line}")

@@ -10,10 +10,12 @@
 #    them in WORK_DIR/build with CMake's defaults (C++ with GNU extensions,
 #    and no build type unless BUILD_TYPE is given), finding the model library
 #    with find_package and CMAKE_PREFIX_PATH only; TOOLCHAIN cross-builds;
-# 3. its host program loads the new library by file name, makes its type
+# 3. on Linux, the new library defines no reference or placeholder of the
+#    model library's types (it uses the exported ones);
+# 4. its host program loads the new library by file name, makes its type
 #    through the factory and runs the passes, then again under every number
 #    of refused allocations (qztrays_drive);
-# 4. the host program's `types` command lists the type, and none of the
+# 5. the host program's `types` command lists the type, and none of the
 #    built-in types (as many as it counts in the model library itself).
 # With EMULATOR (a Windows build run under wine) both programs run through it
 # and find the installed DLLs through WINEPATH.
@@ -66,6 +68,18 @@ else()
   set(library "${WORK_DIR}/build/libqztrays.so")
   set(driver "${WORK_DIR}/build/qztrays_drive")
   set(launch "")
+endif()
+if(NOT TOOLCHAIN)
+  # The references and placeholders of our types are the model library's
+  # (framework/exported_wrappers.h): the new library defines none of them.
+  find_program(NM nm REQUIRED)
+  run("listing the symbols of ${library}" "${NM}" -D -C --defined-only "${library}")
+  string(REPLACE "\n" ";" copies "${run_output}")
+  list(FILTER copies INCLUDE REGEX "QZ_(External|Virtual)<")
+  if(copies)
+    list(JOIN copies "\n  " text)
+    message(FATAL_ERROR "external_library_check: ${library} defines wrappers of its own:\n  ${text}")
+  endif()
 endif()
 run("driving TRAYS" ${launch} "${driver}" "${library}")
 message(STATUS "${run_output}")

@@ -52,6 +52,7 @@ EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& sys
         ~Current() { QZ_EquationSystem::SetCurrent(previous); }
     } const current{QZ_EquationSystem::Current()};
     QZ_EquationSystem::SetCurrent(&system);
+    system.Clear();
     EquationPassResult result;
     if (started) started("structure pass", context);
     result.structure = model.SetUpEquations();

@@ -31,7 +31,11 @@ struct EquationPassResult {
 using PassStarted = void (*)(const char* pass, void* context);
 
 // Runs the structure pass, sizes the cursor arrays from its non-zeros, then
-// runs the expression pass, recording both into `system`. A structure pass
+// runs the expression pass, recording both into `system`, which it clears
+// first: each call records the model afresh, whatever the system held. (A
+// model's own passes count on from what the system holds, so a system that
+// kept an earlier run would number this one's equations after it, while its
+// cursor arrays held this run's entries alone.) A structure pass
 // that fails (a negative status) ends it there: the expression pass does not
 // run. `started`, when given, hears of each pass as it begins. `system` is the
 // current one while the passes run, whichever way they end.

@@ -86,4 +86,44 @@ TEST(HostDriver, FailedStructurePassEndsThePassesWithItsStatus) {
     EXPECT_EQ(model.expressionCalls, 1);
 }
 
+// A model of one equation, x - 2, counted on from what the system holds, as
+// every model's passes count.
+class OneEquationModel : public QZ_ModelTypeEx2 {
+public:
+    QZ_REALVARIABLE x;
+
+    int SetUpEquations() override {
+        const int n = QZ_ModelType::SetUpEquations();
+        SetGroupLimits(1);
+        AddNonZero(x);
+        return n + 1;
+    }
+    int JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) override {
+        int counter = QZ_ModelType::JacPattern(rowCursor, colCursor, eqs);
+        AddEquation("E", counter, 1);
+        AddOp(EOp_Sub, counter - 1);
+        AddTerm(x, rowCursor, colCursor, counter - 1);
+        AddTerm(2, counter - 1);
+        return counter;
+    }
+};
+
+// A system that a run has used holds the next run alone: its equations, its
+// non-zeros and the row and column entries of its cursors, all from 0.
+TEST(HostDriver, EachRunOfThePassesStartsTheSystemAfresh) {
+    OneEquationModel model;
+    QZ_EquationSystem system;
+    for (int run = 1; run <= 2; ++run) {
+        const qzhost::EquationPassResult r = qzhost::RunEquationPasses(model, system);
+        EXPECT_EQ(r.structure, 1) << "run " << run;
+        EXPECT_EQ(r.expression, 1) << "run " << run;
+        EXPECT_EQ(r.rowAdvance, 1) << "run " << run;
+        EXPECT_EQ(system.StructureCount(), 1u) << "run " << run;
+        EXPECT_EQ(system.ExpressionCount(), 1u) << "run " << run;
+        EXPECT_EQ(system.Rows(), (QZ_CursorArray::Vector{0})) << "run " << run;
+        EXPECT_EQ(system.Cols(), (QZ_CursorArray::Vector{0})) << "run " << run;
+        EXPECT_TRUE(system.Problems().empty()) << "run " << run << ": " << system.Problems().front();
+    }
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 // that the model library shares, the domain's valid methods and defaults.
 // Then it makes and runs the type again while the host allocator refuses
 // memory, from the first allocation on to the last: every run must end in a
-// status, never an exception out of the library, and leave nothing live.
+// failure status, never an exception out of the library, and leave nothing
+// live. It also makes a distribution of the model library, drives it, gives
+// its elements values and evaluates its equations, and links the type's
+// reference PROFILE to it.
 //   qztrays_drive LIBRARY
 #include <cmath>
 #include <cstdio>
@@ -16,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "distribution1d/distribution1d.h"
+#include "domain/domain.h"
+#include "framework/exported_wrappers.h"
 #include "framework/parameter_types.h"
 #include "host/qz_alloc.h"
 #include "host/qz_container.h"
@@ -28,6 +34,9 @@
 namespace {
 
 int failures = 0;
+
+// The type of an exported <TYPE>Factory, found by name.
+using Factory = QZ_Type* (*)();
 
 void Check(bool ok, const std::string& what) {
     if (ok) return;
@@ -163,8 +172,6 @@ bool Drive(QZ_ModelType& model) {
     return true;
 }
 
-using Factory = QZ_Type* (*)();
-
 // An instance that the factory made, released whichever way its run ends.
 struct Instance {
     QZ_Type* object;
@@ -173,21 +180,30 @@ struct Instance {
     }
 };
 
+// How a run ended: every step succeeded; a step reported a failure (the
+// factory made nothing, a type made no default object, or a pass returned a
+// negative status); or it failed without a failure status (the assignments
+// did not settle).
+enum class RunEnd { Succeeded, FailureStatus, Unsettled };
+
 // Makes the type and runs what a simulator runs: default objects, SetDims,
 // the assignments, then the two equation passes, or with `expressionAlone`
 // the expression pass without the structure pass, so that it meets array
-// elements not made yet. False at the first step that reports a failure.
-bool MakeAndRun(Factory factory, bool expressionAlone) {
+// elements not made yet: after a structure pass every element is made, and
+// an expression pass that ignored a refused one would go unseen. Stops at the
+// first step that reports a failure.
+RunEnd MakeAndRun(Factory factory, bool expressionAlone) {
     const Instance instance{factory()};
     auto* model = instance.object ? dynamic_cast<QZ_ModelType*>(instance.object) : nullptr;
-    if (!model || !qzhost::MakeDefaults(*model)) return false;
+    if (!model || !qzhost::MakeDefaults(*model)) return RunEnd::FailureStatus;
     model->SetDims();
     bool settled = false;
-    if (qzhost::RunAssignmentsToRest(*model, 0, 0, 10, nullptr, &settled) < 0 || !settled) return false;
+    if (qzhost::RunAssignmentsToRest(*model, 0, 0, 10, nullptr, &settled) < 0) return RunEnd::FailureStatus;
+    if (!settled) return RunEnd::Unsettled;
     QZ_EquationSystem system;
     if (!expressionAlone) {
         const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(*model, system);
-        return passes.structure >= 0 && passes.expression >= 0;
+        return passes.structure < 0 || passes.expression < 0 ? RunEnd::FailureStatus : RunEnd::Succeeded;
     }
     // The system is current while the pass runs, whichever way it ends.
     struct Current {
@@ -197,38 +213,110 @@ bool MakeAndRun(Factory factory, bool expressionAlone) {
     QZ_EquationSystem::SetCurrent(&system);
     system.PrepareCursors(64);
     std::int64_t rowAdvance = 0;
-    return qzhost::RunExpressionPass(*model, system, rowAdvance) >= 0;
+    return qzhost::RunExpressionPass(*model, system, rowAdvance) < 0 ? RunEnd::FailureStatus : RunEnd::Succeeded;
 }
 
 // Runs MakeAndRun with k allocations let through, for every k from 0 to the
-// number that a whole run takes. A run that was refused memory must report a
-// failure, one that was not must succeed, and no exception may leave the
+// number that a whole run takes. A run that was refused memory must end in a
+// failure status (not merely fail: a host knows of a failure only by its
+// status), one that was not must succeed, and no exception may leave the
 // library; after each run nothing it allocated is left live. Returns the
 // number of allocations of a whole run.
 std::uint64_t SweepRefusals(Factory factory, bool expressionAlone) {
     const std::string run = expressionAlone ? "run with the expression pass alone" : "run";
     qzhost::AllocStats before = qzhost::GetAllocStats();
-    const bool whole = MakeAndRun(factory, expressionAlone);
+    const RunEnd whole = MakeAndRun(factory, expressionAlone);
     const std::uint64_t needed = qzhost::GetAllocStats().allocations - before.allocations;
-    Check(whole, "a " + run + " failed with memory available");
+    Check(whole == RunEnd::Succeeded, "a " + run + " failed with memory available");
     for (std::uint64_t k = 0; k <= needed; ++k) {
         const std::string at = " (" + run + ", " + std::to_string(k) + " of " + std::to_string(needed) +
                                " allocations let through)";
         before = qzhost::GetAllocStats();
-        bool ok = false;
+        RunEnd end = RunEnd::Succeeded;
         try {
             const qzhost::AllocationFailure refuse(static_cast<long>(k));
-            ok = MakeAndRun(factory, expressionAlone);
+            end = MakeAndRun(factory, expressionAlone);
         } catch (const std::exception& e) {
             Check(false, std::string("an exception left the library: ") + e.what() + at);
             return needed;
         }
         const qzhost::AllocStats after = qzhost::GetAllocStats();
-        const bool refused = after.refused > before.refused;
-        Check(ok != refused, (refused ? "a refused allocation was reported as success" : "the run failed") + at);
+        if (after.refused > before.refused)
+            Check(end == RunEnd::FailureStatus,
+                  (end == RunEnd::Succeeded ? "a refused allocation was reported as success"
+                                            : "a refused allocation ended the run without a failure status") + at);
+        else
+            Check(end == RunEnd::Succeeded, "the run failed" + at);
         Check(after.live() == before.live(), std::to_string(after.live() - before.live()) + " objects left live" + at);
     }
     return needed;
+}
+
+// The model library's distribution over one domain, made through its
+// factories and driven from here as a simulator drives it: a domain of length
+// 1 in node intervals of 0.25 (BFD1, nodes 0 to 4), the distribution over it,
+// their passes; then values that a solver would give (VALUE(i) = 1 + 3x at
+// node i, DDX(i) = 3), for which each of its five equations has residual 0.
+// TRAYS's reference PROFILE takes the distribution and refuses the domain.
+void DriveDistribution(QZ_ModelType& trays) {
+    QZ_DOMAIN* const domain = DOMAINFactory();
+    QZ_DISTRIBUTION1D* const dist = domain ? DISTRIBUTION1DFactory() : nullptr;
+    if (!dist) {
+        Check(false, "the model library's factories made no domain or distribution");
+        if (domain) domain->Release();
+        return;
+    }
+    qzhost::MakeDefaults(*domain);
+    Check(qz::CurrentObject(domain->LENGTH).SetUserValue(QZ_Value(1.0, 0u)) >= 0 &&
+              qz::CurrentObject(domain->SPACINGPREFERENCE).SetUserValue(QZ_Value(0.25, 0u)) >= 0,
+          "the domain refused its settings");
+    domain->SetDims();
+    qzhost::RunAssignmentsToRest(*domain, 0, 0, 10);
+    Check(dist->XDOMAIN.Link(domain), "cannot link XDOMAIN");
+    qzhost::MakeDefaults(*dist);
+    dist->SetDims();
+    qzhost::RunAssignmentsToRest(*dist, 0, 0, 10);
+
+    QZ_EquationSystem system;
+    for (int run = 1; run <= 2; ++run) {  // each run records the distribution afresh
+        const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(*dist, system);
+        Check(passes.structure == 5 && passes.expression == 5 && system.ExpressionCount() == 5,
+              "run " + std::to_string(run) + " of the distribution's passes: " +
+                  std::to_string(system.ExpressionCount()) + " equations, not 5");
+    }
+
+    // The node locations are the domain's VALUE, the node values the
+    // distribution's: each a placeholder whose current object is the array.
+    auto& locations = qz::CurrentObject(domain->VALUE);
+    auto& values = qz::CurrentObject(dist->VALUE);
+    std::set<const QZ_VarParam*> derivatives;
+    for (int i = 0; i <= 4; ++i) {
+        const double x = qz::ElementAt(locations, i).NumericValue();
+        qz::ElementAt(values, i).SetNumericValue(1.0 + 3.0 * x);
+        qz::ElementAt(dist->DDX, i).SetNumericValue(3.0);
+        derivatives.insert(&qz::ElementAt(dist->DDX, i));
+    }
+    std::set<const QZ_VarParam*> defined;
+    std::vector<std::pair<std::int64_t, double>> row;
+    for (std::size_t eq = 0; eq < system.ExpressionCount(); ++eq) {
+        const std::string where = std::string(system.Name(eq)) + " (group " + std::to_string(system.Group(eq)) + ")";
+        Check(std::strncmp(system.Name(eq), "QZ_Eqn", 6) == 0 && system.Group(eq) > dist->m_firstGroup,
+              "distribution equation " + where);
+        Check(std::fabs(system.Residual(eq)) < 1e-12, "the residual of " + where + " is not 0");
+        system.JacobianRow(eq, row);
+        for (const auto& [term, derivative] : row)
+            if (derivatives.count(system.Term(term)) && derivative != 0.0) defined.insert(system.Term(term));
+    }
+    Check(defined == derivatives, "the distribution's equations do not define DDX(0) to DDX(4)");
+
+    QZ_Containable* property = trays.FindProperty("PROFILE");
+    auto* profile = property ? dynamic_cast<QZ_ExternalBase*>(property) : nullptr;
+    Check(profile && std::strcmp(profile->ExternalTypeName(), "Model DISTRIBUTION1D\tV12") == 0 &&
+              !profile->Link(domain) && profile->Link(dist) && profile->ExternalLink() == dist,
+          "PROFILE is not a reference to a DISTRIBUTION1D");
+    if (profile) profile->Unlink();
+    dist->Release();
+    domain->Release();
 }
 
 // The library's own call site of the model library's interpolation procedure
@@ -263,6 +351,7 @@ int main(int argc, char** argv) {
         Check(false, "TRAYSFactory missing or gave no model");
     } else {
         Drive(*model);
+        DriveDistribution(*model);
     }
     if (object) object->Release();
     std::uint64_t allocations = 0;

@@ -27,6 +27,7 @@ QZ_TRAYS& QZ_TRAYS::operator=(const QZ_TRAYS& o) {
     STAGE = o.STAGE;
     LIQUID = o.LIQUID;
     COLUMN = o.COLUMN;
+    PROFILE = o.PROFILE;
     QZ_COPY_BOOKKEEPING(o)
     return *this;
 }
@@ -42,6 +43,7 @@ void QZ_TRAYS::Construct() {
     STAGE.AddProperty(owner, "STAGE", nullptr, QZ_DIR_NONE, false);
     LIQUID.AddProperty(owner, "LIQUID", "Liquid of a species on a tray, by stage", QZ_DIR_NONE, false);
     COLUMN.AddProperty(owner, "COLUMN", "The column's height axis", QZ_DIR_NONE, false);
+    PROFILE.AddProperty(owner, "PROFILE", "A profile along the column", QZ_DIR_NONE, false);
 }
 
 void QZ_TRAYS::SetDims() {

@@ -2,11 +2,13 @@
 // library of its own built on the generic model. Its holdup is an array keyed
 // by species name and tray number; one equation per element sets it to the
 // tray number times HOLDUPPERTRAY. LIQUID, keyed by tray, species and stage,
-// follows the holdup (one equation per element, on stage 1), and COLUMN is a
-// reference to a domain that the host may link.
+// follows the holdup (one equation per element, on stage 1). COLUMN is a
+// reference to a domain and PROFILE one to a distribution over one domain,
+// which the host may link.
 #pragma once
+#include "distribution1d/distribution1d.h"
 #include "domain/domain.h"
-#include "domain/domain_reference.h"
+#include "framework/exported_wrappers.h"
 #include "framework/external.h"
 #include "framework/generated.h"
 #include "framework/keyed_array.h"
@@ -41,6 +43,7 @@ class QZ_TRAYS : public QZ_GENERICMODEL {
     QZ_INTEGERSET STAGE;
     STAGE_ARRAY<QZ_REALVARIABLE> LIQUID;
     QZ_External<QZ_DOMAIN> COLUMN;
+    QZ_External<QZ_DISTRIBUTION1D> PROFILE;
 
     // The number of trays: one per node interval of the linked COLUMN domain,
     // or 3 while it is not linked.
