@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "host/qz_library_file.h"
+
 namespace qzhost {
 
 namespace {
@@ -82,6 +84,13 @@ void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::strin
             continue;
         }
         std::string why;
+        // A file there that is no regular file or is cut short would hang or
+        // end the process in the loader. It is refused, and no other copy
+        // is taken in its place.
+        if (HasFolder(path) && !CheckLibraryFile(path, why)) {
+            error = "procedure library \"" + std::string(name) + "\" refused: " + why;
+            return nullptr;
+        }
         if (void* handle = OpenLibrary(path, why)) {
             Loaded()[name] = handle;
             return handle;

@@ -22,8 +22,11 @@ QZ_HOST_API std::string ProcedureLibraryFileName(const char* name);
 // own search. Duplicates are left out.
 QZ_HOST_API std::vector<std::string> ProcedureLibraryCandidates(const char* name, const void* typeAddress);
 
-// Loads a procedure library once per process and keeps it loaded. Returns
-// its handle, or null with the reason in `error`.
+// Loads a procedure library once per process and keeps it loaded: the first
+// of the candidates that is there and loads. A candidate that is there but
+// is not a regular file, or is cut short, ends the search with its reason
+// before the loader sees it. Returns the handle, or null with the reason in
+// `error`.
 QZ_HOST_API void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::string& error);
 
 // The address of a function of a loaded library, or null with the reason.

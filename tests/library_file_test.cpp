@@ -1,6 +1,8 @@
 // A library file shorter than its own headers say is refused before the
 // system's loader maps it: the model library cut at several lengths, and a
-// small PE image whole and cut by one byte.
+// small PE image whole and cut by one byte. So is a folder; a file that is
+// not there is the loader's to report. (A named pipe is refused by the
+// program's tests, which bound the run in time.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,11 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/qz_library_file.h"
 #include "host/qz_platform.h"
-#include "tools/library_file.h"
-
-// The check is part of the host program, which the tests do not link.
-#include "tools/library_file.cpp"
 
 namespace {
 
@@ -37,11 +36,11 @@ TEST(LibraryFile, ALibraryCutShortIsRefusedAndAWholeOneIsNot) {
     const std::vector<char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(whole.size(), 100000u);
     std::string error;
-    EXPECT_TRUE(qztool::CheckLibraryFileLength(Written("qz-whole-library", whole), error)) << error;
+    EXPECT_TRUE(qzhost::CheckLibraryFile(Written("qz-whole-library", whole), error)) << error;
     for (std::size_t cut : {std::size_t{40}, std::size_t{100000}, whole.size() / 2, whole.size() - 1}) {
         const std::string path = Written("qz-cut-library", std::vector<char>(whole.begin(), whole.begin() + cut));
         error.clear();
-        EXPECT_FALSE(qztool::CheckLibraryFileLength(path, error)) << cut;
+        EXPECT_FALSE(qzhost::CheckLibraryFile(path, error)) << cut;
         EXPECT_NE(error.find("the file is " + std::to_string(cut) + " bytes long, shorter than its headers say"),
                   std::string::npos)
             << error;
@@ -60,15 +59,26 @@ TEST(LibraryFile, ALibraryCutShortIsRefusedAndAWholeOneIsNot) {
     Put(pe, section + 16, 0x200, 4);  // SizeOfRawData
     Put(pe, section + 20, 0x400, 4);  // PointerToRawData
     error.clear();
-    EXPECT_TRUE(qztool::CheckLibraryFileLength(Written("qz-whole.dll", pe), error)) << error;
+    EXPECT_TRUE(qzhost::CheckLibraryFile(Written("qz-whole.dll", pe), error)) << error;
     pe.pop_back();
-    EXPECT_FALSE(qztool::CheckLibraryFileLength(Written("qz-cut.dll", pe), error));
+    EXPECT_FALSE(qzhost::CheckLibraryFile(Written("qz-cut.dll", pe), error));
     EXPECT_NE(error.find("1535 bytes long, shorter than its headers say (at least 1536 bytes)"), std::string::npos)
         << error;
 
     // Any other file is the loader's to judge.
     error.clear();
-    EXPECT_TRUE(qztool::CheckLibraryFileLength(Written("qz-not-a-library", {'t', 'e', 'x', 't', '\n'}), error));
+    EXPECT_TRUE(qzhost::CheckLibraryFile(Written("qz-not-a-library", {'t', 'e', 'x', 't', '\n'}), error));
+    EXPECT_EQ(error, "");
+}
+
+TEST(LibraryFile, AFolderIsRefusedAndAMissingFileLeftToTheLoader) {
+    std::string folder = ::testing::TempDir();
+    while (folder.size() > 1 && qzhost::IsPathSeparator(folder.back())) folder.pop_back();
+    std::string error;
+    EXPECT_FALSE(qzhost::CheckLibraryFile(folder, error));
+    EXPECT_EQ(error, folder + ": it is a folder, not a regular file");
+    error.clear();
+    EXPECT_TRUE(qzhost::CheckLibraryFile(folder + "/qz-no-such-library", error));
     EXPECT_EQ(error, "");
 }
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string_view>
 
+#include "host/qz_library_file.h"
 #include "host/qz_platform.h"
-#include "tools/library_file.h"
 
 namespace qztool {
 
@@ -41,7 +41,7 @@ bool ModelLibrary::Open(const std::string& path, std::string& error) {
     // A bare name would make the loader search its folders; the library is
     // loaded from the file named, as the simulator does.
     const std::string file = qzhost::HasFolder(path) ? path : "./" + path;
-    if (!CheckLibraryFileLength(file, error)) return false;
+    if (!qzhost::CheckLibraryFile(file, error)) return false;
     m_handle = qzhost::OpenLibrary(file, error);
     if (!m_handle) return false;
     m_path = file;

@@ -1,25 +1,58 @@
-#include "tools/library_file.h"
+#include "host/qz_library_file.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 
-namespace qztool {
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qzhost {
 
 namespace {
+
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+int StatusOf(const std::string& path, FileStatus& st) { return _stat64(path.c_str(), &st); }
+int StatusOf(int fd, FileStatus& st) { return _fstat64(fd, &st); }
+bool IsRegular(const FileStatus& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
+const char* KindOf(const FileStatus& st) { return (st.st_mode & _S_IFMT) == _S_IFDIR ? "a folder" : "a device"; }
+int OpenToRead(const std::string& path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
+bool ReadAt(int fd, std::uint64_t offset, unsigned char* to, unsigned bytes) {
+    return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0 &&
+           _read(fd, to, bytes) == static_cast<int>(bytes);
+}
+void CloseFile(int fd) { _close(fd); }
+#else
+using FileStatus = struct stat;
+int StatusOf(const std::string& path, FileStatus& st) { return stat(path.c_str(), &st); }
+int StatusOf(int fd, FileStatus& st) { return fstat(fd, &st); }
+bool IsRegular(const FileStatus& st) { return S_ISREG(st.st_mode); }
+const char* KindOf(const FileStatus& st) {
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "a special file";
+}
+// Without waiting: a named pipe put there after the file was looked at opens
+// at once, and fstat then finds it out.
+int OpenToRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+bool ReadAt(int fd, std::uint64_t offset, unsigned char* to, unsigned bytes) {
+    return pread(fd, to, bytes, static_cast<off_t>(offset)) == static_cast<ssize_t>(bytes);
+}
+void CloseFile(int fd) { close(fd); }
+#endif
 
 // Reads the file's header fields; a field past the end of the file marks the
 // file as cut short.
 class HeaderReader {
 public:
-    explicit HeaderReader(const std::string& path) : m_in(path, std::ios::binary) {
-        if (m_in) {
-            m_in.seekg(0, std::ios::end);
-            const std::streamoff size = m_in.tellg();
-            m_size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-        }
-    }
-    bool Open() const { return static_cast<bool>(m_in); }
+    HeaderReader(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
     std::uint64_t Size() const { return m_size; }
     bool bigEndian = false;
     // The `bytes`-byte unsigned integer at `offset`; 0 and Short() past the end.
@@ -27,9 +60,7 @@ public:
         Need(offset + bytes);
         if (offset + bytes > m_size) return 0;
         unsigned char b[8] = {};
-        m_in.clear();
-        m_in.seekg(static_cast<std::streamoff>(offset));
-        m_in.read(reinterpret_cast<char*>(b), bytes);
+        if (!ReadAt(m_fd, offset, b, bytes)) return 0;
         std::uint64_t v = 0;
         for (unsigned k = 0; k < bytes; ++k) v |= std::uint64_t{b[bigEndian ? bytes - 1 - k : k]} << (8 * k);
         return v;
@@ -40,8 +71,8 @@ public:
     bool Short() const { return m_needed > m_size; }
 
 private:
-    std::ifstream m_in;
-    std::uint64_t m_size = 0, m_needed = 0;
+    int m_fd;
+    std::uint64_t m_size, m_needed = 0;
 };
 
 // The ELF file's program headers' file ranges and its section header table.
@@ -88,16 +119,33 @@ void ReadPe(HeaderReader& r) {
 
 }  // namespace
 
-bool CheckLibraryFileLength(const std::string& path, std::string& error) {
-    HeaderReader r(path);
-    if (!r.Open() || r.Size() < 4) return true;
-    const std::uint64_t magic = r.Field(0, 4);
-    if (magic == 0x464C457F) ReadElf(r);  // "\x7f" "ELF"
-    else if ((magic & 0xFFFF) == 0x5A4D) ReadPe(r);  // "MZ"
+bool CheckLibraryFile(const std::string& path, std::string& error) {
+    // Looked at before it is opened, so that nothing but a regular file is
+    // opened, and again once open, for a file put in its place meanwhile.
+    FileStatus st{};
+    if (StatusOf(path, st) != 0) return true;
+    int fd = -1;
+    if (IsRegular(st)) {
+        fd = OpenToRead(path);
+        if (fd < 0) return true;
+        if (StatusOf(fd, st) != 0) st = FileStatus{};
+    }
+    if (!IsRegular(st)) {
+        if (fd >= 0) CloseFile(fd);
+        error = path + ": it is " + KindOf(st) + ", not a regular file";
+        return false;
+    }
+    HeaderReader r(fd, st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
+    if (r.Size() >= 4) {
+        const std::uint64_t magic = r.Field(0, 4);
+        if (magic == 0x464C457F) ReadElf(r);  // "\x7f" "ELF"
+        else if ((magic & 0xFFFF) == 0x5A4D) ReadPe(r);  // "MZ"
+    }
+    CloseFile(fd);
     if (!r.Short()) return true;
     error = path + ": the file is " + std::to_string(r.Size()) + " bytes long, shorter than its headers say (at least " +
             std::to_string(r.Needed()) + " bytes): it is cut short";
     return false;
 }
 
-}  // namespace qztool
+}  // namespace qzhost
