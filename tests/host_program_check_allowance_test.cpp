@@ -1,7 +1,9 @@
 // The host program's check allows in every dimension for the rounding of the
 // node locations, which does not shrink with the spacing: correct systems
 // whose data carry that rounding are judged exact on one axis, on two and on
-// three alike, and the check reports them exact with exit code 0.
+// three alike, and the check reports them exact with exit code 0. Where the
+// nodes are so far from 0 for their spacing that the allowance could hide a
+// wrong coefficient, the rules are not judged, with exit code 3.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +15,7 @@ namespace {
 
 using qztest::Program;
 using qztest::ProgramRun;
+using qztest::Shown;
 
 TEST(HostProgramCheckAllowance, RoundedNodeLocationsAreAllowedForInEveryDimension) {
     // A CFD4 axis of two sections far from 0, a millionth long, on each command.
@@ -45,6 +48,31 @@ TEST(HostProgramCheckAllowance, RoundedNodeLocationsAreAllowedForInEveryDimensio
                   std::string::npos)
             << command << "\n" << run.out;
         EXPECT_EQ(run.out.find("NOT EXACT"), std::string::npos) << command;
+    }
+}
+
+TEST(HostProgramCheckAllowance, NodesTooFarFromZeroForTheirSpacingAreNotJudged) {
+    // The rounding of a location a million million from 0 is 1e-4, near a
+    // node interval of 1e-3 / 8; of one at 1e15 it is 0.125, a node interval.
+    const std::vector<std::string> cases[] = {
+        {"dist1d", "--integrals", "idx", "--section-location", "1=1e15", "--length", "1", "--check", "1"},
+        {"dist1d", "--integrals", "idx", "--section-location", "1=1e12", "--length", "1e-3", "--check", "1"},
+        {"dist1d", "--method", "CFD4", "--hod", "2", "--section-location", "1=1e12", "--length", "1e-3", "--check",
+         "4"},
+        {"dist2d", "--x-section-location", "1=1e12", "--x-length", "1e-3", "--integrals", "idx,idxdy", "--check",
+         "1"},
+        {"dist3d", "--z-section-location", "1=1e12", "--z-length", "1e-3", "--check", "1"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const ProgramRun run = Program(args);
+        EXPECT_EQ(run.exitCode, 3) << Shown(args) << "\n" << run.err << run.out;
+        EXPECT_NE(run.out.find("not judged: its nodes are too far from 0 for their spacing"), std::string::npos)
+            << Shown(args) << "\n" << run.out;
+        EXPECT_NE(run.out.find("\nsome rule is not judged: its nodes are too far from 0 for their spacing"),
+                  std::string::npos)
+            << Shown(args) << "\n" << run.out;
+        EXPECT_EQ(run.out.find("NOT EXACT"), std::string::npos) << Shown(args) << "\n" << run.out;
+        EXPECT_EQ(run.out.find("every rule built for"), std::string::npos) << Shown(args) << "\n" << run.out;
     }
 }
 

@@ -2,12 +2,16 @@
 // parameters leave nothing to judge: an element length that is zero or not a
 // number, or any parameter that is not finite. It judges each residual by a
 // tolerance that means the same at any node spacing and still catches a
-// wrong coefficient, the same in every dimension.
+// wrong coefficient, the same in every dimension; a row whose allowance for
+// the rounding of its node locations could hide a wrong coefficient is not
+// called exact.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "check/rule_check_1d.h"
 #include "tests/distribution1d_test_support.h"
@@ -200,6 +204,92 @@ TEST(ResidualCheck, ProductDataOfTwoAxesCarryTheirAxesErrors) {
             caught.push_back(sys.Name(eq));
     }
     EXPECT_EQ(caught, std::vector<std::string>{"QZ_Eqn9"});
+}
+
+// A copy of a recorded system, term for term, in which the last real
+// constant of each row of rule `rule` reads `made` in place of what it was:
+// a faulty rule table's rows over the same terms. Returns the rows changed.
+int CopyWithFault(const QZ_EquationSystem& from, QZ_EquationSystem& to, int rule, double made) {
+    int changed = 0;
+    for (std::size_t eq = 0; eq < from.ExpressionCount(); ++eq) {
+        const int e = static_cast<int>(eq);
+        to.AddEquation(from.Name(eq), e, from.Group(eq));
+        auto [pos, end] = from.Tokens(eq);
+        const QZ_ExprToken* lastReal = nullptr;
+        if (d1test::RuleOf(from, eq) == rule)
+            for (const QZ_ExprToken* p = pos; p != end; ++p)
+                if (p->kind() == QZ_ExprToken::Real) lastReal = p;
+        changed += lastReal != nullptr;
+        for (const QZ_ExprToken* p = pos; p != end; ++p) {
+            std::int64_t* none = nullptr;
+            switch (p->kind()) {
+                case QZ_ExprToken::Op: to.AddOp(p->op(), e); break;
+                case QZ_ExprToken::Int: to.AddInt(static_cast<int>(from.IntOf(*p)), e); break;
+                case QZ_ExprToken::Real: to.AddReal(p == lastReal ? made : from.RealOf(*p), e); break;
+                case QZ_ExprToken::Term: to.AddTerm(*from.Term(p->index()), none, none, e); break;
+                default: ADD_FAILURE() << "token of kind " << static_cast<int>(p->kind()); break;
+            }
+        }
+    }
+    return changed;
+}
+
+// BFD1's integral rows with the weight of VALUE(i) made 0.75 in place of 0.5
+// (the row then misses by about a tenth of its size), given the check's data
+// as the host program gives them, with the domain moved away from 0. Near 0
+// every faulty row is NOT EXACT; where the rounding of the node locations is
+// a sizeable part of a node interval its allowance would swallow the fault,
+// and no row, faulty or not, is called exact. A correct row is never NOT
+// EXACT.
+using Verdict = qztool::ResidualJudgement::Verdict;
+
+const char* VerdictName(Verdict v) {
+    switch (v) {
+        case Verdict::Exact: return "exact";
+        case Verdict::NotExact: return "NOT EXACT";
+        case Verdict::Overflowed: return "overflowed";
+        case Verdict::TooFarFromZero: return "too far from 0";
+    }
+    return "?";
+}
+
+TEST(ResidualCheck, ARowWhoseAllowanceCouldHideAWrongCoefficientIsNotExact) {
+    constexpr int kIntegralRule = 6;  // BFD1's IDX(i) - h (0.5 VALUE(i-1) + 0.5 VALUE(i))
+    const struct Case {
+        double from, length;
+        Verdict correct, faulty;
+    } cases[] = {
+        {0, 1, Verdict::Exact, Verdict::NotExact},
+        {1e6, 1e-3, Verdict::Exact, Verdict::NotExact},
+        {1e15, 1, Verdict::TooFarFromZero, Verdict::TooFarFromZero},
+        {1e12, 1e-3, Verdict::TooFarFromZero, Verdict::TooFarFromZero},
+    };
+    for (const Case& c : cases) {
+        d1test::DomainSettings ds;
+        ds.length = c.length;
+        d1test::DistSettings dd;
+        dd.integrals = "idx";
+        d1test::Rig rig(ds, dd);
+        rig.Run();
+        QZ_EquationSystem faulty;
+        ASSERT_EQ(CopyWithFault(rig.system, faulty, kIntegralRule, 0.75), rig.EndNode());
+        ASSERT_TRUE(faulty.Problems().empty()) << faulty.Problems().front();
+        std::vector<double> nodes;
+        for (int i = 0; i <= rig.EndNode(); ++i) nodes.push_back(c.from + rig.Location(i));
+        const std::vector<qztool::AxisPoly> poly{qztool::AxisPoly(1, nodes)};
+        for (const QZ_EquationSystem* sys : {&rig.system, &faulty}) {
+            const qztool::DatumErrors errors = qztool::GiveProductData(*sys, "x", poly);
+            const Verdict want = sys == &faulty ? c.faulty : c.correct;
+            for (std::size_t eq = 0; eq < sys->ExpressionCount(); ++eq) {
+                if (d1test::RuleOf(*sys, eq) != kIntegralRule) continue;
+                const qztool::ResidualJudgement j = qztool::JudgeResidual(*sys, eq, errors);
+                EXPECT_STREQ(VerdictName(j.Judge(qz::d1::RelativeTolerance(kIntegralRule))), VerdictName(want))
+                    << (sys == &faulty ? "faulty" : "correct") << " row " << eq << " from " << c.from << ", length "
+                    << c.length << ": residual " << j.residual << ", size " << j.size << ", data error "
+                    << j.dataError;
+            }
+        }
+    }
 }
 
 }  // namespace

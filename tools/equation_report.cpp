@@ -250,8 +250,8 @@ void ShowEquations(const QZ_EquationSystem& sys, const qz::check::RuleCatalogue&
 bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
                  const qz::check::RuleCatalogue& rules, std::uint8_t firstLength) {
     struct Worst {
-        int instances = 0, degree = 99, lowered = 0, overflowed = 0;
-        double residual = 0, relative = 0;
+        int instances = 0, degree = 99, lowered = 0, overflowed = 0, unseen = 0, finite = 0;
+        double residual = 0, relative = 0, allowance = 0;  // of the finite rows
         bool within = true;
         std::size_t first = 0;  // its first equation
     };
@@ -266,16 +266,26 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
         if (w.instances++ == 0) w.first = eq;
         if (instanceDegree < f.degree) ++w.lowered;
         w.degree = std::min(w.degree, instanceDegree);
-        if (!(j.residual <= w.residual)) w.residual = j.residual;
-        if (!(j.Relative() <= w.relative)) w.relative = j.Relative();
-        // A row whose numbers overflow the doubles says nothing of its rule:
-        // it is counted apart, not judged.
-        if (!j.Finite()) ++w.overflowed;
-        else w.within = w.within && j.Within(qz::check::RelativeTolerance(f));
+        // A row whose numbers overflow the doubles, or whose allowance for
+        // the rounding of its data could hide a wrong coefficient, says
+        // nothing of its rule: it is counted apart, not judged.
+        switch (j.Judge(qz::check::RelativeTolerance(f))) {
+            case ResidualJudgement::Verdict::Overflowed: ++w.overflowed; continue;
+            case ResidualJudgement::Verdict::NotExact: w.within = false; break;
+            case ResidualJudgement::Verdict::TooFarFromZero: ++w.unseen; break;
+            case ResidualJudgement::Verdict::Exact: break;
+        }
+        ++w.finite;
+        w.residual = std::max(w.residual, j.residual);
+        w.relative = std::max(w.relative, j.Relative());
+        if (j.size > 0) w.allowance = std::max(w.allowance, j.dataError / j.size);
     }
     std::printf("\nrule        method  axis  defines  instances  exact to  largest |residual|  relative  verdict\n");
     bool ok = true, overflowed = false;
     int judged = 0;
+    bool tooFar = false;
+    double hiding = 0;  // the largest allowance relative to a row's size in a rule not judged for it
+    const auto rows = [](int n) { return " (" + std::to_string(n) + (n == 1 ? " row)" : " rows)"); };
     for (const auto& [rule, w] : byRule) {
         std::string verdict;
         if (degree > w.degree) verdict = "not built for this degree";
@@ -284,29 +294,41 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
             verdict = "NOT EXACT";
             ok = false;
         } else if (w.overflowed) {
-            verdict = "not judged: its numbers overflow (" + std::to_string(w.overflowed) +
-                      (w.overflowed == 1 ? " row)" : " rows)");
+            verdict = "not judged: its numbers overflow" + rows(w.overflowed);
             overflowed = true;
+        } else if (w.unseen) {
+            verdict = "not judged: its nodes are too far from 0 for their spacing" + rows(w.unseen);
+            tooFar = true;
+            hiding = std::max(hiding, w.allowance);
         } else {
             ++judged;
             verdict = "exact";
         }
         if (w.lowered) verdict += " (" + std::to_string(w.lowered) + " at a boundary of unequal spacings: first order)";
         const qz::check::RuleFacts& f = rules(rule);
-        // A relative size of overflowed numbers is no number: shown as "-".
-        char relative[16] = "-";
-        if (!std::isnan(w.relative)) std::snprintf(relative, sizeof relative, "%.1e", w.relative);
-        std::printf("QZ_Eqn%-4d  %-6s  %-4c  %-7s  %9d  %8d  %18.3e  %8s  %s\n", rule, f.rule ? f.MethodName() : "?",
-                    f.AxisLetter(), DefinedArray(sys, w.first, f).c_str(), w.instances, w.degree, w.residual,
-                    relative, verdict.c_str());
+        // A rule whose every row overflowed has no residual to show: "-".
+        char residual[24] = "-", relative[16] = "-";
+        if (w.finite) {
+            std::snprintf(residual, sizeof residual, "%.3e", w.residual);
+            std::snprintf(relative, sizeof relative, "%.1e", w.relative);
+        }
+        std::printf("QZ_Eqn%-4d  %-6s  %-4c  %-7s  %9d  %8d  %18s  %8s  %s\n", rule, f.rule ? f.MethodName() : "?",
+                    f.AxisLetter(), DefinedArray(sys, w.first, f).c_str(), w.instances, w.degree, residual, relative,
+                    verdict.c_str());
     }
     if (!ok) std::printf("\nsome rule is not exact on a degree it is built for\n");
-    else if (overflowed)
-        std::printf("\nsome rule is not judged: its numbers overflow the doubles at these lengths; a shorter\n"
-                    "domain checks the same rules\n");
-    else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
+    else if (overflowed || tooFar) {
+        if (overflowed)
+            std::printf("\nsome rule is not judged: its numbers overflow the doubles at these lengths; a shorter\n"
+                        "domain checks the same rules\n");
+        if (tooFar)
+            std::printf("\nsome rule is not judged: its nodes are too far from 0 for their spacing; the rounding\n"
+                        "of their locations allows a row up to %.1e of its size, which could hide a wrong\n"
+                        "coefficient (a row is judged below %g); a domain nearer 0 checks the same rules\n",
+                        hiding, kLargestRelativeAllowance);
+    } else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
     else std::printf("\nevery rule built for degree %d is exact\n", degree);
-    return ok && !overflowed;
+    return ok && !overflowed && !tooFar;
 }
 
 }  // namespace qztool

@@ -74,8 +74,10 @@ void ShowEquations(const QZ_EquationSystem& sys, const qz::check::RuleCatalogue&
 // size plus what the data's `errors` make of it, at the degree its instance
 // is exact to (lower across a section boundary of unequal spacings, for which
 // `firstLength` is the array id of the first axis's element length). A rule
-// with a row whose numbers overflow is not judged. True when every rule built
-// for that degree is exact.
+// with a row whose numbers overflow, or whose allowance for the data's errors
+// could hide a wrong coefficient, is not judged; the largest residuals shown
+// are those of the rows that did not overflow. True when every rule built for
+// that degree is exact.
 bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
                  const qz::check::RuleCatalogue& rules, std::uint8_t firstLength);
 

@@ -93,6 +93,16 @@ struct AxisPoly {
 // sizes of the others, plus the rounding of the product.
 DatumErrors GiveProductData(const QZ_EquationSystem& sys, const std::string& letters, const std::vector<AxisPoly>& poly);
 
+// The largest allowance for the data's errors, relative to a row's size, at
+// which the row is still judged. A wrong term, a term of the wrong node or a
+// coefficient a few percent off moves a residual by a few percent of its size
+// or more; an allowance of 1e-3 leaves such faults an order of magnitude to
+// show. Rows are far below it on ordinary layouts (about 1e-8 at a million
+// nodes on [0, 1], 1e-4 at most a million from 0 at a spacing of 5e-5); it
+// is passed where the nodes lie some 10^11 spacings or more from 0, and the
+// rounding of a location is a sizeable part of a node interval.
+inline constexpr double kLargestRelativeAllowance = 1e-3;
+
 // A recorded residual judged against its rule's relative tolerance of its
 // size, plus what the data's errors can make of it.
 struct ResidualJudgement {
@@ -102,6 +112,19 @@ struct ResidualJudgement {
     // False when a number of the row or of its allowance overflowed (or is
     // not a number): the row cannot be judged.
     bool Finite() const { return std::isfinite(residual) && std::isfinite(size) && std::isfinite(dataError); }
+    // False when the allowance for the data's errors passes
+    // kLargestRelativeAllowance of the row's size: a wrong coefficient could
+    // hide in it. A row of size 0 has only zeros, which no coefficient moves.
+    bool SeesFaults() const { return size == 0 || dataError <= kLargestRelativeAllowance * size; }
+
+    enum class Verdict { Exact, NotExact, Overflowed, TooFarFromZero };
+    // A residual beyond its allowance is a fault whatever the allowance; one
+    // within it is exact only when the allowance is small enough to see one.
+    Verdict Judge(double relativeTolerance) const {
+        if (!Finite()) return Verdict::Overflowed;
+        if (!Within(relativeTolerance)) return Verdict::NotExact;
+        return SeesFaults() ? Verdict::Exact : Verdict::TooFarFromZero;
+    }
 };
 ResidualJudgement JudgeResidual(const QZ_EquationSystem& sys, std::size_t eq, const DatumErrors& errors);
 
