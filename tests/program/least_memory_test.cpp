@@ -177,4 +177,33 @@ TEST(LeastMemory, NoModelIsRefusedUnderThePeakOfItsOwnRun) {
     qztool::g_quiet = quiet;
 }
 
+// A refusal shows the figure it compares with the limit: the least and what
+// the run holds already, in megabytes rounded up, so never one at or below
+// the limit however much of it is held.
+TEST(LeastMemory, TheRefusalShowsWhatItComparesWithTheLimit) {
+    void* held = MyAllocate(16 * qztool::kMegabyte);  // what a laid-out domain would hold
+    ASSERT_NE(held, nullptr);
+    qztool::LeastModel model;
+    model.axes.push_back({2000, 1998, 2000, 2});  // a megabyte or two
+    const std::uint64_t needed = qzhost::GetAllocStats().liveBytes + qztool::LeastBytes(model);
+    ASSERT_GT(qztool::LeastBytes(model), qztool::kMegabyte);
+    ASSERT_LT(qztool::LeastBytes(model), 4 * qztool::kMegabyte);
+    // Limits below that figure, far above the least alone; room for the message.
+    for (const std::uint64_t below : {std::uint64_t{1}, qztool::kMegabyte / 8, qztool::kMegabyte / 2}) {
+        const std::uint64_t limit = needed - below;
+        qzhost::SetAllocationLimit(limit);
+        const std::string refusal = qztool::LeastMemoryRefusal(model, "a larger --spacing");
+        qzhost::SetAllocationLimit(0);
+        SCOPED_TRACE(refusal);
+        const std::size_t at = refusal.find(", at least ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string limitText = "limit of " + std::to_string(limit / qztool::kMegabyte) + " MB";
+        EXPECT_NE(refusal.find(limitText), std::string::npos);
+        const unsigned long long shown = std::stoull(refusal.substr(at + 11));
+        EXPECT_GT(shown * qztool::kMegabyte, limit);
+        EXPECT_EQ(shown, (needed + qztool::kMegabyte - 1) / qztool::kMegabyte);
+    }
+    MyFree(held);
+}
+
 }  // namespace
