@@ -40,9 +40,6 @@ constexpr std::uint64_t kElementPlaceBytes = 0, kTermBytes = 0, kEquationBytes =
 // integral's, at least the integral.
 constexpr std::uint64_t kDerivativeNonZeros = 2, kIntegralNonZeros = 1;
 
-// A domain's HIGHESTORDERDERIVATIVE unless it is given.
-constexpr int kDomainOrder = 1;
-
 // The collocation methods place second derivatives at their element points
 // only; the difference methods at every node inside a section.
 bool IsCollocation(const char* method) { return strncasecmp(method, "OCFE", 4) == 0; }
@@ -52,7 +49,7 @@ bool IsCollocation(const char* method) { return strncasecmp(method, "OCFE", 4) =
 LeastAxis LeastAxisOf(const DomainSettings& domain, std::optional<int> order, std::optional<int> usedOrder) {
     LeastAxis axis;
     axis.nodes = LeastNodes(domain);
-    const int domainOrder = domain.highestOrder.value_or(kDomainOrder);
+    const int domainOrder = domain.highestOrder.value_or(kDefaultDomainOrder);
     axis.used = std::clamp(usedOrder.value_or(order.value_or(domainOrder)), 0, kHighestOrderWithEquations);
     if (!(domain.method && IsCollocation(domain.method->c_str())))
         axis.secondDerivativeNodes = std::max<std::int64_t>(axis.nodes - 1 - domain.sections.value_or(1), 0);
