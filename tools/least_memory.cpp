@@ -91,7 +91,7 @@ std::uint64_t LeastBytes(const LeastModel& model) {
         nodes *= static_cast<double>(a.nodes);
         domainNodes += static_cast<double>(a.nodes);
     }
-    // Every element of a derivative or integral array has its equation.
+    // An element of a derivative or integral array for each equation made.
     double derivatives = 0;
     for (const LeastAxis& a : model.axes) {
         if (a.used >= 1) derivatives += nodes;
