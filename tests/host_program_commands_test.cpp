@@ -140,7 +140,7 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
           "idx"},
          "limit of 3000 MB, at least "},
 #ifndef _WIN32
-        // Past the default limit (at least 8735 MB). On Windows the limit
+        // Past the default limit (at least 8736 MB). On Windows the limit
         // counts the model library's objects alone, which take less.
         {{"dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals", "idx"},
          "the model needs more memory than "},

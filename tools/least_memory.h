@@ -45,7 +45,7 @@ LeastModel LeastModelOf(const ModelShape& shape);
 std::uint64_t LeastBytes(const LeastModel& model);
 
 // "refused: the model needs more memory than its limit of 8192 MB, at least
-// 8735 MB (set it with ...)" when LeastBytes and what the run holds already
+// 8736 MB (set it with ...)" when LeastBytes and what the run holds already
 // pass the memory limit in force, else empty; the figure is that sum, in
 // megabytes rounded up. Past the machine's memory too, it asks for `coarser`
 // ("a larger --spacing or a shorter --length") instead of a higher limit.
