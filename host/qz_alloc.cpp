@@ -94,6 +94,8 @@ AllocStats GetAllocStats() {
     return s;
 }
 
+void ResetPeakBytes() { g_peakBytes.store(g_liveBytes.load()); }
+
 void SetAllocationBudget(long succeed) { g_budget.store(succeed < 0 ? -1 : succeed); }
 
 void SetAllocationLimit(std::uint64_t bytes) { g_limit.store(bytes); }

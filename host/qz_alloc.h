@@ -22,6 +22,9 @@ struct AllocStats {
 };
 
 QZ_HOST_API AllocStats GetAllocStats();
+// Starts peakBytes again from the live bytes now, so that a test can read
+// the peak of one run.
+QZ_HOST_API void ResetPeakBytes();
 
 // Lets the next `succeed` allocations through, then refuses every one until
 // the budget is reset with a negative value (the default: never refuse).

@@ -140,7 +140,7 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
           "idx"},
          "limit of 3000 MB, at least "},
 #ifndef _WIN32
-        // Past the default limit (at least 8735 MB). On Windows the limit
+        // Past the default limit (at least 8736 MB). On Windows the limit
         // counts the model library's objects alone, which take less.
         {{"dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals", "idx"},
          "the model needs more memory than "},
@@ -170,6 +170,45 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
     if (pastTheMachine) {
         EXPECT_NE(run.err.find("; give a coarser grid: a larger --spacing or a shorter --length"), std::string::npos)
             << run.err;
+    }
+}
+
+// The domains laid out before the least memory is compared count once: a
+// model with nothing but its domains (over nine hundred thousand nodes, not
+// twenty megabytes) runs under a limit that they fit.
+TEST(HostProgramCommands, DomainsLaidOutAreNotCountedTwiceAgainstTheLimit) {
+    ProgramRun run = Program({"--memory-limit", "24", "dist2d", "--x-spacing", "1e-5", "--x-hod", "0", "--y-hod", "0"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("distribution D over domains X and Y"), std::string::npos) << run.out;
+}
+
+// A setting the command cannot take is named, as without a limit, before
+// any refusal for memory: before the least memory of a model far past its
+// limit, and before a domain that does not fit it is laid out.
+TEST(HostProgramCommands, SettingFaultsAreNamedBeforeTheMemoryLimit) {
+    const std::string method = "unknown discretization method \"CFD5\"";
+    const std::string boundary = "unknown element boundary condition \"Sideways\"";
+    const std::string above = "HIGHESTORDERXDERIVATIVEUSED 2 is above HIGHESTORDERXDERIVATIVE 1 (valid: 0 to 1)";
+    const std::vector<std::string> dist1d = {"--memory-limit", "100", "dist1d", "--spacing", "1e-7"};
+    const std::vector<std::string> dist2d = {"--memory-limit", "100", "dist2d", "--x-spacing", "1e-6"};
+    const std::vector<std::string> dist3d = {"--memory-limit", "100", "dist3d", "--x-spacing", "1e-6"};
+    const struct {
+        const std::vector<std::string>& command;
+        std::vector<std::string> setting;
+        std::string says;
+    } cases[] = {
+        {dist1d, {"--method", "CFD5"}, "--method: " + method},
+        {dist1d, {"--order", "1", "--used-order", "2"}, "--used-order: " + above},
+        {dist1d, {"--used-order", "2"}, "--used-order: " + above},  // the domain's order, 1
+        {dist1d, {"--boundary", "Sideways"}, "--boundary: " + boundary},
+        {dist2d, {"--y-method", "CFD5"}, "--y-method: " + method},
+        {dist2d, {"--y-hod", "1", "--y-used-order", "2"}, "--y-used-order: HIGHESTORDERYDERIVATIVEUSED 2 is above"},
+        {dist3d, {"--z-boundary", "Sideways"}, "--z-boundary: " + boundary},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.command;
+        args.insert(args.end(), c.setting.begin(), c.setting.end());
+        ExpectOutcomes({{args, 2, c.says, "equations"}});
     }
 }
 

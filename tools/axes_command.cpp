@@ -183,6 +183,13 @@ bool ParseArgs(const AxesCommand& c, const std::vector<std::string>& args, AxesO
         if (r == OptionResult::NotMine)
             return code = Fail(c.name, UnknownOption(c.name, a), 2), false;
     }
+    for (std::size_t k = 0; k < c.letters.size(); ++k) {
+        const AxisSettings& axis = o.axes[k];
+        const std::string declared = OrderName(c.letters[k], false), used = OrderName(c.letters[k], true);
+        if (!CheckGivenUsedOrder(std::string("--") + c.letters[k] + "-used-order", declared.c_str(), axis.order,
+                                 axis.domain.highestOrder, used.c_str(), axis.usedOrder, error))
+            return code = Fail(c.name, error, 2), false;
+    }
     return true;
 }
 
@@ -397,15 +404,21 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
     } else {
         QZ_ModelType& dist = *models.back();
         dist.SetName("D");
+        // Every domain takes its settings, each checked, before any is laid
+        // out: step 0 prepares them, step 1 lays them out.
         bool laidOut = true;
-        for (std::size_t k = 0; k < c.letters.size() && laidOut; ++k) {
-            const std::string domainName(1, Upper(c.letters[k]));
-            models[k]->SetName(domainName.c_str());
-            const std::string options = std::string("--") + c.letters[k] + "-";
-            laidOut = LayOutDomain(*models[k], o.axes[k].domain, o.axes[k].layout, error, options);
-            // A message that names no option of the axis names its domain.
-            if (!laidOut && error.rfind(options, 0) != 0) error = "domain " + domainName + ": " + error;
-        }
+        std::vector<double> nodes(c.letters.size());
+        for (int step = 0; step < 2; ++step)
+            for (std::size_t k = 0; k < c.letters.size() && laidOut; ++k) {
+                const std::string domainName(1, Upper(c.letters[k]));
+                models[k]->SetName(domainName.c_str());
+                const std::string options = std::string("--") + c.letters[k] + "-";
+                AxisSettings& axis = o.axes[k];
+                laidOut = step == 0 ? PrepareDomain(*models[k], axis.domain, nodes[k], error, options)
+                                    : SettleDomain(*models[k], axis.domain, nodes[k], axis.layout, error, options);
+                // A message that names no option of the axis names its domain.
+                if (!laidOut && error.rfind(options, 0) != 0) error = "domain " + domainName + ": " + error;
+            }
         qzhost::EquationPassResult r;
         int runs = 0;
         bool settled = false;

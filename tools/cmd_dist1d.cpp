@@ -167,6 +167,10 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         }
     }
 
+    if (!qztool::CheckGivenUsedOrder("--used-order", "HIGHESTORDERXDERIVATIVE", o.order, o.domain.highestOrder,
+                                     "HIGHESTORDERXDERIVATIVEUSED", o.usedOrder, error))
+        return Fail(error, 2);
+
     qztool::EquationOutput equationFile;
     if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(error, 2);
     qztool::Progress progress(kCommand);
@@ -180,8 +184,14 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     int code = 0;
     qztool::OwnedSystem sys;
     [&] {
-        // A model that cannot fit is refused before its layout, which alone
-        // takes seconds for ten million nodes.
+        // Every setting is checked first; then a model that cannot fit is
+        // refused before its layout, which alone takes seconds for ten
+        // million nodes.
+        double nodes = 0;
+        if (!qztool::PrepareDomain(*domain, o.domain, nodes, error)) {
+            code = Fail(error, 2);
+            return;
+        }
         error = qztool::LeastMemoryRefusal({{qztool::LeastAxisOf(o.domain, o.order, o.usedOrder)}, o.integrals && *o.integrals != "None"},
                                            kCoarser);
         if (!error.empty()) {
@@ -189,7 +199,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             return;
         }
         qztool::DomainLayout layout;
-        if (!qztool::LayOutDomain(*domain, o.domain, layout, error)) {
+        if (!qztool::SettleDomain(*domain, o.domain, nodes, layout, error)) {
             code = Fail(error, 2);
             return;
         }

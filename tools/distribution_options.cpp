@@ -29,6 +29,13 @@ bool CheckUsedOrder(const std::string& usedOption, const char* declaredName, int
     return false;
 }
 
+bool CheckGivenUsedOrder(const std::string& usedOption, const char* declaredName, std::optional<int> order,
+                         std::optional<int> domainOrder, const char* usedName, std::optional<int> used,
+                         std::string& error) {
+    return !used || CheckUsedOrder(usedOption, declaredName, order.value_or(domainOrder.value_or(kDefaultDomainOrder)),
+                                   usedName, *used, error);
+}
+
 std::string OrderNote(const char* name, int order) {
     if (order <= kHighestOrderWithEquations) return std::string();
     return "note: equations exist up to the derivative of order " + std::to_string(kHighestOrderWithEquations) +

@@ -19,6 +19,14 @@ bool ParseOrder(const std::string& option, const std::string& text, int& order, 
 bool CheckUsedOrder(const std::string& usedOption, const char* declaredName, int declared, const char* usedName,
                     int used, std::string& error);
 
+// CheckUsedOrder on the orders as the command line gives them, before the
+// distribution takes them: the declared order is `order`, else the
+// domain's, `domainOrder` or its default. Nothing to check unless `used` is
+// given.
+bool CheckGivenUsedOrder(const std::string& usedOption, const char* declaredName, std::optional<int> order,
+                         std::optional<int> domainOrder, const char* usedName, std::optional<int> used,
+                         std::string& error);
+
 // A note for an order above the highest that has equations, else empty.
 std::string OrderNote(const char* name, int order);
 

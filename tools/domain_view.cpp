@@ -536,20 +536,24 @@ bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& e
     }
 }
 
-bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error,
-                  const std::string& options) {
+bool PrepareDomain(QZ_Container& domain, const DomainSettings& settings, double& nodes, std::string& error,
+                   const std::string& options) {
     if (!qzhost::MakeDefaults(domain)) {
         error = "the domain made no default object for one of its placeholders";
         return false;
     }
     domain.SetDims();
-    double nodes = 0;
     try {
         nodes = Apply(domain, settings, options);
     } catch (const ViewError& e) {
         error = e.message;
         return false;
     }
+    return true;
+}
+
+bool SettleDomain(QZ_Container& domain, const DomainSettings& settings, double nodes, DomainLayout& layout,
+                  std::string& error, const std::string& options) {
     bool settled = false;
     long status = 0;
     {
@@ -569,6 +573,13 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
         return false;
     }
     return ReadDomainLayout(domain, layout, error) && CheckDomainLayout(layout, error, options, &settings);
+}
+
+bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error,
+                  const std::string& options) {
+    double nodes = 0;
+    return PrepareDomain(domain, settings, nodes, error, options) &&
+           SettleDomain(domain, settings, nodes, layout, error, options);
 }
 
 namespace {

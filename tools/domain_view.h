@@ -47,6 +47,8 @@ inline constexpr long long kMaxNodes = 50000000;
 // keeps a mistyped number out.
 inline constexpr int kMaxOrder = 100;
 inline constexpr int kHighestOrderWithEquations = 2;
+// A domain's HIGHESTORDERDERIVATIVE unless it is given.
+inline constexpr int kDefaultDomainOrder = 1;
 
 enum class OptionResult { NotMine, Taken, Bad };
 
@@ -89,6 +91,13 @@ bool ApplyDomainSettings(QZ_Container& domain, const DomainSettings& settings, s
 // and checked (CheckDomainLayout).
 bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLayout& layout, std::string& error,
                   const std::string& options = "--");
+// The same road in two steps, so that a command checks every setting it
+// has before anything is laid out: first the default objects, SetDims and
+// the settings (`nodes`: what they ask for), then the rest.
+bool PrepareDomain(QZ_Container& domain, const DomainSettings& settings, double& nodes, std::string& error,
+                   const std::string& options = "--");
+bool SettleDomain(QZ_Container& domain, const DomainSettings& settings, double nodes, DomainLayout& layout,
+                  std::string& error, const std::string& options = "--");
 
 // Checks a layout that the pass settled on: every number finite, sections in
 // increasing order inside the domain, each with a positive length and an

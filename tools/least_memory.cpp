@@ -40,30 +40,47 @@ constexpr std::uint64_t kElementPlaceBytes = 0, kTermBytes = 0, kEquationBytes =
 // integral's, at least the integral.
 constexpr std::uint64_t kDerivativeNonZeros = 2, kIntegralNonZeros = 1;
 
-bool SecondDerivativeAtEveryInteriorNode(const DomainSettings& s) {
-    // The collocation methods place second derivatives at their element
-    // points only; the difference methods at every node inside a section.
-    return !(s.method && strncasecmp(s.method->c_str(), "OCFE", 4) == 0);
-}
+// The collocation methods place second derivatives at their element points
+// only; the difference methods at every node inside a section.
+bool IsCollocation(const char* method) { return strncasecmp(method, "OCFE", 4) == 0; }
 
 }  // namespace
 
 LeastAxis LeastAxisOf(const DomainSettings& domain, std::optional<int> order, std::optional<int> usedOrder) {
     LeastAxis axis;
     axis.nodes = LeastNodes(domain);
-    axis.used = std::clamp(usedOrder.value_or(order.value_or(domain.highestOrder.value_or(1))), 0,
-                           kHighestOrderWithEquations);
-    if (SecondDerivativeAtEveryInteriorNode(domain))
+    const int domainOrder = domain.highestOrder.value_or(kDefaultDomainOrder);
+    axis.used = std::clamp(usedOrder.value_or(order.value_or(domainOrder)), 0, kHighestOrderWithEquations);
+    if (!(domain.method && IsCollocation(domain.method->c_str())))
         axis.secondDerivativeNodes = std::max<std::int64_t>(axis.nodes - 1 - domain.sections.value_or(1), 0);
+    // Its ends and INTERIOR: below the domain's order 2 every node between
+    // them, else at least the nodes with second derivatives of their own.
+    axis.secondDerivativeLines =
+        domainOrder < 2 ? axis.nodes : std::min<std::int64_t>(axis.nodes, 2) + axis.secondDerivativeNodes;
     return axis;
 }
 
 LeastModel LeastModelOf(const ModelShape& shape) {
     LeastModel model;
-    for (const AxisShape& a : shape.axes)
-        model.axes.push_back({std::int64_t{a.layout->endNode} + 1, static_cast<std::int64_t>(a.layout->interior.size()),
-                              std::clamp(a.used, 0, kHighestOrderWithEquations)});
+    for (const AxisShape& a : shape.axes) {
+        const DomainLayout& l = *a.layout;
+        LeastAxis axis;
+        axis.nodes = std::int64_t{l.endNode} + 1;
+        // As the walks make them along the axis: a difference method inside
+        // every section, a collocation method at each element's points.
+        for (const SectionLayout& s : l.section)
+            axis.secondDerivativeNodes += IsCollocation(l.method.c_str())
+                                              ? std::int64_t{s.elements} * l.polyPoints
+                                              : std::max(s.nodeCount - 1, 0);
+        // The walks make the other axes' second derivatives on the lines
+        // through the axis's first node, its INTERIOR and its last node.
+        axis.secondDerivativeLines =
+            1 + static_cast<std::int64_t>(l.interior.size()) + (l.endNode != 0 ? 1 : 0);
+        axis.used = std::clamp(a.used, 0, kHighestOrderWithEquations);
+        model.axes.push_back(axis);
+    }
     model.integrals = static_cast<int>(shape.integrals.size());
+    model.domainsHeld = true;
     return model;
 }
 
@@ -74,18 +91,22 @@ std::uint64_t LeastBytes(const LeastModel& model) {
         nodes *= static_cast<double>(a.nodes);
         domainNodes += static_cast<double>(a.nodes);
     }
-    // Every element of a derivative or integral array has its equation.
+    // An element of a derivative or integral array for each equation made.
     double derivatives = 0;
     for (const LeastAxis& a : model.axes) {
         if (a.used >= 1) derivatives += nodes;
-        if (a.used >= 2 && a.nodes > 0)
-            derivatives += nodes / static_cast<double>(a.nodes) * static_cast<double>(a.secondDerivativeNodes);
+        if (a.used < 2) continue;
+        double second = static_cast<double>(a.secondDerivativeNodes);
+        for (const LeastAxis& other : model.axes)
+            if (&other != &a) second *= static_cast<double>(other.secondDerivativeLines);
+        derivatives += second;
     }
     const double integrals = nodes * model.integrals;
     const double equations = derivatives + integrals;
     // Their equations reach every value.
     const double values = equations > 0 ? nodes : 0;
     const double terms = values + equations;
+    if (model.domainsHeld) domainNodes = 0;
     const double bytes = (terms + domainNodes) * static_cast<double>(kElementBytes + kElementPlaceBytes) +
                          terms * kTermBytes + equations * kEquationBytes +
                          (derivatives * kDerivativeNonZeros + integrals * kIntegralNonZeros) * kNonZeroBytes;
@@ -97,9 +118,13 @@ std::string LeastMemoryRefusal(const LeastModel& model, const std::string& coars
     const std::uint64_t least = LeastBytes(model);
     const std::uint64_t held = qzhost::GetAllocStats().liveBytes;
     if (!limit || least <= limit - std::min(limit, held)) return std::string();
+    // The figure compared with the limit, rounded up so that it never reads
+    // as the limit itself.
+    const std::uint64_t needed = least > UINT64_MAX - held ? UINT64_MAX : least + held;
     const std::uint64_t physical = PhysicalMemory();
-    const std::string atLeast = ", at least " + std::to_string(least / kMegabyte) + " MB";
-    if (physical && least > physical)
+    const std::string atLeast =
+        ", at least " + std::to_string(needed / kMegabyte + (needed % kMegabyte != 0 ? 1 : 0)) + " MB";
+    if (physical && needed > physical)
         return "refused: the model needs more memory than the machine has (" + std::to_string(physical / kMegabyte) +
                " MB)" + atLeast + "; give a coarser grid: " + coarser;
     return "refused: the model needs more memory than its limit of " + std::to_string(limit / kMegabyte) + " MB" +

@@ -20,42 +20,12 @@
 
 #include "host/qz_alloc.h"
 #include "tests/host_program_support.h"
+#include "tests/program/silenced.h"
 #include "tools/command.h"
 #include "tools/model_library.h"
 #include "tools/progress.h"
 
 namespace {
-
-// Standard output and error go nowhere while alive: each run prints its report.
-class Silenced {
-public:
-    Silenced() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        m_out = dup(fileno(stdout));
-        m_err = dup(fileno(stderr));
-        m_null = std::fopen("/dev/null", "w");
-        if (m_null) {
-            dup2(fileno(m_null), fileno(stdout));
-            dup2(fileno(m_null), fileno(stderr));
-        }
-    }
-    ~Silenced() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(m_out, fileno(stdout));
-        dup2(m_err, fileno(stderr));
-        close(m_out);
-        close(m_err);
-        if (m_null) std::fclose(m_null);
-    }
-    Silenced(const Silenced&) = delete;
-    Silenced& operator=(const Silenced&) = delete;
-
-private:
-    int m_out = -1, m_err = -1;
-    std::FILE* m_null = nullptr;
-};
 
 // The files beside `file` that a run of it left behind.
 int LeftBeside(const std::string& file) {
@@ -121,13 +91,13 @@ TEST(HostProgramRelease, EveryRefusalLeavesNothingLiveAndTheEquationFileWhole) {
         {
             // A first run makes what the host and the library keep for
             // every later one (tables, caches); the second is measured.
-            const Silenced quietly;
+            const qztest::Silenced quietly;
             RunIn(*command, c.args, library);
         }
         const std::int64_t live = qzhost::GetAllocStats().live();
         const std::uint64_t before = qzhost::GetAllocStats().allocations;
         {
-            const Silenced quietly;
+            const qztest::Silenced quietly;
             whole = RunIn(*command, c.args, library);
         }
         ASSERT_EQ(whole.code, 0);
@@ -136,7 +106,7 @@ TEST(HostProgramRelease, EveryRefusalLeavesNothingLiveAndTheEquationFileWhole) {
         int thrown = 0;
         std::vector<std::string> faults;  // gathered while the output goes nowhere
         {
-            const Silenced quietly;
+            const qztest::Silenced quietly;
             faults.reserve(8);
             const std::int64_t held = qzhost::GetAllocStats().live();  // the run's, and the list's
             for (std::uint64_t k = 0; k < needed && faults.size() < 5; ++k) {
