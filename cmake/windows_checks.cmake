@@ -19,6 +19,15 @@ if(TARGET qzhostprog)
   set_tests_properties(qzhostprog_types PROPERTIES TIMEOUT 120)
 endif()
 
+# Ctrl-C during a dump ends the host program with a failure code under wine,
+# whose own handler would end it with 0 (cmake/interrupt_check.sh).
+if(TARGET qzhostprog AND WINE_EXECUTABLE AND CMAKE_HOST_UNIX)
+  add_test(NAME qzhostprog_interrupt
+    COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/interrupt_check.sh ${WINE_EXECUTABLE} $<TARGET_FILE:qzhostprog>
+            ${CMAKE_BINARY_DIR}/interrupt_check)
+  set_tests_properties(qzhostprog_interrupt PROPERTIES TIMEOUT 300)
+endif()
+
 # A model library of its own, cross-built against the installed files in
 # three build types and driven under wine.
 include(${CMAKE_SOURCE_DIR}/cmake/external_library_tests.cmake)

@@ -164,9 +164,11 @@ bool QZ_VarParamProp::Accept(const QZ_Value& in, QZ_Value& out) const {
     return true;
 }
 
-int QZ_VarParamProp::Store(const QZ_Value& value) {
+bool QZ_VarParamProp::AcceptFromUser(QZ_Value&) const { return true; }
+
+int QZ_VarParamProp::Store(const QZ_Value& value, bool fromUser) {
     QZ_Value converted;
-    if (!Accept(value, converted)) return -1;
+    if (!Accept(value, converted) || (fromUser && !AcceptFromUser(converted))) return -1;
     bool changed = !m_hasValue || !converted.SameValue(m_value);
     if (changed && t_journal) t_journal->Note(this, m_value, m_hasValue);
     m_value = converted;
@@ -181,11 +183,11 @@ int QZ_VarParamProp::Store(const QZ_Value& value) {
 
 int QZ_VarParamProp::Assign(const QZ_Value& value) {
     if (m_userGiven) return 1;
-    return Store(value);
+    return Store(value, false);
 }
 
 int QZ_VarParamProp::SetUserValue(const QZ_Value& value) {
-    int status = Store(value);
+    int status = Store(value, true);
     if (status == 0) m_userGiven = true;
     return status;
 }

@@ -118,7 +118,9 @@ public:
     // 1 then, 0 when the value was taken and negative when it does not fit.
     int Assign(const QZ_Value& value);
     int Assign(const QZ_Value* value) { return value ? Assign(*value) : -1; }
-    // What the user typed: it wins over every assignment of a type.
+    // What the user typed: it wins over every assignment of a type. The
+    // result is 0 when the value was taken and negative, the value left as it
+    // was, when it does not fit (a parameter's valid list refuses it too).
     int SetUserValue(const QZ_Value& value);
     void ClearUserValue();
     bool IsUserGiven() const { return m_userGiven; }
@@ -131,6 +133,9 @@ public:
 protected:
     // Converts a value to this property's kind; false when it cannot.
     virtual bool Accept(const QZ_Value& in, QZ_Value& out) const;
+    // Checks a user's value once converted, and may write it as the property
+    // holds it; false refuses it. Takes every value here.
+    virtual bool AcceptFromUser(QZ_Value& value) const;
     virtual void ValueStored() {}
     void NotifyDependents();
 
@@ -139,7 +144,7 @@ protected:
     bool m_userGiven = false;
 
 private:
-    int Store(const QZ_Value& value);
+    int Store(const QZ_Value& value, bool fromUser);
 };
 
 // A property type of the host: registers itself on a container.

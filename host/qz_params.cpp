@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/qz_equations.h"
 
@@ -83,6 +84,49 @@ bool QZ_VarParam::IsValidText(const char* text) const {
 }
 
 void QZ_VarParam::SetNumericValue(double v) { m_numeric = v; }
+
+namespace {
+// `x` with the flag or the tags of `like`.
+template <class X>
+QZ_Value Retagged(const X& x, const QZ_Value& like) {
+    if (like.Flag() != 0) return QZ_Value(x, like.Flag());
+    return QZ_Value(x, like.TagB(), like.TagA(), like.Statement());
+}
+
+// The member of a valid list that `name` names, letter case aside; null when
+// there is none.
+const char* ValidName(const QZ_SetValue& valid, const char* name) {
+    int pos = 0;
+    return valid.Type() == QZ_SET_STRING && valid.SetContains(name, pos) ? valid.String(pos) : nullptr;
+}
+}  // namespace
+
+bool QZ_VarParam::AcceptFromUser(QZ_Value& value) const {
+    if (ValidAttribute().Kind() != QZ_ValueKind::Set) return true;
+    const QZ_SetValue& valid = ValidAttribute().SetValue();
+    if (value.Kind() == QZ_ValueKind::Text) {
+        const char* name = ValidName(valid, value.TextValue());
+        if (!name) return false;
+        if (std::strcmp(name, value.TextValue()) != 0) value = Retagged(name, value);
+        return true;
+    }
+    if (value.Kind() == QZ_ValueKind::Integer) return valid.Type() == QZ_SET_INTEGER && (valid >= value.IntValue()) != 0;
+    if (value.Kind() != QZ_ValueKind::Set) return false;
+    // A set: every member in the list.
+    const QZ_SetValue& set = value.SetValue();
+    QZ_SetValue named(set.Type());
+    for (int k = 0; k < set.Size(); ++k) {
+        if (set.Type() == QZ_SET_STRING) {
+            const char* name = ValidName(valid, set.String(k));
+            if (!name) return false;
+            named += name;
+        } else if (valid.Type() != QZ_SET_INTEGER || !(valid >= set.Integer(k))) {
+            return false;
+        }
+    }
+    if (set.Type() == QZ_SET_STRING) value = Retagged(named, value);
+    return true;
+}
 
 void QZ_VarParam::ValueStored() {
     const QZ_Value& v = CurrentValue();

@@ -49,6 +49,9 @@ public:
     virtual bool IsVariable() const { return false; }
 
 protected:
+    // A parameter with a valid list takes from the user only what the list
+    // holds, names letter case aside, and keeps them as the list writes them.
+    bool AcceptFromUser(QZ_Value& value) const override;
     void ValueStored() override;
 
     // (First of the members: it fills the tail of the base.)

@@ -57,7 +57,8 @@ results+=("export table checked")
 # Wine: a fresh prefix under the build folder. The wine server and the wine
 # services are started here, before ctest and with their output detached:
 # services started by a test would hold that test's output open and stall
-# ctest.
+# ctest. The wine server starts only in a folder that exists. docs/windows.md
+# shows these steps by hand: keep the two in step.
 wine=""
 for w in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
     if [ -n "$w" ] && [ -x "$w" ]; then wine="$w"; break; fi

@@ -202,8 +202,9 @@ TEST(Distribution1DAssignments, SingleNodeDomainKeepsNodeZero) {
     EXPECT_EQ(Ints(rig.dist->QZ_VALUE_SET1), std::vector<int>{0});
 }
 
-// An unknown method name, set through the host past the domain's valid list,
-// yields only the start equation; the structure pass reports it.
+// An unknown method name, which the host refuses from the user but a type's
+// assignment may give the domain, yields only the start equation; the
+// structure pass reports it.
 TEST(Distribution1DAssignments, UnknownMethodLeavesOnlyTheStartEquation) {
     for (const char* method : {"BFD3", "", "OCFE"}) {
         DomainSettings ds;

@@ -32,6 +32,13 @@ public:
     Domain& operator=(const Domain&) = delete;
 
     Domain& Method(const char* m) { return User(d->DISCRETIZATIONMETHOD, QZ_Value(m, 0u)); }
+    // A name outside the method list, which the host refuses from the user, as
+    // a type's assignment gives it.
+    Domain& AssignedMethod(const char* m) {
+        d->DISCRETIZATIONMETHOD.ClearUserValue();
+        EXPECT_EQ(d->DISCRETIZATIONMETHOD.Assign(QZ_Value(m, 0u)), 0);
+        return *this;
+    }
     Domain& Sections(int s) { return User(d->NUMSECTIONS, QZ_Value(s, 0u)); }
     Domain& Length(double l) { return User(*d->LENGTH, QZ_Value(l, 0u)); }
     Domain& Spacing(double sp) { return User(*d->SPACINGPREFERENCE, QZ_Value(sp, 0u)); }
@@ -540,7 +547,7 @@ TEST(DomainLayout, UserValuesAreNeverOverwritten) {
     EXPECT_EQ((*d.LENGTH).v(), 2.0);
     EXPECT_EQ((*d.SPACINGPREFERENCE).v(), 0.5);
     EXPECT_EQ(d.HIGHESTORDERDERIVATIVE.v(), 2);
-    EXPECT_STREQ(d.DISCRETIZATIONMETHOD.v(), "cfd2");
+    EXPECT_STREQ(d.DISCRETIZATIONMETHOD.v(), "CFD2");  // as the method list writes it
     EXPECT_EQ((*dom.Sec(1).LOCATION).v(), 0.25);
     EXPECT_EQ((*dom.Sec(2).SPACINGPREFERENCE).v(), 0.25);
     for (const QZ_VarParamProp* p : std::initializer_list<const QZ_VarParamProp*>{
@@ -579,7 +586,7 @@ TEST(DomainLayout, MethodWithoutPointsDoesNotInheritAPointCount) {
 TEST(DomainLayout, UnknownMethodKeepsThePreviousConstants) {
     Domain dom;
     dom.Method("OCFE3").Settle();
-    dom.Method("OCFE5").Settle();
+    dom.AssignedMethod("OCFE5").Settle();
     EXPECT_EQ(dom.d->MINNODECOUNT.v(), 3);
     EXPECT_EQ(dom.P(), 2);
     EXPECT_EQ(dom.Point(2), 0.78868);
@@ -587,7 +594,7 @@ TEST(DomainLayout, UnknownMethodKeepsThePreviousConstants) {
     EXPECT_EQ(dom.Sec(1).ELEMENTLENGTH.v(), 3 * (*dom.Sec(1).SPACINGUSED).v());  // not a difference method
 
     Domain fresh;
-    fresh.Method("XYZ").Settle();
+    fresh.AssignedMethod("XYZ").Settle();
     EXPECT_EQ(fresh.d->MINNODECOUNT.v(), 0);
     EXPECT_EQ(fresh.P(), 0);
     EXPECT_EQ(fresh.d->NUMPOLYPOINTS.AssignedValue().Kind(), QZ_ValueKind::None);

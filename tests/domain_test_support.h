@@ -25,7 +25,12 @@ struct DomainSettings {
     int nanSection = 0;                   // a section whose ELEMENTLENGTH the user sets to NaN
 };
 
-inline void UserText(QZ_VarParamProp& p, const std::string& text) { p.SetUserValue(QZ_Value(text.c_str(), 0u)); }
+// A name outside the parameter's valid list, which the host refuses from the
+// user, is given as a type's assignment gives it: the passes meet it so.
+inline void UserText(QZ_VarParamProp& p, const std::string& text) {
+    const QZ_Value value(text.c_str(), 0u);
+    if (p.SetUserValue(value) < 0) p.Assign(value);
+}
 inline void UserInt(QZ_VarParamProp& p, int x) { p.SetUserValue(QZ_Value(x, 0u)); }
 inline void UserReal(QZ_VarParamProp& p, double x) { p.SetUserValue(QZ_Value(x, 0u)); }
 // A distribution's INTEGRALS as a user gives it: the names of the set.

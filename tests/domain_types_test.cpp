@@ -180,6 +180,48 @@ TEST(DomainTypes, AssignmentCopiesMembersAndBookkeeping) {
     EXPECT_EQ(&*c, &c);
 }
 
+// The method and the element boundary condition take from the user only a
+// name of their valid lists, letter case aside, kept as the list writes it;
+// any other name is refused and leaves the value as it was.
+TEST(DomainTypes, UserValuesOutsideTheValidListsAreRefused) {
+    struct Case {
+        const char* property;
+        const char* earlier;  // a user value given first, or null
+        const char* given;
+        int status;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"DISCRETIZATIONMETHOD", nullptr, "CFD4", 0, "CFD4"},
+        {"DISCRETIZATIONMETHOD", nullptr, "ocfe3", 0, "OCFE3"},
+        {"DISCRETIZATIONMETHOD", nullptr, "CFD9", -1, "BFD1"},
+        {"DISCRETIZATIONMETHOD", nullptr, "", -1, "BFD1"},
+        {"DISCRETIZATIONMETHOD", nullptr, "Forward", -1, "BFD1"},
+        {"DISCRETIZATIONMETHOD", "CFD4", "CFD9", -1, "CFD4"},
+        {"ELEMENTBOUNDARYCONDITION", nullptr, "forward", 0, "Forward"},
+        {"ELEMENTBOUNDARYCONDITION", nullptr, "Central", -1, "Backward"},
+        {"ELEMENTBOUNDARYCONDITION", "Forward", "BFD1", -1, "Forward"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " = \"" + c.given + "\"");
+        QZ_DOMAIN* d = DOMAINFactory();
+        ASSERT_NE(d, nullptr);
+        auto* p = dynamic_cast<QZ_STRINGPARAMETER*>(d->FindProperty(c.property));
+        ASSERT_NE(p, nullptr);
+        if (c.earlier) {
+            ASSERT_EQ(p->SetUserValue(QZ_Value(c.earlier, 0u)), 0);
+        }
+        EXPECT_EQ(p->SetUserValue(QZ_Value(c.given, 0u)), c.status);
+        EXPECT_STREQ(p->v(), c.after);
+        EXPECT_EQ(p->IsUserGiven(), c.status == 0 || c.earlier != nullptr);
+        d->Release();
+    }
+    // A text parameter without a valid list takes any text.
+    QZ_STRINGPARAMETER free;
+    EXPECT_EQ(free.SetUserValue(QZ_Value("CFD9", 0u)), 0);
+    EXPECT_STREQ(free.v(), "CFD9");
+}
+
 // The real-parameter placeholders and the integer-parameter reference are
 // the host's own instances: they name the host classes, and a placeholder
 // makes a host parameter with its attributes read and no reference added.

@@ -1,6 +1,14 @@
 #include "tools/interrupt_cleanup.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <csignal>
 #include <cstring>
 
@@ -10,8 +18,21 @@
 namespace qztool {
 
 #ifdef _WIN32
+namespace {
+
+// Runs on a thread of its own while the run goes on: the process ends there,
+// without its exit handlers, as a signal would end it.
+BOOL WINAPI EndInterrupted(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+}  // namespace
+
 void RemoveOnInterrupt(const std::string&) {}
 void KeepOnInterrupt() {}
+void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
 #else
 namespace {
 
@@ -51,6 +72,8 @@ void RemoveOnInterrupt(const std::string& path) {
         g_installed[k] = sigaction(kSignals[k], &remove, nullptr) == 0;
     }
 }
+
+void EndInterruptedRunsAsFailures() {}
 
 void KeepOnInterrupt() {
     g_armed = 0;

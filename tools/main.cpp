@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/command.h"
+#include "tools/interrupt_cleanup.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     // Before anything opens a file: a closed standard descriptor would give
     // its number to that file.
     qztool::OpenStandardStreams();
+    qztool::EndInterruptedRunsAsFailures();
 #ifdef SIGXFSZ
     // A write past the file size limit fails with its error, which the run
     // reports, instead of ending the process with the equation file half
