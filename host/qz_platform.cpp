@@ -193,6 +193,7 @@ bool SetEnvironmentValue(const char* name, const char* value) {
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& out,
                std::string* err, std::string& error) {
+    constexpr int kStartAttempts = 5;
     out.clear();
     if (err) err->clear();
     std::string file = program;
@@ -222,8 +223,21 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
         PROCESS_INFORMATION process{};
         std::vector<char> line(commandLine.begin(), commandLine.end());
         line.push_back('\0');
-        if (CreateProcessA(file.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &process)) {
+        // Wine, on a loaded machine, now and then fails to start a process
+        // with ERROR_INTERNAL_ERROR: the new process died in wine's own
+        // start-up, before any of the program ran, so starting it again is
+        // safe. That error is tried again a few times; any other is reported
+        // at once, as is the last attempt's.
+        bool started = false;
+        for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
+            started = CreateProcessA(file.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                     &startup, &process) != 0;
+            if (started || GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) break;
+            std::fprintf(stderr, "%s did not start (attempt %d): %s; starting it again\n", file.c_str(), attempt,
+                         SystemMessage(ERROR_INTERNAL_ERROR).c_str());
+            Sleep(static_cast<DWORD>(100 * attempt));
+        }
+        if (started) {
             WaitForSingleObject(process.hProcess, INFINITE);
             DWORD code = 0;
             if (GetExitCodeProcess(process.hProcess, &code)) exitCode = static_cast<int>(code);
