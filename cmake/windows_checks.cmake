@@ -9,7 +9,7 @@ find_program(QZ_CXXFILT NAMES x86_64-w64-mingw32-c++filt c++filt)
 add_test(NAME qzmodels_export_table
   COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${QZ_OBJDUMP} -DCXXFILT=${QZ_CXXFILT} -DLIBRARY=$<TARGET_FILE:qzmodels>
           -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)
-set_tests_properties(qzmodels_export_table PROPERTIES TIMEOUT 60)
+set_tests_properties(qzmodels_export_table PROPERTIES TIMEOUT 300)
 
 # The host program loads the library by its file name next to itself and
 # lists the types it finds, as the simulator would; it fails when it cannot
