@@ -7,7 +7,8 @@
 // failure status, never an exception out of the library, and leave nothing
 // live. It also makes a distribution of the model library, drives it, gives
 // its elements values and evaluates its equations, and links the type's
-// reference PROFILE to it.
+// reference PROFILE to it; and gives the type's parameter TRAYKIND a value
+// outside its valid list and one in it.
 //   qztrays_drive LIBRARY
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,6 @@ void ReadSharedData() {
           "lower bound of the section count read " + sections.ToText());
 }
 
-// Drives one instance; false when a pass cannot go on.
 // The two non-zeros of equation `eq`, the one whose derivative is 1 first;
 // false (and a failed check) when it has another number of terms.
 bool TwoTermRow(const QZ_EquationSystem& system, std::size_t eq, const char* what,
@@ -74,6 +74,7 @@ bool TwoTermRow(const QZ_EquationSystem& system, std::size_t eq, const char* wha
     return true;
 }
 
+// Drives one instance; false when a pass cannot go on.
 bool Drive(QZ_ModelType& model) {
     Check(std::strcmp(model.QZ_DefaultDESCRIPTION(), "Model TRAYS\tV12") == 0, "wrong type id");
     Check(model.ContainerDerivesFrom("model genericmodel\tV12"), "TRAYS does not derive from GENERICMODEL");
@@ -170,6 +171,24 @@ bool Drive(QZ_ModelType& model) {
     Check(column && !column->ExternalLink() && std::strcmp(column->ExternalTypeName(), "Model DOMAIN\tV12") == 0,
           "COLUMN is not an unlinked reference to a DOMAIN");
     return true;
+}
+
+// TRAYKIND, a parameter with a valid list of the type's own: a value that
+// the user gives outside the list is refused (a negative status) and the
+// parameter keeps its value; one in the list is taken, in any letter case,
+// and kept as the list writes it.
+void CheckTrayKind(QZ_ModelType& model) {
+    QZ_Containable* property = model.FindProperty("TRAYKIND");
+    auto* kind = property ? dynamic_cast<QZ_VarParam*>(property) : nullptr;
+    if (!kind) {
+        Check(false, "no TRAYKIND parameter");
+        return;
+    }
+    Check(std::strcmp(kind->CurrentValue().TextValue(), "Sieve") == 0, "TRAYKIND's default is not Sieve");
+    Check(kind->SetUserValue(QZ_Value("Packed", 0u)) < 0, "TRAYKIND took Packed, which its list does not hold");
+    Check(std::strcmp(kind->CurrentValue().TextValue(), "Sieve") == 0, "a refused value changed TRAYKIND");
+    Check(kind->SetUserValue(QZ_Value("valve", 0u)) == 0, "TRAYKIND refused valve");
+    Check(std::strcmp(kind->CurrentValue().TextValue(), "Valve") == 0, "TRAYKIND did not keep valve as Valve");
 }
 
 // An instance that the factory made, released whichever way its run ends.
@@ -352,6 +371,7 @@ int main(int argc, char** argv) {
     } else {
         Drive(*model);
         DriveDistribution(*model);
+        CheckTrayKind(*model);
     }
     if (object) object->Release();
     std::uint64_t allocations = 0;

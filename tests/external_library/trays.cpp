@@ -26,6 +26,7 @@ QZ_TRAYS& QZ_TRAYS::operator=(const QZ_TRAYS& o) {
     HOLDUP = o.HOLDUP;
     STAGE = o.STAGE;
     LIQUID = o.LIQUID;
+    TRAYKIND = o.TRAYKIND;
     COLUMN = o.COLUMN;
     PROFILE = o.PROFILE;
     QZ_COPY_BOOKKEEPING(o)
@@ -42,6 +43,7 @@ void QZ_TRAYS::Construct() {
     HOLDUP.AddProperty(owner, "HOLDUP", "Holdup of a species on a tray", QZ_DIR_NONE, false);
     STAGE.AddProperty(owner, "STAGE", nullptr, QZ_DIR_NONE, false);
     LIQUID.AddProperty(owner, "LIQUID", "Liquid of a species on a tray, by stage", QZ_DIR_NONE, false);
+    TRAYKIND.AddProperty(owner, "TRAYKIND", "The kind of the trays", QZ_DIR_NONE, false);
     COLUMN.AddProperty(owner, "COLUMN", "The column's height axis", QZ_DIR_NONE, false);
     PROFILE.AddProperty(owner, "PROFILE", "A profile along the column", QZ_DIR_NONE, false);
 }

@@ -2,7 +2,8 @@
 // library of its own built on the generic model. Its holdup is an array keyed
 // by species name and tray number; one equation per element sets it to the
 // tray number times HOLDUPPERTRAY. LIQUID, keyed by tray, species and stage,
-// follows the holdup (one equation per element, on stage 1). COLUMN is a
+// follows the holdup (one equation per element, on stage 1). TRAYKIND, the
+// kind of the trays, is a parameter with a valid list of its own. COLUMN is a
 // reference to a domain and PROFILE one to a distribution over one domain,
 // which the host may link.
 #pragma once
@@ -16,6 +17,7 @@
 #include "framework/typed_array.h"
 #include "generic/generic_model.h"
 #include "host/qz_string_set_iter.h"
+#include "tray_kind_param.h"
 
 // An array of T keyed by a text and an integer.
 template <class T>
@@ -42,6 +44,7 @@ class QZ_TRAYS : public QZ_GENERICMODEL {
     TRAY_ARRAY<QZ_REALVARIABLE> HOLDUP;
     QZ_INTEGERSET STAGE;
     STAGE_ARRAY<QZ_REALVARIABLE> LIQUID;
+    QZ_TRAYKINDPARAM_TRAYS TRAYKIND{true};
     QZ_External<QZ_DOMAIN> COLUMN;
     QZ_External<QZ_DISTRIBUTION1D> PROFILE;
 
