@@ -128,6 +128,7 @@ void Plant(AtName what, const std::string& file, const std::string& wholeCopy) {
         case AtName::DanglingLink: fs::create_symlink("no-such-library", file, failed); break;
         case AtName::Garbage: std::ofstream(file, std::ios::binary) << "not a library\n"; break;
         case AtName::NamedPipe: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0) << file; break;
+        // A link to one: making a device node takes a privilege.
         case AtName::Device: fs::create_symlink("/dev/null", file, failed); break;
         case AtName::CutCopy: WriteCutCopy(wholeCopy, file, 5000); break;
     }
