@@ -38,8 +38,11 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 #ifdef _WIN32
-// The system's text for an error code, without the trailing line break.
-std::string SystemMessage(DWORD code) {
+// The system's text for an error code, without the trailing line break. Its
+// insert %1 stands for the file the failed call was about ("Bad EXE format
+// for %1."), and is filled with `file`. A text with any other insert is left
+// out, the code alone given: only the call's own caller could fill it.
+std::string SystemMessage(DWORD code, const std::string& file) {
     char* text = nullptr;
     const DWORD n = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
@@ -48,6 +51,18 @@ std::string SystemMessage(DWORD code) {
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
         message.pop_back();
+    for (std::size_t at = message.find('%'); at != std::string::npos; at = message.find('%', at)) {
+        const char* insert = message.c_str() + at + 1;
+        if (!std::isdigit(static_cast<unsigned char>(*insert))) {
+            at += 2;  // "%%", "%n" and the like
+        } else if (insert[0] == '1' && !std::isdigit(static_cast<unsigned char>(insert[1]))) {
+            message.replace(at, 2, file);
+            at += file.size();
+        } else {
+            message.clear();
+            break;
+        }
+    }
     return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 
@@ -140,7 +155,11 @@ void* OpenLibrary(const std::string& path, std::string& error) {
     const DWORD code = module ? 0 : GetLastError();
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
-        error = path + ": " + SystemMessage(code);
+        // The system's text for this code speaks of a program.
+        error = path + ": " + (code == ERROR_BAD_EXE_FORMAT
+                                   ? "it, or a library it needs, is not a 64-bit Windows library (error " +
+                                         std::to_string(code) + ")"
+                                   : SystemMessage(code, path));
         return nullptr;
     }
     return module;
@@ -182,6 +201,12 @@ bool IsDirectory(const std::string& path) {
 bool IsFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsAbsent(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
 bool SetEnvironmentValue(const char* name, const char* value) {
@@ -234,7 +259,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
                                      &startup, &process) != 0;
             if (started || GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) break;
             std::fprintf(stderr, "%s did not start (attempt %d): %s; starting it again\n", file.c_str(), attempt,
-                         SystemMessage(ERROR_INTERNAL_ERROR).c_str());
+                         SystemMessage(ERROR_INTERNAL_ERROR, file).c_str());
             Sleep(static_cast<DWORD>(100 * attempt));
         }
         if (started) {
@@ -244,7 +269,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
         } else {
-            error = "cannot start " + file + ": " + SystemMessage(GetLastError());
+            error = "cannot start " + file + ": " + SystemMessage(GetLastError(), file);
         }
     }
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
@@ -322,6 +347,11 @@ bool IsDirectory(const std::string& path) {
 bool IsFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsAbsent(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool SetEnvironmentValue(const char* name, const char* value) {

@@ -59,6 +59,10 @@ QZ_HOST_API std::string FolderOf(const std::string& path);
 QZ_HOST_API std::string ModuleFolder(const void* address);
 QZ_HOST_API bool IsDirectory(const std::string& path);
 QZ_HOST_API bool IsFile(const std::string& path);
+// Whether nothing at all stands at `path`: the system finds no file, folder
+// or link of that name (a link is looked at itself, not followed). False
+// when something is there, and when the name cannot be looked at.
+QZ_HOST_API bool IsAbsent(const std::string& path);
 
 // Sets an environment variable of this process; null removes it.
 QZ_HOST_API bool SetEnvironmentValue(const char* name, const char* value);

@@ -75,25 +75,35 @@ void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::strin
     std::lock_guard<std::mutex> lock(g_libraryLock);
     auto found = Loaded().find(name);
     if (found != Loaded().end()) return found->second;
+    const std::string refused = "procedure library \"" + std::string(name) + "\" refused: ";
     std::string tried;
     for (const std::string& path : ProcedureLibraryCandidates(name, typeAddress)) {
-        // A bare file name is searched by the loader; a path is tried only
-        // when the file is there, so that the loader's message stays useful.
-        if (HasFolder(path) && !IsFile(path)) {
+        std::string why;
+        // In a folder, a name that nothing stands at is passed over. Whatever
+        // stands there is that folder's copy, and when it cannot be loaded
+        // (a folder, a link that leads nowhere or round in a loop, a file
+        // that is no library, a named pipe, a device, a copy cut short) the
+        // search ends with its reason: a copy further along is never loaded
+        // in its place. A file that is no regular file or is cut short would
+        // hang or end the process in the loader, so it is refused before the
+        // loader sees it. A bare file name is searched by the loader.
+        const bool inFolder = HasFolder(path);
+        if (inFolder && IsAbsent(path)) {
             tried += (tried.empty() ? "" : ", ") + path;
             continue;
         }
-        std::string why;
-        // A file there that is no regular file or is cut short would hang or
-        // end the process in the loader. It is refused, and no other copy
-        // is taken in its place.
-        if (HasFolder(path) && !CheckLibraryFile(path, why)) {
-            error = "procedure library \"" + std::string(name) + "\" refused: " + why;
+        if (inFolder && !CheckLibraryFile(path, why)) {
+            error = refused + why;
             return nullptr;
         }
         if (void* handle = OpenLibrary(path, why)) {
             Loaded()[name] = handle;
             return handle;
+        }
+        if (inFolder) {
+            // The loader's reason may name a library this one needs.
+            error = refused + (why.find(path) == std::string::npos ? path + ": " + why : why);
+            return nullptr;
         }
         tried += (tried.empty() ? "" : ", ") + path + (why.empty() ? std::string() : " (" + why + ")");
     }

@@ -23,10 +23,10 @@ QZ_HOST_API std::string ProcedureLibraryFileName(const char* name);
 QZ_HOST_API std::vector<std::string> ProcedureLibraryCandidates(const char* name, const void* typeAddress);
 
 // Loads a procedure library once per process and keeps it loaded: the first
-// of the candidates that is there and loads. A candidate that is there but
-// is not a regular file, or is cut short, ends the search with its reason
-// before the loader sees it. Returns the handle, or null with the reason in
-// `error`.
+// candidate in a folder that anything stands at decides. It is loaded, or
+// the search ends there with its reason (one that is not a regular file or is
+// cut short before the loader sees it); only a name that nothing stands at is
+// passed over. Returns the handle, or null with the reason in `error`.
 QZ_HOST_API void* LoadProcedureLibrary(const char* name, const void* typeAddress, std::string& error);
 
 // The address of a function of a loaded library, or null with the reason.

@@ -2,9 +2,11 @@
 // it when it is not a regular file or is cut short: the model library given
 // with --library and the procedure library found through QZ_PROCEDURE_PATH
 // or beside the program. The run ends with exit code 1 and a message naming
-// the file and the reason, never with a signal or a wait. Each run is bounded
-// in time, so that a program waiting on a named pipe fails the test instead
-// of holding it.
+// the file and the reason, never with a signal or a wait. On the procedure
+// library's search, whatever stands first under the library's name decides:
+// when it cannot be loaded, for any reason, no copy further along is loaded
+// in its place. Each run is bounded in time, so that a program waiting on a
+// named pipe fails the test instead of holding it.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -110,6 +112,77 @@ TEST(HostProgramLibraries, ANamedPipeOrACutCopyIsRefusedWhereverTheLibraryIsFoun
                   std::string::npos)
             << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// Whatever stands under the library's name in the QZ_PROCEDURE_PATH folder,
+// while a whole copy stands beside the program, further along the search.
+enum class AtName { Nothing, Folder, LinkLoop, DanglingLink, Garbage, NamedPipe, Device, CutCopy };
+
+void Plant(AtName what, const std::string& file, const std::string& wholeCopy) {
+    std::error_code failed;
+    switch (what) {
+        case AtName::Nothing: break;
+        case AtName::Folder: fs::create_directory(file, failed); break;
+        case AtName::LinkLoop: fs::create_symlink(fs::path(file).filename(), file, failed); break;
+        case AtName::DanglingLink: fs::create_symlink("no-such-library", file, failed); break;
+        case AtName::Garbage: std::ofstream(file, std::ios::binary) << "not a library\n"; break;
+        case AtName::NamedPipe: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0) << file; break;
+        // A link to one: making a device node takes a privilege.
+        case AtName::Device: fs::create_symlink("/dev/null", file, failed); break;
+        case AtName::CutCopy: WriteCutCopy(wholeCopy, file, 5000); break;
+    }
+    ASSERT_FALSE(failed) << file << ": " << failed.message();
+}
+
+TEST(HostProgramLibraries, WhateverStandsFirstUnderTheProcedureLibrarysNameDecides) {
+    const struct Case {
+        AtName what;
+        const char* shown;
+        const char* reason;  // null: the loader's own
+    } cases[] = {
+        {AtName::Folder, "a folder", "it is a folder, not a regular file"},
+        {AtName::LinkLoop, "a link loop", nullptr},
+        {AtName::DanglingLink, "a dangling link", nullptr},
+        {AtName::Garbage, "a file of text", nullptr},
+        {AtName::NamedPipe, "a named pipe", "it is a named pipe, not a regular file"},
+        {AtName::Device, "a device", "it is a device, not a regular file"},
+        {AtName::CutCopy, "a copy cut short", "shorter than its headers say"},
+    };
+    const std::string program = qztest::BinDir() + "/qzhostprog";
+    const std::string besideProgram = qztest::BinDir() + "/" + qzhost::ProcedureLibraryFileName("QZSysLib");
+    ASSERT_TRUE(qzhost::IsFile(besideProgram)) << besideProgram;
+    const std::vector<std::string> args = {"20", program, "interp", "--x", "1", "--a", "0,1", "--b", "0,2"};
+    const auto run = [&](AtName what, std::string& file) {
+        Folder folder;
+        file = folder.Path() + "/" + qzhost::ProcedureLibraryFileName("QZSysLib");
+        qztest::ProgramRun result;
+        Plant(what, file, besideProgram);
+        if (::testing::Test::HasFatalFailure()) return result;
+        qzhost::SetEnvironmentValue("QZ_PROCEDURE_PATH", folder.Path().c_str());
+        std::string error;
+        result.exitCode = qzhost::RunProgram("/usr/bin/timeout", args, result.out, &result.err, error);
+        qzhost::SetEnvironmentValue("QZ_PROCEDURE_PATH", nullptr);
+        EXPECT_EQ(error, "");
+        return result;
+    };
+
+    // A name that nothing stands at is passed over: the copy beside the
+    // program serves.
+    std::string file;
+    const qztest::ProgramRun passedOver = run(AtName::Nothing, file);
+    EXPECT_EQ(passedOver.exitCode, 0) << passedOver.err;
+    EXPECT_NE(passedOver.out.find(") = 2\n"), std::string::npos) << passedOver.out;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const qztest::ProgramRun r = run(c.what, file);
+        EXPECT_EQ(r.exitCode, 1) << "124: it waited; -1: a signal ended it\n" << r.err;
+        EXPECT_EQ(r.out, "") << "the copy further along was loaded";
+        EXPECT_NE(r.err.find("procedure library \"QZSysLib\" refused: " + file + ": "), std::string::npos) << r.err;
+        if (c.reason) {
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        }
     }
 }
 

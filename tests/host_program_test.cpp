@@ -127,11 +127,20 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
         whole.read(head.data(), static_cast<std::streamsize>(head.size()));
         std::ofstream(truncated, std::ios::binary).write(head.data(), whole.gcount());
     }
+    // The headers of another system's library, for the system's loader to
+    // turn away: Windows's own text for that has an insert it never fills.
+    const std::string otherSystem = ::testing::TempDir() + "qz-other-system" + qzhost::kDynamicLibrarySuffix;
 #ifdef _WIN32
     const char* const noSuchFile = "error 126";  // ERROR_MOD_NOT_FOUND
+    std::string header("\x7f" "ELF\x02\x01\x01", 7);  // 64-bit, little-endian
+    const std::string notForThisSystem = ": it, or a library it needs, is not a 64-bit Windows library (error 193)";
 #else
     const char* const noSuchFile = "No such file";
+    std::string header("MZ", 2);
+    const std::string notForThisSystem = ": ";
 #endif
+    header.resize(64, '\0');
+    std::ofstream(otherSystem, std::ios::binary) << header;
     const Case cases[] = {
         {"missing file", {"--library", missing, "types"}, {"cannot load the model library", missing, noSuchFile}},
         {"missing file, default command", {"--library=" + missing}, {"cannot load the model library"}},
@@ -139,6 +148,8 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
          {"not a model library", "exports none of the " + kTypeCount + " creatable types", "Factory"}},
         {"library cut short", {"--library", truncated, "types"},
          {"cannot load the model library", "the file is 100000 bytes long, shorter than its headers say"}},
+        {"another system's library", {"--library", otherSystem, "types"},
+         {"cannot load the model library", otherSystem + notForThisSystem}},
         {"unknown command", {"no-such-command"}, {"unknown command 'no-such-command'"}},
         {"--library without a path", {"--library"}, {"--library needs a file path"}},
     };
@@ -148,7 +159,18 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
         EXPECT_NE(r.exitCode, 0) << r.out;
         EXPECT_NE(r.exitCode, -1) << "the program did not exit normally:\n" << r.err;
         for (const std::string& part : c.inMessage) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('%'), std::string::npos) << "an insert left unfilled:\n" << r.err;
     }
+}
+
+// A file that is no program is named in the reason it cannot be started.
+TEST(HostProgram, AFileThatIsNoProgramIsNamedWhenItCannotStart) {
+    const std::string file = ::testing::TempDir() + "qz-not-a-program" + qzhost::kExecutableSuffix;
+    std::ofstream(file, std::ios::binary) << "not a program\n";
+    std::string out, err, error;
+    EXPECT_EQ(qzhost::RunProgram(file, {}, out, &err, error), -1);
+    EXPECT_EQ(error.find("cannot start " + file + ": "), 0u) << error;
+    EXPECT_EQ(error.find('%'), std::string::npos) << "an insert left unfilled: " << error;
 }
 
 }  // namespace
