@@ -65,6 +65,8 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             fs::remove_all(m_base);
+            fs::create_directories(m_base);
+            chmod(m_base.c_str(), 0755);  // whatever the file-creation mask: the other user goes through it
             for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"group", 01775}, {"victim", 0777}}) {
                 fs::create_directories(m_base + name);
                 chmod((m_base + name).c_str(), static_cast<mode_t>(mode));
@@ -106,7 +108,8 @@ private:
         for (const auto& entry : fs::recursive_directory_iterator(m_base)) {
             struct stat st {};
             lstat(entry.path().c_str(), &st);
-            std::string line = entry.path().string() + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_mode);
+            std::string line = entry.path().string() + " " + std::to_string(st.st_uid) + " " +
+                               std::to_string(st.st_mode);
             if (S_ISLNK(st.st_mode)) line += " -> " + fs::read_symlink(entry.path()).string();
             if (S_ISREG(st.st_mode)) line += " " + Contents(entry.path().string());
             names.push_back(line);

@@ -351,7 +351,8 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
 
 // Prints the layout, the settings and the summary; writes and checks on request.
 int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const QZ_EquationSystem& sys,
-           const qzhost::EquationPassResult& r, int runs, bool settled, EquationOutput& equationFile, Progress& progress) {
+           const qzhost::EquationPassResult& r, int runs, bool settled, EquationOutput& equationFile,
+           Progress& progress) {
     progress.Clear();
     std::printf("distribution D over domains %s\n", Listed(c.letters, true).c_str());
     for (std::size_t k = 0; k < c.letters.size(); ++k) PrintLayout(Upper(c.letters[k]), o.axes[k].layout);

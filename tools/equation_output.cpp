@@ -1,5 +1,6 @@
 #include "tools/equation_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -144,7 +145,7 @@ bool IsAnotherUsers(const struct stat& st, const struct stat& folder) {
 // cannot follow it (nothing there, a loop, a name past its limit) there is
 // nothing more that a link could lead to.
 bool ThroughAnotherUsersLink(const std::string& path, std::string& link) {
-    std::string reached = path[0] == '/' ? "" : ".";  // a folder, with no link on its way
+    std::string reached = path[0] == '/' ? "/" : "";  // a folder, with no link on its way ("": the current one)
     std::vector<std::string> names;                   // what is left to follow, last first
     const auto push = [&names](const std::string& text) {
         for (std::size_t end = text.size(); end != std::string::npos;) {
@@ -159,7 +160,13 @@ bool ThroughAnotherUsersLink(const std::string& path, std::string& link) {
         const std::string name = names.back();
         names.pop_back();
         if (name == ".") continue;
-        const std::string next = reached + "/" + name;
+        // A folder reached has no link on its way: ".." is the one before it.
+        const std::size_t slash = reached.rfind('/');
+        if (name == ".." && !reached.empty() && reached.compare(slash + 1, std::string::npos, "..") != 0) {
+            reached = slash == std::string::npos ? "" : reached.substr(0, std::max<std::size_t>(slash, 1));
+            continue;
+        }
+        const std::string next = reached.empty() ? name : reached == "/" ? "/" + name : reached + "/" + name;
         struct stat st {};
         if (lstat(next.c_str(), &st) != 0) return false;
         if (!S_ISLNK(st.st_mode)) {
@@ -167,7 +174,7 @@ bool ThroughAnotherUsersLink(const std::string& path, std::string& link) {
             continue;
         }
         struct stat in {};
-        if (stat(reached.empty() ? "/" : reached.c_str(), &in) != 0) return false;
+        if (stat(reached.empty() ? "." : reached.c_str(), &in) != 0) return false;
         if (IsShared(in) && IsAnotherUsers(st, in)) {
             link = next;
             return true;
@@ -175,7 +182,7 @@ bool ThroughAnotherUsersLink(const std::string& path, std::string& link) {
         char to[PATH_MAX];
         const ssize_t n = readlink(next.c_str(), to, sizeof to);
         if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to || ++links > 40) return false;
-        if (to[0] == '/') reached.clear();
+        if (to[0] == '/') reached = "/";
         push(std::string(to, static_cast<std::size_t>(n)));
     }
     return false;
