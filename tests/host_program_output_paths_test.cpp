@@ -60,15 +60,38 @@ bool IsTheDump(const std::string& text) {
            text.find("earlier") == std::string::npos;
 }
 
-// `file` holds "earlier\n": a refused run keeps it, one that went through
-// leaves the dump in it, and neither leaves anything beside it.
-void ExpectKeptThenWritten(const std::string& file,
-                           const std::function<ProgramRun(const std::vector<std::string>&)>& run = Program) {
-    const ProgramRun refused = run(Refused(file));
+// The program started by a shell script, as `"$0" "$@"`: as the test's own
+// user, or as another.
+using Runner = std::function<ProgramRun(const std::vector<std::string>& args, const std::string& script)>;
+ProgramRun AsTheTestsUser(const std::vector<std::string>& args, const std::string& script) {
+    return qztest::ProgramInShell(script, args);
+}
+const char kExec[] = "exec \"$0\" \"$@\"";
+
+// `file` holds "earlier\n": a refused run keeps it, and so does one whose
+// report was lost to a reader that stopped early (1D writes the report
+// before the dump, 2D and 3D as well), one that went through leaves the
+// dump in it, and none leaves anything beside it.
+void ExpectKeptThenWritten(const std::string& file, const Runner& run = AsTheTestsUser) {
+    const ProgramRun refused = run(Refused(file), kExec);
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
     EXPECT_EQ(Contents(file), "earlier\n");
     EXPECT_EQ(Beside(file), std::vector<std::string>{});
-    const ProgramRun through = run(Through(file));
+    const std::vector<std::string> lostReports[] = {
+        {"--quiet", "dist1d", "--spacing", "1e-4", "--show", "100000", "--equations", file},
+        {"--quiet", "dist2d", "--x-spacing", "0.02", "--y-spacing", "0.02", "--show", "100000", "--equations", file},
+    };
+    for (const std::vector<std::string>& args : lostReports) {
+        SCOPED_TRACE(args[1]);
+        // The shell's status is the reader's; the program's is written after it.
+        const ProgramRun lost = run(args, "{ \"$0\" \"$@\"; echo \"exit $?\" >&2; } | true");
+        EXPECT_NE(lost.err.find(": cannot write to standard output: Broken pipe\n"), std::string::npos) << lost.err;
+        ASSERT_GE(lost.err.size(), 7u);
+        EXPECT_EQ(lost.err.substr(lost.err.size() - 7), "exit 2\n") << lost.err;
+        EXPECT_EQ(Contents(file), "earlier\n");
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+    }
+    const ProgramRun through = run(Through(file), kExec);
     EXPECT_EQ(through.exitCode, 0) << through.err;
     EXPECT_TRUE(IsTheDump(Contents(file)));
     EXPECT_EQ(Beside(file), std::vector<std::string>{});
@@ -109,12 +132,21 @@ TEST_F(EquationFile, TheFileStandardOutputIsTakesTheDumpAsStandardOutput) {
 }
 
 // The file that standard error goes to, by any name, is refused before any
-// work: replaced, it would lose what it held and the run's messages.
+// work: replaced, it would lose what it held and the run's messages; when
+// standard output goes there too, it would take the report among the JSON
+// lines.
 TEST_F(EquationFile, TheFileStandardErrorIsIsRefused) {
-    for (const std::string& path : {std::string("/dev/stderr"), file}) {
-        SCOPED_TRACE(path);
+    const struct {
+        const char* redirect;
+        std::string path;
+    } runs[] = {{"2>>\"$f\"", "/dev/stderr"},
+                {"2>>\"$f\"", file},
+                {">>\"$f\" 2>&1", file},
+                {">>\"$f\" 2>&1", "/dev/stdout"}};
+    for (const auto& [redirect, path] : runs) {
+        SCOPED_TRACE(std::string(redirect) + " " + path);
         Put(file, kOld);
-        const ProgramRun run = qztest::ProgramInShell("f=$1; shift; exec \"$0\" \"$@\" 2>>\"$f\"",
+        const ProgramRun run = qztest::ProgramInShell("f=$1; shift; exec \"$0\" \"$@\" " + std::string(redirect),
                                                       {file, "--quiet", "dist1d", "--equations", path});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
@@ -132,6 +164,33 @@ TEST_F(EquationFile, AReplacedFileKeepsItsPermissions) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_TRUE(IsTheDump(Contents(file)));
         EXPECT_EQ(std::filesystem::status(file).permissions(), bits);
+    }
+}
+
+// The new file is never readable wider than the one it replaces, not even
+// the moment it is made: a preloaded library notes the bits of each file
+// the program makes as it makes it. It is made for its user alone (no wider
+// than the file it replaces) whatever the file-creation mask, and given the
+// file's own bits after.
+TEST_F(EquationFile, ANewFileIsNeverWiderThanTheFileItReplaces) {
+    const std::string log = std::filesystem::path(file).parent_path().string() + "/modes.log";
+    for (const unsigned bits : {0600u, 0640u, 0664u, 0400u}) {
+        SCOPED_TRACE(bits);
+        std::filesystem::remove(log);
+        Put(file, kOld);
+        ASSERT_EQ(chmod(file.c_str(), bits), 0);
+        const ProgramRun run = qztest::ProgramInShell(
+            "l=$1; shift; umask 0; QZ_NEW_FILE_MODES=\"$l\" LD_PRELOAD=\"${0%/*}/libqznewfilemodes.so\" "
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
+            {log, "--quiet", "dist1d", "--equations", file});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> made = qztest::Lines(Contents(log));
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NE(made[0].find(".partial-"), std::string::npos) << made[0];
+        const unsigned born = static_cast<unsigned>(std::stoul(made[0].substr(made[0].rfind(' ') + 1), nullptr, 8));
+        EXPECT_EQ(born & ~(bits & 0600u), 0u) << std::oct << born;
+        EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(file).permissions()), bits);
+        EXPECT_TRUE(IsTheDump(Contents(file)));
     }
 }
 
@@ -178,8 +237,8 @@ TEST(HostProgramEquationFile, AWritableFileInAFolderNotWritableIsWritten) {
     Put(file, "earlier\n");
     const qztest::ProgramAsAnotherUser other;
     if (geteuid() == 0 && !other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
-    const auto run = [&other](const std::vector<std::string>& args) {
-        return geteuid() == 0 ? other.Run(args) : Program(args);
+    const auto run = [&other](const std::vector<std::string>& args, const std::string& script) {
+        return geteuid() == 0 ? other.Run(args, script) : AsTheTestsUser(args, script);
     };
     chmod(file.c_str(), 0666);
     chmod(folder.c_str(), 0555);
@@ -202,7 +261,9 @@ TEST(HostProgramEquationFile, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
     Put(file, "earlier\n");
     chmod(file.c_str(), 0666);
     chmod(folder.c_str(), 01777);
-    ExpectKeptThenWritten(file, [&other](const std::vector<std::string>& args) { return other.Run(args); });
+    ExpectKeptThenWritten(file, [&other](const std::vector<std::string>& args, const std::string& script) {
+        return other.Run(args, script);
+    });
     std::filesystem::remove_all(folder);
 }
 

@@ -48,12 +48,14 @@ public:
     // Why the program cannot be run as another user here, or "".
     const std::string& Unusable() const { return m_unusable; }
 
-    // The copy run as user 65534, its libraries found beside it.
-    ProgramRun Run(const std::vector<std::string>& args) const {
-        return ProgramInShell(
-            "LD_LIBRARY_PATH=\"${0%/*}\" exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
-            "\"$0\" \"$@\"",
-            args, (m_folder / "qzhostprog").string());
+    // The copy run as user 65534, its libraries found beside it; `script`
+    // starts it as `"$0" "$@"`, as for ProgramInShell.
+    ProgramRun Run(const std::vector<std::string>& args, const std::string& script = "exec \"$0\" \"$@\"") const {
+        std::vector<std::string> command = {"LD_LIBRARY_PATH=" + m_folder.string(), "/usr/bin/setpriv",
+                                            "--reuid=65534", "--regid=65534", "--clear-groups",
+                                            (m_folder / "qzhostprog").string()};
+        command.insert(command.end(), args.begin(), args.end());
+        return ProgramInShell(script, command, "/usr/bin/env");
     }
 
 private:

@@ -351,7 +351,8 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
 
 // Prints the layout, the settings and the summary; writes and checks on request.
 int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const QZ_EquationSystem& sys,
-           const qzhost::EquationPassResult& r, int runs, bool settled, std::FILE* equationFile, Progress& progress) {
+           const qzhost::EquationPassResult& r, int runs, bool settled, EquationOutput& equationFile,
+           Progress& progress) {
     progress.Clear();
     std::printf("distribution D over domains %s\n", Listed(c.letters, true).c_str());
     for (std::size_t k = 0; k < c.letters.size(); ++k) PrintLayout(Upper(c.letters[k]), o.axes[k].layout);
@@ -373,7 +374,8 @@ int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const
     ShowEquations(sys, c.catalogue(), o.show);
     std::string error;
     if (o.equationsFile) progress.Stage("dump");
-    if (o.equationsFile && !WriteEquations(c, equationFile, *o.equationsFile, sys, o, groupBase, error))
+    // The dump begins after the report, which a file written in place waits for.
+    if (o.equationsFile && !WriteEquations(c, equationFile.Begin(), *o.equationsFile, sys, o, groupBase, error))
         return Fail(c.name, error, 2);
     if (o.checkDegree) progress.Stage("check");
     if (o.checkDegree && !Check(c, sys, o, *o.checkDegree)) return 3;
@@ -429,7 +431,7 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
         else if (const int failed = Build(c, dist, domains, o, sys, r, runs, settled, progress, error))
             code = Fail(c.name, error, failed);
         else
-            code = Report(c, dist, o, sys, r, runs, settled, equationFile.Begin(), progress);
+            code = Report(c, dist, o, sys, r, runs, settled, equationFile, progress);
     }
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).

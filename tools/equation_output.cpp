@@ -1,5 +1,6 @@
 #include "tools/equation_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,8 @@
 #include <windows.h>
 #else
 #include <climits>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,9 +36,20 @@ namespace {
 
 // What stands at a path: nothing, a folder, a regular file (which a new
 // file may replace, or one that no rename may replace, written in place),
-// what standard output is, the file that standard error is, or anything
-// else (a device, a pipe), which is written where it is.
-enum class PathKind { Missing, Folder, File, FileInPlace, StandardOutput, StandardError, Other };
+// what standard output is, the file that standard error is, another user's
+// file or link in a shared folder (refused), or anything else (a device, a
+// pipe), which is written where it is.
+enum class PathKind {
+    Missing,
+    Folder,
+    File,
+    FileInPlace,
+    StandardOutput,
+    StandardError,
+    AnotherUsersFile,
+    AnotherUsersLink,
+    Other
+};
 
 // The longest file name (one component) the file systems take.
 constexpr std::size_t kNameMax = 255;
@@ -114,25 +128,89 @@ bool IsMountPoint(const std::string& file, const std::string& folder, const stru
     return st.st_dev != in.st_dev;
 }
 
-// Whether a new file may take the name of the regular file `file` by a
-// rename. Not where the rename would be refused only after the whole run:
-// a mount point, or a file in a folder with the sticky bit (/tmp) where
-// neither the file nor the folder is the user's.
-bool RenameMayReplace(const std::string& file, const struct stat& st) {
+// A shared folder: one with the sticky bit that anyone may write into, such
+// as /tmp. There the system's own rules for shared folders (the kernel's
+// fs.protected_regular and fs.protected_symlinks, at the level most systems
+// set) let no one, root included, open another user's file to write or
+// follow another user's link: "another user" is neither the user nor the
+// folder's owner. The program keeps to them whether the system does or not.
+bool IsShared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
+bool IsAnotherUsers(const struct stat& st, const struct stat& folder) {
+    return st.st_uid != geteuid() && st.st_uid != folder.st_uid;
+}
+
+// Whether following `path` to its end goes through another user's link in
+// a shared folder, on the way or at its end: `link` takes its name. The
+// path is followed a name at a time, as the system does; where the system
+// cannot follow it (nothing there, a loop, a name past its limit) there is
+// nothing more that a link could lead to.
+bool ThroughAnotherUsersLink(const std::string& path, std::string& link) {
+    std::string reached = path[0] == '/' ? "/" : "";  // a folder, with no link on its way ("": the current one)
+    std::vector<std::string> names;                   // what is left to follow, last first
+    const auto push = [&names](const std::string& text) {
+        for (std::size_t end = text.size(); end != std::string::npos;) {
+            const std::size_t slash = end == 0 ? std::string::npos : text.rfind('/', end - 1);
+            const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+            if (end > begin) names.push_back(text.substr(begin, end - begin));
+            end = slash;
+        }
+    };
+    push(path);
+    for (int links = 0; !names.empty();) {
+        const std::string name = names.back();
+        names.pop_back();
+        if (name == ".") continue;
+        // A folder reached has no link on its way: ".." is the one before it.
+        const std::size_t slash = reached.rfind('/');
+        if (name == ".." && !reached.empty() && reached.compare(slash + 1, std::string::npos, "..") != 0) {
+            reached = slash == std::string::npos ? "" : reached.substr(0, std::max<std::size_t>(slash, 1));
+            continue;
+        }
+        const std::string next = reached.empty() ? name : reached == "/" ? "/" + name : reached + "/" + name;
+        struct stat st {};
+        if (lstat(next.c_str(), &st) != 0) return false;
+        if (!S_ISLNK(st.st_mode)) {
+            reached = next;
+            continue;
+        }
+        struct stat in {};
+        if (stat(reached.empty() ? "." : reached.c_str(), &in) != 0) return false;
+        if (IsShared(in) && IsAnotherUsers(st, in)) {
+            link = next;
+            return true;
+        }
+        char to[PATH_MAX];
+        const ssize_t n = readlink(next.c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to || ++links > 40) return false;
+        if (to[0] == '/') reached = "/";
+        push(std::string(to, static_cast<std::size_t>(n)));
+    }
+    return false;
+}
+
+// How the regular file `file` is written: replaced by a new file taking its
+// name, or written in place where the rename would be refused only after
+// the whole run (a mount point, or a file in a folder with the sticky bit
+// where neither the file nor the folder is the user's); refused when it is
+// another user's file in a shared folder.
+PathKind KindOfFile(const std::string& file, const struct stat& st) {
     std::string folder = qzhost::FolderOf(file);
     if (folder.empty()) folder = ".";
     struct stat in {};
-    if (stat(folder.c_str(), &in) != 0) return true;  // making the file beside tells why
+    if (stat(folder.c_str(), &in) != 0) return PathKind::File;  // making the file beside tells why
+    if (IsShared(in) && IsAnotherUsers(st, in)) return PathKind::AnotherUsersFile;
     const uid_t user = geteuid();
-    if ((in.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && in.st_uid != user) return false;
-    return !IsMountPoint(file, folder, st, in);
+    if ((in.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && in.st_uid != user) return PathKind::FileInPlace;
+    return IsMountPoint(file, folder, st, in) ? PathKind::FileInPlace : PathKind::File;
 }
 
 // What the path names decides, never how it is spelled: a regular file
 // reached through /dev/..., /proc/self/cwd or a link is a regular file, and
-// `file` is its own name, so that a link stays and its file is replaced.
-// `mode` takes a regular file's permission bits.
+// `file` is its own name, so that a link stays and its file is replaced
+// (the link's name, for another user's link). `mode` takes a regular file's
+// permission bits.
 PathKind KindOf(const std::string& path, std::string& file, int& mode) {
+    if (ThroughAnotherUsersLink(path, file)) return PathKind::AnotherUsersLink;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return PathKind::Other;
@@ -142,15 +220,16 @@ PathKind KindOf(const std::string& path, std::string& file, int& mode) {
         return LinkEnd(file) ? PathKind::Missing : PathKind::Other;
     }
     if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    // The file that standard error is would lose what it held and the
+    // run's messages to a new file in its place, or, standard output as
+    // well, take the report among its JSON lines.
+    if (S_ISREG(st.st_mode) && IsStandard(2, st)) return PathKind::StandardError;
     // What standard output is (/dev/stdout, or its name given again) takes
     // the dump through standard output's own descriptor, as "-" does: the
     // report goes to standard error, not into the JSON lines, and no new
     // file takes the place of the one the caller's descriptor is on.
     if (IsStandard(1, st)) return PathKind::StandardOutput;
     if (!S_ISREG(st.st_mode)) return PathKind::Other;
-    // The file that standard error is would lose what it held and the
-    // run's messages to a new file in its place.
-    if (IsStandard(2, st)) return PathKind::StandardError;
     mode = static_cast<int>(st.st_mode & 0777);
     // realpath fails where the whole name is past the system's limit (a
     // deep folder, named from within): the name given is followed instead.
@@ -162,12 +241,13 @@ PathKind KindOf(const std::string& path, std::string& file, int& mode) {
         file = path;  // opened through the name given
         return PathKind::FileInPlace;
     }
-    return RenameMayReplace(file, st) ? PathKind::File : PathKind::FileInPlace;
+    return KindOfFile(file, st);
 }
 // A new file; with the permission bits `mode` (when not -1) whatever the
-// user's file-creation mask.
+// user's file-creation mask, and never wider than them: it is made for
+// its user alone, and no wider than `mode`, before it is given them.
 int CreateNew(const std::string& path, int mode) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode >= 0 ? static_cast<mode_t>(mode & 0600) : 0666);
     if (fd >= 0 && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
         const int error = errno;
         close(fd);
@@ -212,9 +292,12 @@ bool InPlaceWillDo(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
 }
 
-std::string CannotWrite(const std::string& path, int error) {
-    return "cannot write the equation file " + path + ": " + std::strerror(error);
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+    return "cannot write the equation file " + path + ": " + reason;
 }
+std::string CannotWrite(const std::string& path, int error) { return CannotWrite(path, std::strerror(error)); }
+
+constexpr char kInASharedFolder[] = " in a shared folder (one with the sticky bit that anyone may write into)";
 
 std::string WritingFailed(const std::string& path, int error) {
     return "writing the equation file " + path + " failed: " + std::strerror(error);
@@ -239,7 +322,15 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         case PathKind::Folder: error = CannotWrite(path, EISDIR); return false;
         case PathKind::StandardOutput: return OpenStandardOutput(error);
         case PathKind::StandardError:
-            error = "cannot write the equation file " + path + ": it is standard error, where the run's messages go";
+            error = CannotWrite(path, "it is standard error, where the run's messages go");
+            return false;
+        case PathKind::AnotherUsersFile:
+            error = CannotWrite(path, "it is another user's file" + std::string(kInASharedFolder));
+            return false;
+        case PathKind::AnotherUsersLink:
+            error = CannotWrite(path, (m_target == path ? "it is another user's link"
+                                                        : "it leads through " + m_target + ", another user's link") +
+                                          kInASharedFolder);
             return false;
         case PathKind::Other:
             // A device or a pipe: there is nothing to keep, and nothing may
@@ -314,7 +405,13 @@ bool EquationOutput::OpenInPlace(std::string& error) {
 std::FILE* EquationOutput::Begin() {
     if (m_file && m_emptyAtBegin) {
         m_emptyAtBegin = false;
-        if (Empty(FileNumber(m_file)) != 0) {
+        // A run whose report was lost leaves the file as it was: the dump
+        // goes nowhere, and Commit tells of standard output.
+        std::string lost;
+        if (!StandardOutputWritten(lost)) {
+            std::fclose(m_file);
+            m_file = std::fopen(kNullDevice, "w");
+        } else if (Empty(FileNumber(m_file)) != 0) {
             // Nothing goes into a file that keeps its old end: the dump goes
             // nowhere, and Commit reports why.
             m_beginError = errno;

@@ -1,18 +1,25 @@
 // Where the JSON-lines dump of --equations goes. A file is written beside
-// its path under a name of its own, with the permission bits of the file it
-// replaces, and put in place only when the run succeeded: a run refused on
-// the way, a write that fails part way (a full disk, a file size limit) or
-// an interrupt (Ctrl-C, SIGTERM, SIGHUP) leaves a file of that name as it
-// was and nothing else behind. Where no name of its own can be made beside
-// a file that may be written (a folder the user may not write into), or no
-// new file may take its name (a file bound onto it, a sticky folder where
-// neither is the user's), the file is written in place, emptied only when
-// the dump begins. What is not a regular file (a device such as /dev/full,
-// a pipe) is written where it is. Standard output ("-", or the file or pipe
-// that standard output is) takes the dump through its own descriptor; while
-// it does, what the run prints for people goes to standard error, so that
-// standard output holds the JSON lines alone. The regular file that
-// standard error goes to is refused: its messages would be lost with it.
+// its path under a name of its own, made for its user alone and then given
+// the permission bits of the file it replaces (never readable wider than
+// it), and put in place only when the run succeeded: a run refused on the
+// way, a write that fails part way (a full disk, a file size limit), a
+// report that did not reach standard output or an interrupt (Ctrl-C,
+// SIGTERM, SIGHUP) leaves a file of that name as it was and nothing else
+// behind. Where no name of its own can be made beside a file that may be
+// written (a folder the user may not write into), or no new file may take
+// its name (a file bound onto it, a sticky folder where neither is the
+// user's), the file is written in place, emptied only when the dump begins,
+// after the report reached standard output. What is not a regular file (a
+// device such as /dev/full, a pipe) is written where it is. Standard output
+// ("-", or the file or pipe that standard output is) takes the dump through
+// its own descriptor; while it does, what the run prints for people goes to
+// standard error, so that standard output holds the JSON lines alone. The
+// regular file that standard error goes to is refused (standard output
+// too): its messages would be lost with it, or mixed into the dump. In a
+// shared folder (the sticky bit, and anyone may write into it, as /tmp),
+// another user's file, or a path through another user's link there, is
+// refused before any work, for root too, as the system's own rules for such
+// folders do: another user is neither the user nor the folder's owner.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -30,8 +37,11 @@ public:
     // Checks that `path` can be written and opens its stream, before any
     // work: false, with the system's reason, when it cannot.
     bool Open(const std::string& path, std::string& error);
-    // The dump begins: its stream (null before Open). A file written in
-    // place is emptied now, so that a run refused before leaves it as it was.
+    // The dump begins, after the run's report: its stream (null before
+    // Open). A file written in place is emptied now, so that a run refused
+    // before leaves it as it was; one whose report did not reach standard
+    // output leaves it as it was too (the dump goes nowhere, and Commit
+    // fails).
     std::FILE* Begin();
     // Ends the dump: the file is flushed, closed and put in place of the
     // path; false, with the reason, when any of it failed or the run's
