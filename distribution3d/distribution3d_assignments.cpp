@@ -24,7 +24,7 @@ int IntegralFactor(const QZ_SetValue& integrals, std::initializer_list<const cha
 
 }  // namespace
 
-long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) {
+long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) try {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // All three domains are read in every sweep; without them there is
     // nothing to size.
@@ -116,4 +116,8 @@ long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) {
         HIGHESTORDERZDERIVATIVEUSED.Assign(QZ_Value(HIGHESTORDERZDERIVATIVE.v(), b, a, 46));
         INTEGRALS.Assign(QZ_Value("None", b, a, 47));
     }
+} catch (const std::bad_alloc&) {
+    // A set that cannot be allocated (a domain's node count past the host's
+    // memory limit) ends the pass; the next run sizes every set again.
+    return qz::kRefusedStatus;
 }

@@ -3,7 +3,6 @@
 
 #include <climits>
 #include <utility>
-#include <vector>
 
 #include "host/qz_value.h"
 
@@ -13,8 +12,8 @@ namespace qz::equations {
 class IntSetRange {
 public:
     explicit IntSetRange(QZ_IntSetValue set) : m_set(std::move(set)) {}
-    std::vector<int>::const_iterator begin() const { return m_set.Ints().begin(); }
-    std::vector<int>::const_iterator end() const { return m_set.Ints().end(); }
+    QZ_IntMembers::const_iterator begin() const { return m_set.Ints().begin(); }
+    QZ_IntMembers::const_iterator end() const { return m_set.Ints().end(); }
 
 private:
     QZ_IntSetValue m_set;

@@ -53,10 +53,10 @@ void* Refuse() {
     g_refused.fetch_add(1, std::memory_order_relaxed);
     return nullptr;
 }
-}  // namespace
 
-void* MyAllocate(std::size_t size) {
-    if (!TakeFromBudget()) return Refuse();
+// A block of `size` bytes counted in the live bytes; null when the limit
+// (after its handler) or the system refuses it.
+void* TakeBlock(std::size_t size) {
     if (!TakeBytes(size)) {
         if (auto handler = g_onLimit.load()) handler(g_limit.load(), size);
         return Refuse();
@@ -71,15 +71,26 @@ void* MyAllocate(std::size_t size) {
     const std::size_t given = BlockSize(block);
     if (given > size) g_liveBytes.fetch_add(given - size, std::memory_order_relaxed);
     else if (given < size) g_liveBytes.fetch_sub(size - given, std::memory_order_relaxed);
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void GiveBlock(void* block) {
+    g_liveBytes.fetch_sub(BlockSize(block), std::memory_order_relaxed);
+    std::free(block);
+}
+}  // namespace
+
+void* MyAllocate(std::size_t size) {
+    if (!TakeFromBudget()) return Refuse();
+    void* block = TakeBlock(size);
+    if (block) g_allocations.fetch_add(1, std::memory_order_relaxed);
     return block;
 }
 
 void MyFree(void* p) {
     if (!p) return;
-    g_liveBytes.fetch_sub(BlockSize(p), std::memory_order_relaxed);
     g_releases.fetch_add(1, std::memory_order_relaxed);
-    std::free(p);
+    GiveBlock(p);
 }
 
 namespace qzhost {
@@ -101,5 +112,10 @@ void SetAllocationBudget(long succeed) { g_budget.store(succeed < 0 ? -1 : succe
 void SetAllocationLimit(std::uint64_t bytes) { g_limit.store(bytes); }
 std::uint64_t AllocationLimit() { return g_limit.load(); }
 void SetAllocationLimitHandler(AllocationLimitHandler onRefused) { g_onLimit.store(onRefused); }
+
+void* AllocateHostStorage(std::size_t size) { return TakeBlock(size); }
+void FreeHostStorage(void* p) {
+    if (p) GiveBlock(p);
+}
 
 }  // namespace qzhost

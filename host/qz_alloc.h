@@ -15,7 +15,7 @@ namespace qzhost {
 struct AllocStats {
     std::uint64_t allocations = 0;  // successful MyAllocate calls
     std::uint64_t releases = 0;     // MyFree calls with a non-null pointer
-    std::uint64_t refused = 0;      // MyAllocate calls that returned null on purpose
+    std::uint64_t refused = 0;      // allocations refused on purpose (budget or limit)
     std::uint64_t liveBytes = 0;    // bytes asked for and not yet released
     std::uint64_t peakBytes = 0;    // the most liveBytes has been
     std::int64_t live() const { return static_cast<std::int64_t>(allocations - releases); }
@@ -39,6 +39,14 @@ QZ_HOST_API std::uint64_t AllocationLimit();
 // without the memory may end the process there.
 using AllocationLimitHandler = void (*)(std::uint64_t limit, std::size_t size);
 QZ_HOST_API void SetAllocationLimitHandler(AllocationLimitHandler onRefused);
+
+// Storage of the host's own containers whose size a value decides (the
+// members of its sets, qz_counted_allocator.h). It counts in the live bytes
+// and is refused past the limit as MyAllocate's blocks are (null, after the
+// handler), but it is not an object of the library: the allocation counters
+// leave it out and the failure budget does not refuse it.
+QZ_HOST_API void* AllocateHostStorage(std::size_t size);
+QZ_HOST_API void FreeHostStorage(void* p);
 
 // Scoped form for tests: refuses allocations while alive.
 class QZ_HOST_API AllocationFailure {

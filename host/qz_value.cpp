@@ -10,7 +10,10 @@
 #include <strings.h>
 
 namespace {
-int FoldCompare(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b); }
+template <class Text>
+int FoldCompare(const Text& a, const char* b) {
+    return strcasecmp(a.c_str(), b);
+}
 }  // namespace
 
 SUValue::SUValue() = default;
@@ -51,7 +54,7 @@ SUValue& SUValue::operator+=(const SUValue& other) {
         // pieces): appended in place, so building it costs its size.
         m_ints.insert(m_ints.end(), other.m_ints.begin(), other.m_ints.end());
     } else {
-        std::vector<int> merged;
+        QZ_IntMembers merged;
         merged.reserve(m_ints.size() + other.m_ints.size());
         std::set_union(m_ints.begin(), m_ints.end(), other.m_ints.begin(), other.m_ints.end(),
                        std::back_inserter(merged));
@@ -62,12 +65,12 @@ SUValue& SUValue::operator+=(const SUValue& other) {
 
 SUValue& SUValue::operator*=(const SUValue& other) {
     if (m_type == QZ_SET_STRING) {
-        std::vector<std::string> kept;
+        decltype(m_strs) kept;
         for (const auto& s : m_strs)
             if (other >= s.c_str()) kept.push_back(s);
         m_strs.swap(kept);
     } else {
-        std::vector<int> kept;
+        QZ_IntMembers kept;
         std::set_intersection(m_ints.begin(), m_ints.end(), other.m_ints.begin(), other.m_ints.end(),
                               std::back_inserter(kept));
         m_ints.swap(kept);
@@ -116,7 +119,7 @@ bool SUValue::SetContains(int key, int& pos) const {
 
 bool SUValue::SetContains(const char* key, int& pos) const {
     auto it = std::lower_bound(m_strs.begin(), m_strs.end(), key,
-                               [](const std::string& a, const char* b) { return FoldCompare(a, b) < 0; });
+                               [](const TextMember& a, const char* b) { return FoldCompare(a, b) < 0; });
     pos = static_cast<int>(it - m_strs.begin());
     return it != m_strs.end() && FoldCompare(*it, key) == 0;
 }
@@ -126,7 +129,7 @@ void SUValue::SetAddAtOffset(int key, int pos) {
 }
 
 void SUValue::SetAddAtOffset(const char* key, int pos) {
-    m_strs.insert(m_strs.begin() + pos, std::string(key ? key : ""));
+    m_strs.insert(m_strs.begin() + pos, TextMember(key ? key : ""));
 }
 
 int SUValue::CompareCI(const char* a, const char* b) {
@@ -136,7 +139,11 @@ int SUValue::CompareCI(const char* a, const char* b) {
 std::string SUValue::ToText() const {
     std::string out = "{";
     if (m_type == QZ_SET_STRING) {
-        for (std::size_t i = 0; i < m_strs.size(); ++i) out += (i ? ", \"" : "\"") + m_strs[i] + "\"";
+        for (std::size_t i = 0; i < m_strs.size(); ++i) {
+            out += i ? ", \"" : "\"";
+            out += m_strs[i].c_str();
+            out += '"';
+        }
     } else {
         for (std::size_t i = 0; i < m_ints.size(); ++i) out += (i ? ", " : "") + std::to_string(m_ints[i]);
     }

@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "host/qz_counted_allocator.h"
+
 // Set type codes of the host.
 enum : int { QZ_SET_INTEGER = 10, QZ_SET_STRING = 13 };
+
+// The members of a set, held in the host allocator's storage: a set counts
+// against the host's memory limit whatever operator new the host program
+// has, and one that a value asks for past the limit is refused
+// (std::bad_alloc) before it is built.
+using QZ_IntMembers = std::vector<int, qzhost::CountedAllocator<int>>;
 
 class QZ_HOST_API SUValue {
 public:
@@ -44,13 +52,14 @@ public:
     // 0 when the two texts are equal ignoring ASCII case.
     static int CompareCI(const char* a, const char* b);
 
-    const std::vector<int>& Ints() const { return m_ints; }
+    const QZ_IntMembers& Ints() const { return m_ints; }
     std::string ToText() const;  // "{1, 2, 3}" or "{"a", "b"}"
 
 protected:
+    using TextMember = std::basic_string<char, std::char_traits<char>, qzhost::CountedAllocator<char>>;
     int m_type = QZ_SET_INTEGER;
-    std::vector<int> m_ints;
-    std::vector<std::string> m_strs;
+    QZ_IntMembers m_ints;
+    std::vector<TextMember, qzhost::CountedAllocator<TextMember>> m_strs;
 };
 
 class QZ_HOST_API QZ_SetValue : public SUValue {
@@ -99,7 +108,7 @@ public:
     int fv() const { return v(); }
 
 private:
-    const std::vector<int>* m_set;
+    const QZ_IntMembers* m_set;
     std::size_t m_pos = static_cast<std::size_t>(-1);
 };
 

@@ -15,7 +15,7 @@ using d1test::DistSettings;
 using d1test::DomainSettings;
 using d1test::Rig;
 
-std::vector<int> Ints(const QZ_Set& set) { return set.v().Ints(); }
+std::vector<int> Ints(const QZ_Set& set) { return {set.v().Ints().begin(), set.v().Ints().end()}; }
 std::vector<int> Range(int lo, int hi) {
     std::vector<int> r;
     for (int i = lo; i <= hi; ++i) r.push_back(i);

@@ -20,7 +20,7 @@ using d2test::DistSettings;
 using d2test::Rig;
 using domaintest::DomainSettings;
 
-std::vector<int> Ints(const QZ_Set& set) { return set.v().Ints(); }
+std::vector<int> Ints(const QZ_Set& set) { return {set.v().Ints().begin(), set.v().Ints().end()}; }
 
 using qztest::kCollocation;
 using qztest::kThreeNodes;

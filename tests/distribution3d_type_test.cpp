@@ -22,7 +22,7 @@ using d3test::Rig;
 using domaintest::DomainSettings;
 
 using Ints = std::vector<int>;
-Ints Of(const QZ_Set& set) { return set.v().Ints(); }
+Ints Of(const QZ_Set& set) { return {set.v().Ints().begin(), set.v().Ints().end()}; }
 
 using qztest::kCollocation;
 using qztest::kThreeNodes;

@@ -71,7 +71,7 @@ private:
     }
 };
 
-std::vector<int> Ints(const QZ_Set& s) { return s.v().Ints(); }
+std::vector<int> Ints(const QZ_Set& s) { return {s.v().Ints().begin(), s.v().Ints().end()}; }
 std::vector<int> Range(int lo, int hi) {
     std::vector<int> out;
     for (int i = lo; i <= hi; ++i) out.push_back(i);

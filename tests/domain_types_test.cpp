@@ -250,7 +250,7 @@ TEST(DomainTypes, UnionsFillTheClasssNamedResults) {
     settings.hod = 2;  // interiors from the unions: element points only
     QZ_DOMAIN* domain = domaintest::MakeDomain(settings, "D");
     QZ_DOMAIN& d = *domain;
-    const std::vector<int> interior = d.INTERIOR.v().Ints();
+    const QZ_IntMembers interior = d.INTERIOR.v().Ints();
     ASSERT_FALSE(interior.empty());
 
     QZ_SetValue& all = d.UnionFn0000000007B9DDC0();

@@ -339,8 +339,8 @@ TEST(KeyedArray, WorkedExample) {
     EXPECT_EQ(Slots(a), (std::vector<QZ_Type*>{e57, e59, e67, nullptr}));
     EXPECT_EQ(a.CurrentOffset(), 2);
     EXPECT_EQ(a.asked, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(a.KeySet(0).Ints(), (std::vector<int>{5, 6}));
-    EXPECT_EQ(a.KeySet(1).Ints(), (std::vector<int>{7, 9}));
+    EXPECT_EQ(a.KeySet(0).Ints(), (QZ_IntMembers{5, 6}));
+    EXPECT_EQ(a.KeySet(1).Ints(), (QZ_IntMembers{7, 9}));
 }
 
 TEST(KeyedArray, LookupOfAnExistingTupleOnlySetsTheOffset) {
@@ -444,8 +444,8 @@ TEST(KeyedArray, IndexTextsThatHoldAllKeys) {
         Array2 a;
         a.CreateMissingArrayElement(text);
         ASSERT_EQ(a.asked.size(), 1u);
-        EXPECT_EQ(a.KeySet(0).Ints(), (std::vector<int>{3}));
-        EXPECT_EQ(a.KeySet(1).Ints(), (std::vector<int>{4}));
+        EXPECT_EQ(a.KeySet(0).Ints(), (QZ_IntMembers{3}));
+        EXPECT_EQ(a.KeySet(1).Ints(), (QZ_IntMembers{4}));
     }
 }
 
@@ -574,7 +574,7 @@ TEST(KeyedArray, ElementNamesReadBackToTheSameElement) {
             TestArray<QZ_BASE_IS> a, fresh;
             ASSERT_NE(a.Find(4, key.c_str()), nullptr);
             readsBack(a, fresh, 1, a.ElementVector().At(0)->Name());
-            EXPECT_EQ(fresh.KeySet(0).Ints(), (std::vector<int>{4}));
+            EXPECT_EQ(fresh.KeySet(0).Ints(), (QZ_IntMembers{4}));
             ASSERT_EQ(fresh.KeySet(1).Size(), 1);
             EXPECT_EQ(fresh.KeySet(1).String(0), key);
         }
@@ -644,7 +644,7 @@ TEST(StringSet, IsInStringSetGivesTheHostsAnswer) {
 TEST(IntSetValue, Ranges) {
     struct Case {
         int lo, hi;
-        std::vector<int> members;
+        QZ_IntMembers members;
     };
     const Case cases[] = {
         {0, INT_MIN, {0}},   {7, INT_MIN, {7}},     {-3, INT_MIN, {-3}}, {1, 3, {1, 2, 3}},

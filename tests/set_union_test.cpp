@@ -17,7 +17,8 @@ QZ_SetValue Of(const std::vector<int>& members) {
 
 struct UnionCase {
     const char* name;
-    std::vector<int> a, b, expected;
+    std::vector<int> a, b;
+    QZ_IntMembers expected;
 };
 
 TEST(SetUnion, HoldsEveryMemberOfBothInOrder) {
@@ -39,7 +40,7 @@ TEST(SetUnion, HoldsEveryMemberOfBothInOrder) {
     }
     // Built in ascending pieces, as a domain builds its interior nodes.
     QZ_SetValue pieces(QZ_SET_INTEGER);
-    std::vector<int> expected;
+    QZ_IntMembers expected;
     for (int e = 0; e < 100; ++e) {
         pieces += QZ_IntSetValue(3 * e + 1, 3 * e + 2);
         expected.insert(expected.end(), {3 * e + 1, 3 * e + 2});
@@ -48,7 +49,7 @@ TEST(SetUnion, HoldsEveryMemberOfBothInOrder) {
     // With itself.
     QZ_SetValue self = Of({1, 2, 3});
     self += self;
-    EXPECT_EQ(self.Ints(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(self.Ints(), (QZ_IntMembers{1, 2, 3}));
 }
 
 }  // namespace

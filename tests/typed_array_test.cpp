@@ -99,8 +99,8 @@ TEST(TypedArray, KeysArePassedInOrder) {
     QZ_ARRAY_II<QZ_REALVARIABLE, QZ_REALVARIABLE> two;
     QZ_REALVARIABLE& e25 = two(2, 5);
     EXPECT_STREQ(e25.Name(), "(2,5)");
-    EXPECT_EQ(two.KeySet(0).Ints(), std::vector<int>{2});
-    EXPECT_EQ(two.KeySet(1).Ints(), std::vector<int>{5});
+    EXPECT_EQ(two.KeySet(0).Ints(), QZ_IntMembers{2});
+    EXPECT_EQ(two.KeySet(1).Ints(), QZ_IntMembers{5});
     QZ_REALVARIABLE& e52 = two(5, 2);
     EXPECT_NE(&e52, &e25);
     EXPECT_STREQ(e52.Name(), "(5,2)");
@@ -109,8 +109,8 @@ TEST(TypedArray, KeysArePassedInOrder) {
     QZ_ARRAY_III<QZ_PARTIALDERIVATIVE, QZ_PARTIALDERIVATIVE> three;
     QZ_PARTIALDERIVATIVE& e = three(1, 2, 3);
     EXPECT_STREQ(e.Name(), "(1,2,3)");
-    EXPECT_EQ(three.KeySet(0).Ints(), std::vector<int>{1});
-    EXPECT_EQ(three.KeySet(2).Ints(), std::vector<int>{3});
+    EXPECT_EQ(three.KeySet(0).Ints(), QZ_IntMembers{1});
+    EXPECT_EQ(three.KeySet(2).Ints(), QZ_IntMembers{3});
     EXPECT_EQ(&three(1, 2, 3), &e);
     EXPECT_NE(dynamic_cast<qz::LibraryOwned<QZ_PARTIALDERIVATIVE>*>(static_cast<QZ_Type*>(&e)), nullptr);
 

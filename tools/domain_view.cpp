@@ -106,7 +106,9 @@ double RealOf(QZ_VarParam& p) { return p.CurrentValue().RealValue(); }
 std::string TextOf(QZ_VarParam& p) { return p.CurrentValue().TextValue(); }
 std::vector<int> SetOf(QZ_VarParam& p) {
     const QZ_Value& v = p.CurrentValue();
-    return v.Kind() == QZ_ValueKind::Set ? v.SetValue().Ints() : std::vector<int>();
+    if (v.Kind() != QZ_ValueKind::Set) return {};
+    const QZ_IntMembers& members = v.SetValue().Ints();
+    return std::vector<int>(members.begin(), members.end());
 }
 
 void GiveUserValue(QZ_VarParam& p, const QZ_Value& v, const std::string& what) {

@@ -7,7 +7,8 @@
 // tables the host builds for the library, not only the library's objects.
 // On Windows each module keeps its own, and memory passes between them (a
 // vector the host returns is freed here): there only the library's objects
-// are counted.
+// and the host's sets, which take their storage from the host's allocator
+// themselves, are counted.
 #ifndef _WIN32
 #include "host/qz_alloc_operators.h"
 #endif
