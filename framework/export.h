@@ -58,11 +58,19 @@
 
 // Defines them (use in the type's source, after the declaration, which gives
 // them their export mark). The factory hands out a new instance holding one
-// reference, or null when the host allocator refuses.
+// reference, or null when the host allocator refuses: its storage, or any
+// storage the instance takes while it is built (the valid values of its
+// parameters are sets of the host's, counted against its limit); what was
+// built of it is taken down again, and no exception reaches the host.
 #define QZ_DEFINE_CREATABLE(TYPE, CLASS)                               \
     extern "C" {                                                       \
     CLASS* TYPE##Factory() {                                           \
-        CLASS* object = qz::LibNew<CLASS>(true, nullptr);              \
+        CLASS* object = nullptr;                                       \
+        try {                                                          \
+            object = qz::LibNew<CLASS>(true, nullptr);                 \
+        } catch (const std::bad_alloc&) {                              \
+            return nullptr;                                            \
+        }                                                              \
         if (object) object->AddRef();                                  \
         return object;                                                 \
     }                                                                  \

@@ -17,6 +17,7 @@
 #include "distribution2d/distribution2d.h"
 #include "distribution3d/distribution3d.h"
 #include "host/qz_alloc.h"
+#include "tests/creatable_types.h"
 #include "tests/domain_test_support.h"
 
 namespace {
@@ -147,3 +148,39 @@ INSTANTIATE_TEST_SUITE_P(Values, GivenValuePastTheLimit, ::testing::ValuesIn(kCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A type's instance holds sets of its own from the start (the valid values of
+// its parameters): under a limit too low for them, its factory answers null,
+// as for its own storage, and lets no exception out to the host. The limit
+// is raised step by step from what the process holds until the instance is
+// made, so that every point of the construction meets a refusal.
+class FactoryUnderTheLimit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FactoryUnderTheLimit, AnswersNullAndLeavesNothingBehind) {
+    const qztest::Exports type = qztest::Lookup(GetParam());
+    ASSERT_NE(type.factory, nullptr) << GetParam() << " exports no factory";
+    // What a type builds once and keeps (shared sets made on first use) is
+    // made before the sweep, so that what a refusal leaves shows.
+    QZ_ModelType* object = type.factory();
+    ASSERT_NE(object, nullptr);
+    object->Release();
+    object = nullptr;
+    std::size_t refusals = 0;
+    // A limit of 0 is none: the first one is a byte above what is held.
+    for (std::uint64_t extra = 1; !object && extra < (64u << 20); extra += 64) {
+        const qzhost::AllocStats before = qzhost::GetAllocStats();
+        qzhost::SetAllocationLimit(before.liveBytes + extra);
+        ASSERT_NO_THROW(object = type.factory()) << "limit " << extra << " bytes above what was held";
+        qzhost::SetAllocationLimit(0);
+        if (!object) {
+            ++refusals;
+            ASSERT_EQ(qzhost::GetAllocStats().liveBytes, before.liveBytes) << "a refused instance left storage held";
+        }
+    }
+    ASSERT_NE(object, nullptr);
+    object->Release();
+    EXPECT_GE(refusals, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FactoryUnderTheLimit, ::testing::ValuesIn(qztest::kCreatableTypes),
+                         [](const auto& info) { return std::string(info.param); });
