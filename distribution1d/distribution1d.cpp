@@ -43,7 +43,7 @@ QZ_DEFINE_MEMBER_OPERATIONS(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, kMembers)
 
 // Sizes the index sets from the domain (twice: sweep 0 before, sweep 1 after
 // the assignments) and takes the derivative order from the domain.
-long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) try {
+long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // Every statement reads the domain; without it there is nothing to size.
     if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
@@ -75,10 +75,6 @@ long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) try {
         HIGHESTORDERXDERIVATIVEUSED.Assign(QZ_Value(HIGHESTORDERXDERIVATIVE.v(), b, a, 6));
         INTEGRALS.Assign(QZ_Value("None", b, a, 7));
     }
-} catch (const std::bad_alloc&) {
-    // A set that cannot be allocated (a domain's node count past the host's
-    // memory limit) ends the pass; the next run sizes every set again.
-    return qz::kRefusedStatus;
 }
 
 int QZ_DISTRIBUTION1D::SetUpEquations() {

@@ -10,7 +10,7 @@
 
 using qz::nodes::WithEnds;
 
-long QZ_DISTRIBUTION2D::ExecuteAssignments0(int a, int b, long status) try {
+long QZ_DISTRIBUTION2D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // Both domains are read in every statement; without them there is
     // nothing to size.
@@ -65,8 +65,4 @@ long QZ_DISTRIBUTION2D::ExecuteAssignments0(int a, int b, long status) try {
         HIGHESTORDERYDERIVATIVEUSED.Assign(QZ_Value(HIGHESTORDERYDERIVATIVE.v(), b, a, 19));
         INTEGRALS.Assign(QZ_Value("None", b, a, 20));
     }
-} catch (const std::bad_alloc&) {
-    // A set that cannot be allocated (a domain's node count past the host's
-    // memory limit) ends the pass; the next run sizes every set again.
-    return qz::kRefusedStatus;
 }

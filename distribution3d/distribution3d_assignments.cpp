@@ -24,7 +24,7 @@ int IntegralFactor(const QZ_SetValue& integrals, std::initializer_list<const cha
 
 }  // namespace
 
-long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) try {
+long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // All three domains are read in every sweep; without them there is
     // nothing to size.
@@ -116,8 +116,4 @@ long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) try {
         HIGHESTORDERZDERIVATIVEUSED.Assign(QZ_Value(HIGHESTORDERZDERIVATIVE.v(), b, a, 46));
         INTEGRALS.Assign(QZ_Value("None", b, a, 47));
     }
-} catch (const std::bad_alloc&) {
-    // A set that cannot be allocated (a domain's node count past the host's
-    // memory limit) ends the pass; the next run sizes every set again.
-    return qz::kRefusedStatus;
 }

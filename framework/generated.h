@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/export.h"
+#include "framework/refusal.h"
 #include "host/qz_container.h"
 
 namespace qz {
@@ -65,14 +66,21 @@ public:                                 \
     m_owner = (o).m_owner;
 
 // Definitions that every generated type shares: type id, description,
-// derivation test, residuals, Jacobian and the assignment entry.
+// derivation test, residuals, Jacobian and the assignment entry. A set or an
+// object that cannot be allocated while the assignments run (a count given
+// to the host past its memory limit) ends them with the failure status; the
+// next run assigns every value again.
 #define QZ_GENERATED_COMMON(T, BASE, ID)                                                           \
     const char* T::QZ_ContainerId() { return ID; }                                                 \
     const char* T::QZ_DefaultDESCRIPTION() const { return QZ_ContainerId(); }                      \
     bool T::ContainerDerivesFrom(const char* id) { return qz::DerivesFrom<BASE>(*this, QZ_ContainerId(), id); } \
     int T::Residuals(double*, int, int) { return 0; }                                              \
     int T::Jacobian(double*, int, int) { return 0; }                                               \
-    long T::ExecuteAssignments(int a, int b) { return ExecuteAssignments0(a, b, 0); }
+    long T::ExecuteAssignments(int a, int b) {                                                     \
+        long status = qz::kRefusedStatus;                                                          \
+        qz::Completed([&] { status = ExecuteAssignments0(a, b, 0); });                             \
+        return status;                                                                             \
+    }
 
 // SetDims and the assignment entry of a type without arrays, index sets and
 // assignments of its own.
