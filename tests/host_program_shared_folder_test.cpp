@@ -3,19 +3,25 @@
 // (the kernel's protected_regular and protected_symlinks), whether the
 // system applies them or not: another user's file there is not written, and
 // another user's link there is not followed, on the way or at the end of the
-// path; "another user" is neither the user nor the folder's owner. Such a
-// path is refused before any work, for root too, and nothing is made or
-// changed. The user's own files and links, and the folder owner's, are
-// written and followed as anywhere else.
+// path; "another user" is neither the user nor the folder's owner. Nor is
+// another user's FIFO or socket there opened (the kernel's protected_fifos):
+// with no reader it would hold the run, with one it would hand that user the
+// dump. Such a path is refused before any work, for root too, and nothing is
+// made or changed. The user's own files, links and FIFOs, and the folder
+// owner's, are written and followed as anywhere else.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
@@ -28,12 +34,16 @@ namespace fs = std::filesystem;
 using qztest::Contents;
 using qztest::ProgramRun;
 
-// A file or a link that a user put in place: `name` and `to` are under the
-// test's folder.
+// What a user put in place: a file, a link, a FIFO (with a reader that
+// holds it open, or none) or a socket.
+enum class Entry { File, Link, Fifo, FifoWithReader, Socket };
+
+// `name` and `to` are under the test's folder.
 struct Planted {
     const char* name;
     uid_t owner;
-    const char* to = nullptr;  // a link's end; a file when null
+    const char* to = nullptr;  // a link's end
+    Entry entry = Entry::File;  // a link where `to` is given
 };
 
 struct Case {
@@ -45,8 +55,11 @@ struct Case {
 };
 
 constexpr uid_t kRoot = 0, kNobody = 65534, kThird = 1001;
+constexpr char kWithin20Seconds[] = "exec timeout 20 \"$0\" \"$@\"";
 constexpr char kFile[] = "it is another user's file in a shared folder";
 constexpr char kLink[] = "another user's link in a shared folder";
+constexpr char kFifo[] = "it is another user's FIFO in a shared folder";
+constexpr char kSocket[] = "it is another user's socket in a shared folder";
 
 // The test's folder holds `shared` (mode 1777, root's, as /tmp is), `group`
 // (1775: a sticky folder that only its group may write into besides root)
@@ -57,7 +70,10 @@ protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "planting another user's file or link takes root";
     }
-    void TearDown() override { fs::remove_all(m_base); }
+    void TearDown() override {
+        CloseReaders();
+        fs::remove_all(m_base);
+    }
 
     // Each case on a fresh folder, run by `run`.
     template <typename Run>
@@ -76,11 +92,16 @@ protected:
             const std::string before = Listing();
             const std::string path = m_base + c.path;
             const ProgramRun r = run({"--quiet", "dist1d", "--equations", path});
+            const std::string read = Read();
+            const bool toAReader = c.lands && m_readers.count(c.lands);
+            CloseReaders();
             if (c.lands) {
                 EXPECT_EQ(r.exitCode, 0) << r.err;
-                EXPECT_EQ(Contents(m_base + c.lands).rfind("{\"kind\":\"system\",", 0), 0u);
+                const std::string landed = toAReader ? read : Contents(m_base + c.lands);
+                EXPECT_EQ(landed.rfind("{\"kind\":\"system\",", 0), 0u);
                 continue;
             }
+            EXPECT_EQ(read, "");
             EXPECT_EQ(r.exitCode, 2);
             EXPECT_EQ(r.err.rfind("qzhostprog dist1d: cannot write the equation file " + path + ": ", 0), 0u) << r.err;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -92,13 +113,42 @@ protected:
 private:
     void Plant(const Planted& p) {
         const std::string name = m_base + p.name;
-        if (p.to) {
+        const Entry entry = p.to ? Entry::Link : p.entry;
+        if (entry == Entry::Link) {
             fs::create_symlink(p.to[0] == '/' ? p.to : m_base + p.to, name);
-        } else {
+        } else if (entry == Entry::File) {
             qztest::Put(name, "earlier\n");
             chmod(name.c_str(), 0666);
+        } else if (entry == Entry::Socket) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            name.copy(address.sun_path, sizeof address.sun_path - 1);
+            EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << name;
+            m_open.push_back(fd);
+        } else {
+            EXPECT_EQ(mkfifo(name.c_str(), 0666), 0) << name;
+            chmod(name.c_str(), 0666);
+            // The reader holds it open; what the run writes waits in it.
+            if (entry == Entry::FifoWithReader) m_readers[p.name] = open(name.c_str(), O_RDONLY | O_NONBLOCK);
         }
         EXPECT_EQ(lchown(name.c_str(), p.owner, p.owner), 0) << name;
+    }
+
+    // What the FIFOs' readers received.
+    std::string Read() {
+        std::string text;
+        char buffer[4096];
+        for (const auto& [name, fd] : m_readers)
+            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        return text;
+    }
+
+    void CloseReaders() {
+        for (const auto& [name, fd] : m_readers) close(fd);
+        for (const int fd : m_open) close(fd);
+        m_readers.clear();
+        m_open.clear();
     }
 
     // Every name under the folder: its owner, its mode and what it holds or
@@ -121,6 +171,8 @@ private:
     }
 
     const std::string m_base = qztest::OwnFolder();
+    std::map<std::string, int> m_readers;  // a FIFO's name: its reader
+    std::vector<int> m_open;               // the sockets
 };
 
 TEST_F(SharedFolder, RootKeepsToItsRules) {
@@ -149,8 +201,29 @@ TEST_F(SharedFolder, RootKeepsToItsRules) {
              {{"group/out", kNobody, "victim/data"}},
              "group/out",
              "victim/data"},
+            {"another user's FIFO with no reader",
+             {{"shared/out", kNobody, nullptr, Entry::Fifo}},
+             "shared/out",
+             nullptr,
+             kFifo},
+            {"another user's FIFO with a reader",
+             {{"shared/out", kNobody, nullptr, Entry::FifoWithReader}},
+             "shared/out",
+             nullptr,
+             kFifo},
+            {"another user's socket", {{"shared/out", kNobody, nullptr, Entry::Socket}}, "shared/out", nullptr, kSocket},
+            {"another user's link to the user's FIFO",
+             {{"victim/fifo", kRoot, nullptr, Entry::FifoWithReader}, {"shared/out", kNobody, "victim/fifo"}},
+             "shared/out",
+             nullptr,
+             kLink},
+            {"the user's own FIFO with a reader",
+             {{"shared/out", kRoot, nullptr, Entry::FifoWithReader}},
+             "shared/out",
+             "shared/out"},
         },
-        [](const std::vector<std::string>& args) { return qztest::Program(args); });
+        // A FIFO that nobody reads would hold a run that opened it.
+        [](const std::vector<std::string>& args) { return qztest::ProgramInShell(kWithin20Seconds, args); });
 }
 
 TEST_F(SharedFolder, AnotherUserKeepsToItsRules) {
@@ -163,8 +236,18 @@ TEST_F(SharedFolder, AnotherUserKeepsToItsRules) {
             {"the user's own file", {{"shared/out", kNobody}}, "shared/out", "shared/out"},
             {"the user's own link", {{"shared/out", kNobody, "victim/data"}}, "shared/out", "victim/data"},
             {"the folder owner's link", {{"shared/out", kRoot, "victim/data"}}, "shared/out", "victim/data"},
+            {"a third user's FIFO with a reader",
+             {{"shared/out", kThird, nullptr, Entry::FifoWithReader}},
+             "shared/out",
+             nullptr,
+             kFifo},
+            {"a third user's socket", {{"shared/out", kThird, nullptr, Entry::Socket}}, "shared/out", nullptr, kSocket},
+            {"the folder owner's FIFO with a reader",
+             {{"shared/out", kRoot, nullptr, Entry::FifoWithReader}},
+             "shared/out",
+             "shared/out"},
         },
-        [&other](const std::vector<std::string>& args) { return other.Run(args); });
+        [&other](const std::vector<std::string>& args) { return other.Run(args, kWithin20Seconds); });
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ public:
             return;
         }
         fs::create_directories(m_folder);
-        for (const char* name : {"qzhostprog", "libqzhost.so", "libqzmodels.so", "QZSysLib.so"}) {
+        for (const char* name : {"qzhostprog", "libqzhost.so", "libqzmodels.so", "QZSysLib.so", "libqzexchangeonopen.so"}) {
             const fs::path from = fs::path(BinDir()) / name;
             if (fs::exists(from)) fs::copy_file(from, m_folder / name, fs::copy_options::overwrite_existing);
             if (fs::exists(m_folder / name)) fs::permissions(m_folder / name, fs::perms(0755));

@@ -23,22 +23,26 @@
 #include <windows.h>
 #else
 #include <climits>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tools/path_walk.h"
 #endif
 
 
 namespace qztool {
 namespace {
 
+using Place = EquationPlace;
+
 // What stands at a path: nothing, a folder, a regular file (which a new
 // file may replace, or one that no rename may replace, written in place),
 // what standard output is, the file that standard error is, another user's
-// file or link in a shared folder (refused), or anything else (a device, a
-// pipe), which is written where it is.
+// file, link, FIFO or socket in a shared folder (refused), anything else (a
+// device, a pipe), which is written where it is, or a path the system
+// cannot follow.
 enum class PathKind {
     Missing,
     Folder,
@@ -48,36 +52,49 @@ enum class PathKind {
     StandardError,
     AnotherUsersFile,
     AnotherUsersLink,
-    Other
+    AnotherUsersFifo,
+    AnotherUsersSocket,
+    Other,
+    Unreachable
 };
 
 // The longest file name (one component) the file systems take.
 constexpr std::size_t kNameMax = 255;
 
 #ifdef _WIN32
+// Windows: a place is the path given, looked up by name.
 int FileNumber(std::FILE* f) { return _fileno(f); }
 int Dup(int fd) { return _dup(fd); }
 int Dup2(int from, int to) { return _dup2(from, to); }
 int Close(int fd) { return _close(fd); }
 std::FILE* FdOpen(int fd) { return _fdopen(fd, "w"); }
 long ProcessId() { return static_cast<long>(_getpid()); }
-bool Writable(const std::string& path) { return _access(path.c_str(), 2) == 0; }
+bool Writable(const Place& place) { return _access(place.name.c_str(), 2) == 0; }
 const char kNullDevice[] = "NUL";
-PathKind KindOf(const std::string& path, std::string& file, int&) {
+PathKind KindOf(const std::string& path, Place& place, std::string&, int&) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
+    place.name = path;
     if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND ? PathKind::Missing : PathKind::Other;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
-    file = path;
     return PathKind::File;
 }
-int CreateNew(const std::string& path, int) {
-    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+int CreateNew(const Place&, const std::string& name, int) {
+    return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
 }
-int OpenExisting(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_TEXT); }
+int OpenChecked(const Place& place, bool& changed) {
+    changed = false;
+    return _open(place.name.c_str(), _O_WRONLY | _O_TEXT);
+}
+std::FILE* OpenWhereItIs(const Place& place, bool& changed) {
+    changed = false;
+    return std::fopen(place.name.c_str(), "w");
+}
 int Empty(int fd) { return _chsize(fd, 0); }
-bool Replace(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool Replace(const Place& place, const std::string& from) {
+    return MoveFileExA(from.c_str(), place.name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+void Remove(const Place&, const std::string& name) { std::remove(name.c_str()); }
+void Release(Place& place) { place = Place(); }
 #else
 int FileNumber(std::FILE* f) { return fileno(f); }
 int Dup(int fd) { return dup(fd); }
@@ -85,25 +102,7 @@ int Dup2(int from, int to) { return dup2(from, to); }
 int Close(int fd) { return close(fd); }
 std::FILE* FdOpen(int fd) { return fdopen(fd, "w"); }
 long ProcessId() { return static_cast<long>(getpid()); }
-bool Writable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
 const char kNullDevice[] = "/dev/null";
-
-// The name at the end of a chain of links (the path itself when it is no
-// link), where a link that leads to nothing would make its file. False when
-// the chain loops or cannot be read.
-bool LinkEnd(std::string& path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        char to[PATH_MAX];
-        const ssize_t n = readlink(path.c_str(), to, sizeof to);
-        if (n < 0) return errno == EINVAL;  // not a link: its end
-        if (static_cast<std::size_t>(n) >= sizeof to) return false;
-        const std::string next(to, static_cast<std::size_t>(n));
-        path = next[0] == '/' ? next : qzhost::FolderOf(path) + next;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-    }
-    return false;
-}
 
 // Whether `st` is what the standard descriptor `fd` writes to: the same
 // regular file, pipe or socket. A device is not: /dev/null or a terminal
@@ -114,111 +113,54 @@ bool IsStandard(int fd, const struct stat& st) {
            standard.st_dev == st.st_dev && standard.st_ino == st.st_ino;
 }
 
-// Whether `file` is a mount point of its own (a file bound onto its name),
-// which no rename may replace.
-bool IsMountPoint(const std::string& file, const std::string& folder, const struct stat& st,
-                  const struct stat& in) {
+// Whether the file `node` is a mount point of its own (a file bound onto its
+// name) in `folder`, which no rename may replace.
+bool IsMountPoint(int node, int folder, const struct stat& st, const struct stat& in) {
 #ifdef STATX_MNT_ID
     // A file bound from the same file system has the device of its folder.
     struct statx a {}, b {};
-    if (statx(AT_FDCWD, file.c_str(), 0, STATX_MNT_ID, &a) == 0 &&
-        statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &b) == 0 && (a.stx_mask & b.stx_mask & STATX_MNT_ID))
+    if (statx(node, "", AT_EMPTY_PATH, STATX_MNT_ID, &a) == 0 && statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &b) == 0 &&
+        (a.stx_mask & b.stx_mask & STATX_MNT_ID))
         return a.stx_mnt_id != b.stx_mnt_id;
 #endif
     return st.st_dev != in.st_dev;
 }
 
-// A shared folder: one with the sticky bit that anyone may write into, such
-// as /tmp. There the system's own rules for shared folders (the kernel's
-// fs.protected_regular and fs.protected_symlinks, at the level most systems
-// set) let no one, root included, open another user's file to write or
-// follow another user's link: "another user" is neither the user nor the
-// folder's owner. The program keeps to them whether the system does or not.
-bool IsShared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
-bool IsAnotherUsers(const struct stat& st, const struct stat& folder) {
-    return st.st_uid != geteuid() && st.st_uid != folder.st_uid;
-}
-
-// Whether following `path` to its end goes through another user's link in
-// a shared folder, on the way or at its end: `link` takes its name. The
-// path is followed a name at a time, as the system does; where the system
-// cannot follow it (nothing there, a loop, a name past its limit) there is
-// nothing more that a link could lead to.
-bool ThroughAnotherUsersLink(const std::string& path, std::string& link) {
-    std::string reached = path[0] == '/' ? "/" : "";  // a folder, with no link on its way ("": the current one)
-    std::vector<std::string> names;                   // what is left to follow, last first
-    const auto push = [&names](const std::string& text) {
-        for (std::size_t end = text.size(); end != std::string::npos;) {
-            const std::size_t slash = end == 0 ? std::string::npos : text.rfind('/', end - 1);
-            const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
-            if (end > begin) names.push_back(text.substr(begin, end - begin));
-            end = slash;
-        }
-    };
-    push(path);
-    for (int links = 0; !names.empty();) {
-        const std::string name = names.back();
-        names.pop_back();
-        if (name == ".") continue;
-        // A folder reached has no link on its way: ".." is the one before it.
-        const std::size_t slash = reached.rfind('/');
-        if (name == ".." && !reached.empty() && reached.compare(slash + 1, std::string::npos, "..") != 0) {
-            reached = slash == std::string::npos ? "" : reached.substr(0, std::max<std::size_t>(slash, 1));
-            continue;
-        }
-        const std::string next = reached.empty() ? name : reached == "/" ? "/" + name : reached + "/" + name;
-        struct stat st {};
-        if (lstat(next.c_str(), &st) != 0) return false;
-        if (!S_ISLNK(st.st_mode)) {
-            reached = next;
-            continue;
-        }
-        struct stat in {};
-        if (stat(reached.empty() ? "." : reached.c_str(), &in) != 0) return false;
-        if (IsShared(in) && IsAnotherUsers(st, in)) {
-            link = next;
-            return true;
-        }
-        char to[PATH_MAX];
-        const ssize_t n = readlink(next.c_str(), to, sizeof to);
-        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to || ++links > 40) return false;
-        if (to[0] == '/') reached = "/";
-        push(std::string(to, static_cast<std::size_t>(n)));
-    }
-    return false;
-}
-
-// How the regular file `file` is written: replaced by a new file taking its
-// name, or written in place where the rename would be refused only after
+// How the regular file `end` found is written: replaced by a new file taking
+// its name, or written in place where the rename would be refused only after
 // the whole run (a mount point, or a file in a folder with the sticky bit
 // where neither the file nor the folder is the user's); refused when it is
 // another user's file in a shared folder.
-PathKind KindOfFile(const std::string& file, const struct stat& st) {
-    std::string folder = qzhost::FolderOf(file);
-    if (folder.empty()) folder = ".";
-    struct stat in {};
-    if (stat(folder.c_str(), &in) != 0) return PathKind::File;  // making the file beside tells why
+PathKind KindOfFile(const PathEnd& end) {
+    const struct stat& st = end.status;
+    const struct stat& in = end.folderStatus;
+    if (!end.folder) return PathKind::FileInPlace;  // no folder holds it to make a file beside
     if (IsShared(in) && IsAnotherUsers(st, in)) return PathKind::AnotherUsersFile;
     const uid_t user = geteuid();
     if ((in.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && in.st_uid != user) return PathKind::FileInPlace;
-    return IsMountPoint(file, folder, st, in) ? PathKind::FileInPlace : PathKind::File;
+    return IsMountPoint(end.node.Get(), end.folder.Get(), st, in) ? PathKind::FileInPlace : PathKind::File;
 }
 
 // What the path names decides, never how it is spelled: a regular file
 // reached through /dev/..., /proc/self/cwd or a link is a regular file, and
-// `file` is its own name, so that a link stays and its file is replaced
-// (the link's name, for another user's link). `mode` takes a regular file's
-// permission bits.
-PathKind KindOf(const std::string& path, std::string& file, int& mode) {
-    if (ThroughAnotherUsersLink(path, file)) return PathKind::AnotherUsersLink;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) return PathKind::Other;
-        struct stat link {};
-        if (lstat(path.c_str(), &link) != 0) return PathKind::Missing;
-        // A link that leads to nothing: the file is made where it leads.
-        return LinkEnd(file) ? PathKind::Missing : PathKind::Other;
+// `place` takes the folder it stands in and its own name there, so that a
+// link stays and its file is replaced. Every name is followed through the
+// folder before it (WalkPath); what stands at the end is kept open in
+// `place`, so that what is written is what was checked. `link` takes
+// another user's link's name, `mode` a regular file's permission bits, and
+// errno why the path cannot be followed.
+PathKind KindOf(const std::string& path, Place& place, std::string& link, int& mode) {
+    PathEnd end = WalkPath(path);
+    switch (end.kind) {
+        case PathEnd::Kind::Unreachable: errno = end.error; return PathKind::Unreachable;
+        case PathEnd::Kind::AnotherUsersLink: link = end.link; return PathKind::AnotherUsersLink;
+        case PathEnd::Kind::Missing:
+            place.folder = end.folder.Release();
+            place.name = end.name;
+            return PathKind::Missing;
+        case PathEnd::Kind::Found: break;
     }
+    const struct stat& st = end.status;
     if (S_ISDIR(st.st_mode)) return PathKind::Folder;
     // The file that standard error is would lose what it held and the
     // run's messages to a new file in its place, or, standard output as
@@ -229,37 +171,96 @@ PathKind KindOf(const std::string& path, std::string& file, int& mode) {
     // report goes to standard error, not into the JSON lines, and no new
     // file takes the place of the one the caller's descriptor is on.
     if (IsStandard(1, st)) return PathKind::StandardOutput;
-    if (!S_ISREG(st.st_mode)) return PathKind::Other;
-    mode = static_cast<int>(st.st_mode & 0777);
-    // realpath fails where the whole name is past the system's limit (a
-    // deep folder, named from within): the name given is followed instead.
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved) {
-        file = resolved;
-        std::free(resolved);
-    } else if (!LinkEnd(file)) {
-        file = path;  // opened through the name given
-        return PathKind::FileInPlace;
+    PathKind kind = PathKind::Other;
+    const bool anotherUsers = end.folder && IsShared(end.folderStatus) && IsAnotherUsers(st, end.folderStatus);
+    if (S_ISREG(st.st_mode)) {
+        mode = static_cast<int>(st.st_mode & 0777);
+        kind = KindOfFile(end);
+    } else if (anotherUsers && S_ISFIFO(st.st_mode)) {
+        // Another user's FIFO there is not opened either (the system's
+        // fs.protected_fifos): it could hold the run until a reader came, or
+        // hand that user the dump.
+        kind = PathKind::AnotherUsersFifo;
+    } else if (anotherUsers && S_ISSOCK(st.st_mode)) {
+        kind = PathKind::AnotherUsersSocket;
     }
-    return KindOfFile(file, st);
+    place.folder = end.folder.Release();
+    place.name = end.name;
+    place.node = end.node.Release();
+    return kind;
 }
-// A new file; with the permission bits `mode` (when not -1) whatever the
-// user's file-creation mask, and never wider than them: it is made for
-// its user alone, and no wider than `mode`, before it is given them.
-int CreateNew(const std::string& path, int mode) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode >= 0 ? static_cast<mode_t>(mode & 0600) : 0666);
-    if (fd >= 0 && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+
+// Opens what stands at `place` to write it, where it is, as the walk found
+// it: the name is not followed, a FIFO with no reader yet does not hold the
+// run before what was opened is known to be what was checked, and what is
+// opened must be the very file the walk found: `changed` tells that it was
+// not (another file, a link put in its place in the meantime).
+int OpenChecked(const Place& place, bool& changed) {
+    changed = false;
+    struct stat checked {};
+    if (fstat(place.node, &checked) != 0) return -1;
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    const auto open = [&](int more) {
+        if (place.folder >= 0) return openat(place.folder, place.name.c_str(), flags | O_NOFOLLOW | more);
+        // Reached through the system's own link: reopened through the
+        // descriptor the walk holds, which is that very file.
+        return ::open(("/proc/self/fd/" + std::to_string(place.node)).c_str(), flags | more);
+    };
+    int fd = open(O_NONBLOCK);
+    // A FIFO waits for its reader, as writing to one does.
+    if (fd < 0 && errno == ENXIO && S_ISFIFO(checked.st_mode)) fd = open(0);
+    if (fd < 0) {
+        if (errno == ELOOP) changed = true;  // a link now stands there
+        return -1;
+    }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !SameFile(opened, checked)) {
         const int error = errno;
         close(fd);
-        unlink(path.c_str());
+        changed = true;
+        errno = error;
+        return -1;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        close(fd);
         errno = error;
         return -1;
     }
     return fd;
 }
-int OpenExisting(const std::string& path) { return open(path.c_str(), O_WRONLY); }
+
+// Whether the file at `place` may be written, by the user that runs the
+// program.
+bool Writable(const Place& place) { return faccessat(place.folder, place.name.c_str(), W_OK, 0) == 0; }
+
+// A new file named `name` in the folder of `place`; with the permission bits
+// `mode` (when not -1) whatever the user's file-creation mask, and never
+// wider than them: it is made for its user alone, and no wider than `mode`,
+// before it is given them. A name taken is not followed.
+int CreateNew(const Place& place, const std::string& name, int mode) {
+    const int fd = openat(place.folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          mode >= 0 ? static_cast<mode_t>(mode & 0600) : 0666);
+    if (fd >= 0 && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        const int error = errno;
+        close(fd);
+        unlinkat(place.folder, name.c_str(), 0);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
 int Empty(int fd) { return ftruncate(fd, 0); }
-bool Replace(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool Replace(const Place& place, const std::string& from) {
+    return renameat(place.folder, from.c_str(), place.folder, place.name.c_str()) == 0;
+}
+void Remove(const Place& place, const std::string& name) { unlinkat(place.folder, name.c_str(), 0); }
+void Release(Place& place) {
+    if (place.folder >= 0) close(place.folder);
+    if (place.node >= 0) close(place.node);
+    place = Place();
+}
 #endif
 
 // The stream of a descriptor; the descriptor is closed when it has none.
@@ -273,6 +274,11 @@ std::FILE* StreamOf(int fd) {
     }
     return f;
 }
+
+#ifndef _WIN32
+// A device or a pipe, written where it is.
+std::FILE* OpenWhereItIs(const Place& place, bool& changed) { return StreamOf(OpenChecked(place, changed)); }
+#endif
 
 // The name beside `target` that the dump is written under:
 // FILE.partial-PID, FILE.partial-PID-1, ...; a long file name is cut so
@@ -298,6 +304,8 @@ std::string CannotWrite(const std::string& path, const std::string& reason) {
 std::string CannotWrite(const std::string& path, int error) { return CannotWrite(path, std::strerror(error)); }
 
 constexpr char kInASharedFolder[] = " in a shared folder (one with the sticky bit that anyone may write into)";
+constexpr char kChanged[] =
+    "what stands there changed while it was being opened (another file or a link in its place); nothing was written";
 
 std::string WritingFailed(const std::string& path, int error) {
     return "writing the equation file " + path + " failed: " + std::strerror(error);
@@ -315,28 +323,34 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         return false;
     }
     if (path == "-") return OpenStandardOutput(error);
-    m_target = path;
     int mode = -1;
-    const PathKind kind = KindOf(path, m_target, mode);
+    std::string link;
+    const PathKind kind = KindOf(path, m_place, link, mode);
+    const int walkError = errno;
+    const std::string another = "it is another user's ";
+    bool changed = false;
     switch (kind) {
+        case PathKind::Unreachable: error = CannotWrite(path, walkError); return false;
         case PathKind::Folder: error = CannotWrite(path, EISDIR); return false;
-        case PathKind::StandardOutput: return OpenStandardOutput(error);
+        case PathKind::StandardOutput: Release(m_place); return OpenStandardOutput(error);
         case PathKind::StandardError:
             error = CannotWrite(path, "it is standard error, where the run's messages go");
             return false;
-        case PathKind::AnotherUsersFile:
-            error = CannotWrite(path, "it is another user's file" + std::string(kInASharedFolder));
+        case PathKind::AnotherUsersFile: error = CannotWrite(path, another + "file" + kInASharedFolder); return false;
+        case PathKind::AnotherUsersFifo: error = CannotWrite(path, another + "FIFO" + kInASharedFolder); return false;
+        case PathKind::AnotherUsersSocket:
+            error = CannotWrite(path, another + "socket" + kInASharedFolder);
             return false;
         case PathKind::AnotherUsersLink:
-            error = CannotWrite(path, (m_target == path ? "it is another user's link"
-                                                        : "it leads through " + m_target + ", another user's link") +
+            error = CannotWrite(path, (link == path ? "it is another user's link"
+                                                    : "it leads through " + link + ", another user's link") +
                                           kInASharedFolder);
             return false;
         case PathKind::Other:
             // A device or a pipe: there is nothing to keep, and nothing may
             // take its place.
-            m_file = std::fopen(path.c_str(), "w");
-            if (!m_file) error = CannotWrite(path, errno);
+            m_file = OpenWhereItIs(m_place, changed);
+            if (!m_file) error = CannotWrite(path, changed ? std::string(kChanged) : std::strerror(errno));
             return m_file != nullptr;
         case PathKind::Missing: return OpenBeside(-1, error);
         case PathKind::File:
@@ -344,7 +358,7 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
     }
     // A file that is there but may not be written is refused, as writing it
     // in place would be, rather than replaced.
-    if (!Writable(m_target)) {
+    if (!Writable(m_place)) {
         error = CannotWrite(path, errno);
         return false;
     }
@@ -369,20 +383,20 @@ bool EquationOutput::OpenStandardOutput(std::string& error) {
     return true;
 }
 
-// A name of its own beside the file, on the same file system, so that
-// putting it in place is a rename. An interrupt removes it.
+// A name of its own beside the file, in the same folder, so that putting it
+// in place is a rename. An interrupt removes it.
 bool EquationOutput::OpenBeside(int mode, std::string& error) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_partial = PartialName(m_target, attempt);
-        RemoveOnInterrupt(m_partial);
-        fd = CreateNew(m_partial, mode);
+        m_partial = PartialName(m_place.name, attempt);
+        RemoveOnInterrupt(m_place.folder, m_partial);
+        fd = CreateNew(m_place, m_partial, mode);
         if (fd < 0 && errno != EEXIST) break;
     }
     const int created = errno;
     if (fd >= 0 && (m_file = StreamOf(fd))) return true;
     error = CannotWrite(m_path, fd < 0 ? created : errno);
-    if (fd >= 0) std::remove(m_partial.c_str());
+    if (fd >= 0) Remove(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
     errno = created;
@@ -392,9 +406,10 @@ bool EquationOutput::OpenBeside(int mode, std::string& error) {
 // The file itself, opened now (so that a file that cannot be written is
 // refused before any work) and emptied only when the dump begins.
 bool EquationOutput::OpenInPlace(std::string& error) {
-    m_file = StreamOf(OpenExisting(m_target));
+    bool changed = false;
+    m_file = StreamOf(OpenChecked(m_place, changed));
     if (!m_file) {
-        error = CannotWrite(m_path, errno);
+        error = CannotWrite(m_path, changed ? std::string(kChanged) : std::strerror(errno));
         return false;
     }
     error.clear();
@@ -446,23 +461,28 @@ bool EquationOutput::Commit(std::string& error) {
         Discard();
         return false;
     }
-    if (m_partial.empty()) return true;  // written where it is
-    if (!Replace(m_partial, m_target)) {
+    if (m_partial.empty()) {  // written where it is
+        Release(m_place);
+        return true;
+    }
+    if (!Replace(m_place, m_partial)) {
         error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
         Discard();
         return false;
     }
     KeepOnInterrupt();
     m_partial.clear();
+    Release(m_place);
     return true;
 }
 
 void EquationOutput::Discard() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
-    if (!m_partial.empty()) std::remove(m_partial.c_str());
+    if (!m_partial.empty()) Remove(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
+    Release(m_place);
     m_emptyAtBegin = false;
     m_beginError = 0;
     RestoreStandardOutput();

@@ -17,14 +17,26 @@
 // regular file that standard error goes to is refused (standard output
 // too): its messages would be lost with it, or mixed into the dump. In a
 // shared folder (the sticky bit, and anyone may write into it, as /tmp),
-// another user's file, or a path through another user's link there, is
-// refused before any work, for root too, as the system's own rules for such
-// folders do: another user is neither the user nor the folder's owner.
+// another user's file, FIFO or socket, or a path through another user's link
+// there, is refused before any work, for root too, as the system's own rules
+// for such folders do: another user is neither the user nor the folder's
+// owner. The path is followed a name at a time through open folders, and
+// what is written is what was checked: a file put in its place in the
+// meantime is refused, with nothing written.
 #pragma once
 #include <cstdio>
 #include <string>
 
 namespace qztool {
+
+// Where the file is written. POSIX: the folder it stands in and what stands
+// there, held open from the check before any work to the end of the dump,
+// and its name in that folder; Windows: `name` is its path.
+struct EquationPlace {
+    int folder = -1;
+    std::string name;
+    int node = -1;
+};
 
 class EquationOutput {
 public:
@@ -56,8 +68,8 @@ private:
     void RestoreStandardOutput();
 
     std::string m_path;     // as given
-    std::string m_target;   // the file Commit replaces (where a link leads)
-    std::string m_partial;  // the file written until Commit; empty when written where it is
+    EquationPlace m_place;  // the file Commit replaces (where a link leads), or writes where it is
+    std::string m_partial;  // the name written until Commit, beside it; empty when written where it is
     std::FILE* m_file = nullptr;
     bool m_emptyAtBegin = false;  // a file written in place, not emptied yet
     int m_beginError = 0;         // why it could not be emptied

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -30,7 +31,7 @@ BOOL WINAPI EndInterrupted(DWORD event) {
 
 }  // namespace
 
-void RemoveOnInterrupt(const std::string&) {}
+void RemoveOnInterrupt(int, const std::string&) {}
 void KeepOnInterrupt() {}
 void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
 #else
@@ -39,14 +40,15 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-// The handler reads only these: the path is copied before it is armed.
+// The handler reads only these: the name is copied before it is armed.
 char g_path[4096];
+int g_folder = AT_FDCWD;
 volatile std::sig_atomic_t g_armed = 0;
 struct sigaction g_before[kSignalCount];
 bool g_installed[kSignalCount] = {};
 
 extern "C" void RemoveAndDie(int signal) {
-    if (g_armed) unlink(g_path);
+    if (g_armed) unlinkat(g_folder, g_path, 0);
     // Dies of the signal with its default action once the handler returns
     // (the signal is held until then).
     struct sigaction fallback {};
@@ -58,10 +60,11 @@ extern "C" void RemoveAndDie(int signal) {
 
 }  // namespace
 
-void RemoveOnInterrupt(const std::string& path) {
+void RemoveOnInterrupt(int folder, const std::string& name) {
     KeepOnInterrupt();
-    if (path.size() >= sizeof g_path) return;  // longer than any path the system takes
-    std::memcpy(g_path, path.c_str(), path.size() + 1);
+    if (name.size() >= sizeof g_path) return;  // longer than any path the system takes
+    std::memcpy(g_path, name.c_str(), name.size() + 1);
+    g_folder = folder >= 0 ? folder : AT_FDCWD;
     g_armed = 1;
     struct sigaction remove {};
     remove.sa_handler = RemoveAndDie;

@@ -11,8 +11,10 @@
 
 namespace qztool {
 
-// From now on, until KeepOnInterrupt, the signals above remove `path`.
-void RemoveOnInterrupt(const std::string& path);
+// From now on, until KeepOnInterrupt, the signals above remove `name` from
+// the folder open as `folder` (its descriptor stays open until then), or the
+// path `name` when `folder` is -1.
+void RemoveOnInterrupt(int folder, const std::string& name);
 // The signals act as before RemoveOnInterrupt again.
 void KeepOnInterrupt();
 

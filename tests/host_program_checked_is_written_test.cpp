@@ -1,0 +1,159 @@
+// What the program checked at the equation file's path is what it writes.
+// In a shared folder another user may swap an entry of theirs for a link
+// of theirs (an exchange of two names, in a loop) while the program looks
+// at the path: a socket or a FIFO that passes the check, or nothing, then a
+// link to the user's own file. A preloaded library makes the swap happen at
+// the program's first open of that name, before or after it, so that no
+// race is needed: the run is refused with exit code 2, and the file the
+// link leads to is as it was.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "tests/equation_file_fixture.h"
+#include "tests/host_program_support.h"
+#include "tests/program_as_another_user.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qztest::Contents;
+using qztest::ProgramRun;
+
+constexpr uid_t kRoot = 0, kNobody = 65534, kThird = 1001;
+constexpr char kPrecious[] = "the user's own data\n";
+
+// What stands at the path when the program checks it; the runner's own, so
+// that it passes the check.
+enum class AtCheck { Socket, FifoWithReader, Nothing };
+
+struct Case {
+    const char* what;
+    AtCheck standing;
+    bool before;  // the swap comes before the program's first open of the name, else after it
+};
+
+// Why the run is refused: a swap before the first open is seen as the other
+// user's link; one after it, when the name is opened to be written.
+std::string Reason(const Case& c) {
+    return c.before ? "another user's link in a shared folder" : "changed while it was being opened";
+}
+
+const std::vector<Case> kCases = {
+    {"a socket, swapped before the first open", AtCheck::Socket, true},
+    {"a socket, swapped after the first open", AtCheck::Socket, false},
+    {"a FIFO with a reader, swapped before the first open", AtCheck::FifoWithReader, true},
+    {"a FIFO with a reader, swapped after the first open", AtCheck::FifoWithReader, false},
+    {"nothing, a link moved there before the first open", AtCheck::Nothing, true},
+};
+
+// The test's folder holds `shared` (1777, root's, as /tmp is), `elsewhere`
+// (0777, no sticky bit), where the other user's link waits, and `home`, the
+// runner's own folder (0700) with its file `data`.
+class CheckedIsWritten : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "planting another user's link takes root";
+    }
+    void TearDown() override { fs::remove_all(m_base); }
+
+    // Each case on a fresh folder, `runner` running the program by `run`
+    // (given the shell line that sets its environment).
+    template <typename Run>
+    void Expect(uid_t runner, const Run& run) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.what);
+            fs::remove_all(m_base);
+            fs::create_directories(m_base);
+            chmod(m_base.c_str(), 0755);
+            for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"elsewhere", 0777}, {"home", 0700}}) {
+                fs::create_directories(m_base + name);
+                chmod((m_base + name).c_str(), static_cast<mode_t>(mode));
+            }
+            const std::string data = m_base + "home/data", path = m_base + "shared/x.jsonl",
+                              link = m_base + "elsewhere/x.jsonl";
+            qztest::Put(data, kPrecious);
+            chmod(data.c_str(), 0600);
+            ASSERT_EQ(chown((m_base + "home").c_str(), runner, runner), 0);
+            ASSERT_EQ(chown(data.c_str(), runner, runner), 0);
+            fs::create_symlink(data, link);
+            ASSERT_EQ(lchown(link.c_str(), kThird, kThird), 0);
+            const Occupant occupant(c.standing, path, runner);
+
+            const ProgramRun r = run("QZ_EXCHANGE_PATH='" + path + "' QZ_EXCHANGE_WITH='" + link +
+                                         "' QZ_EXCHANGE_AT=" + (c.before ? "before" : "after") +
+                                         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"",
+                                     {"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25", "--equations",
+                                      path});
+            EXPECT_EQ(r.exitCode, 2) << r.err;
+            EXPECT_EQ(r.err.rfind("qzhostprog dist1d: cannot write the equation file " + path + ": ", 0), 0u)
+                << r.err;
+            EXPECT_NE(r.err.find(Reason(c)), std::string::npos) << r.err;
+            EXPECT_EQ(Contents(data), kPrecious);
+            // The swap was made: the other user's link stands at the path.
+            EXPECT_TRUE(fs::is_symlink(path));
+        }
+    }
+
+    const std::string m_base = qztest::OwnFolder();
+
+private:
+    // The socket or the FIFO (with a reader, which holds it open for the
+    // run) at the path, the runner's.
+    class Occupant {
+    public:
+        Occupant(AtCheck kind, const std::string& path, uid_t owner) {
+            if (kind == AtCheck::Socket) {
+                m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                EXPECT_LT(path.size(), sizeof address.sun_path);
+                path.copy(address.sun_path, sizeof address.sun_path - 1);
+                EXPECT_EQ(bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+            } else if (kind == AtCheck::FifoWithReader) {
+                EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+                m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+                EXPECT_GE(m_fd, 0);
+            }
+            if (kind != AtCheck::Nothing) {
+                EXPECT_EQ(lchown(path.c_str(), owner, owner), 0);
+            }
+        }
+        ~Occupant() {
+            if (m_fd >= 0) close(m_fd);
+        }
+        Occupant(const Occupant&) = delete;
+        Occupant& operator=(const Occupant&) = delete;
+
+    private:
+        int m_fd = -1;
+    };
+};
+
+TEST_F(CheckedIsWritten, ForRoot) {
+    Expect(kRoot, [](const std::string& environment, const std::vector<std::string>& args) {
+        return qztest::ProgramInShell(environment + " LD_PRELOAD=\"${0%/*}/libqzexchangeonopen.so\" exec \"$0\" \"$@\"",
+                                      args);
+    });
+}
+
+TEST_F(CheckedIsWritten, ForAnotherUser) {
+    const qztest::ProgramAsAnotherUser other;
+    if (!other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
+    Expect(kNobody, [&other](const std::string& environment, const std::vector<std::string>& args) {
+        // "$1" is LD_LIBRARY_PATH=FOLDER, the folder of the program's copy.
+        return other.Run(args, environment + " LD_PRELOAD=\"${1#LD_LIBRARY_PATH=}/libqzexchangeonopen.so\" exec \"$0\" \"$@\"");
+    });
+}
+
+}  // namespace
+#endif
