@@ -7,6 +7,7 @@
 
 #include "host/qz_platform.h"
 #include "tools/interrupt_cleanup.h"
+#include "tools/replacement_access.h"
 #include "tools/standard_streams.h"
 
 #ifdef _WIN32
@@ -70,7 +71,7 @@ PathKind KindOf(const std::string& path, std::string& file, int&) {
     file = path;
     return PathKind::File;
 }
-int CreateNew(const std::string& path, int) {
+int CreateNew(const std::string& path, const std::string&, int) {
     return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
 }
 int OpenExisting(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_TEXT); }
@@ -243,19 +244,25 @@ PathKind KindOf(const std::string& path, std::string& file, int& mode) {
     }
     return KindOfFile(file, st);
 }
-// A new file; with the permission bits `mode` (when not -1) whatever the
-// user's file-creation mask, and never wider than them: it is made for
-// its user alone, and no wider than `mode`, before it is given them.
-int CreateNew(const std::string& path, int mode) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode >= 0 ? static_cast<mode_t>(mode & 0600) : 0666);
-    if (fd >= 0 && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-        const int error = errno;
+// A new file; where it replaces the file `target` (`mode` not -1), with
+// that file's group, access ACL and permission bits whatever the user's
+// file-creation mask, and never wider than them: it is made for its user
+// alone, and no wider than the file, before it is given them.
+int CreateNew(const std::string& path, const std::string& target, int mode) {
+    if (mode < 0) return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int targetFd = open(target.c_str(), O_PATH);
+    struct stat st {};
+    int error = targetFd < 0 || fstat(targetFd, &st) != 0 ? errno : 0;
+    const int fd = error ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 0600);
+    if (!error) error = fd < 0 ? errno : GiveAccessOf(fd, targetFd, st);
+    if (targetFd >= 0) close(targetFd);
+    if (!error) return fd;
+    if (fd >= 0) {
         close(fd);
         unlink(path.c_str());
-        errno = error;
-        return -1;
     }
-    return fd;
+    errno = error;
+    return -1;
 }
 int OpenExisting(const std::string& path) { return open(path.c_str(), O_WRONLY); }
 int Empty(int fd) { return ftruncate(fd, 0); }
@@ -376,7 +383,7 @@ bool EquationOutput::OpenBeside(int mode, std::string& error) {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         m_partial = PartialName(m_target, attempt);
         RemoveOnInterrupt(m_partial);
-        fd = CreateNew(m_partial, mode);
+        fd = CreateNew(m_partial, m_target, mode);
         if (fd < 0 && errno != EEXIST) break;
     }
     const int created = errno;
