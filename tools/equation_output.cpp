@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "tools/path_walk.h"
+#include "tools/replacement_access.h"
 #endif
 
 
@@ -235,15 +236,19 @@ int OpenChecked(const Place& place, bool& changed) {
 // program.
 bool Writable(const Place& place) { return faccessat(place.folder, place.name.c_str(), W_OK, 0) == 0; }
 
-// A new file named `name` in the folder of `place`; with the permission bits
-// `mode` (when not -1) whatever the user's file-creation mask, and never
-// wider than them: it is made for its user alone, and no wider than `mode`,
-// before it is given them. A name taken is not followed.
+// A new file named `name` in the folder of `place`, for the file that
+// stands there (`mode` its permission bits), or where nothing stands (`mode`
+// -1). For a file, it is made for its user alone (its owner bits no wider
+// than the file's) and given the file's group, access ACL and bits before
+// anything is written into it (GiveAccessOf), so that it is never readable
+// wider than the file it replaces. A name taken is not followed.
 int CreateNew(const Place& place, const std::string& name, int mode) {
+    struct stat target {};
+    if (mode >= 0 && fstat(place.node, &target) != 0) return -1;
     const int fd = openat(place.folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          mode >= 0 ? static_cast<mode_t>(mode & 0600) : 0666);
-    if (fd >= 0 && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-        const int error = errno;
+                          mode >= 0 ? static_cast<mode_t>(target.st_mode & 0600) : 0666);
+    if (fd < 0 || mode < 0) return fd;
+    if (const int error = GiveAccessOf(fd, place.node, target)) {
         close(fd);
         unlinkat(place.folder, name.c_str(), 0);
         errno = error;

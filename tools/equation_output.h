@@ -1,7 +1,7 @@
 // Where the JSON-lines dump of --equations goes. A file is written beside
 // its path under a name of its own, made for its user alone and then given
-// the permission bits of the file it replaces (never readable wider than
-// it), and put in place only when the run succeeded: a run refused on the
+// the group, ACL and permission bits of the file it replaces (no wider
+// than it), and put in place only when the run succeeded: a run refused on the
 // way, a write that fails part way (a full disk, a file size limit), a
 // report that did not reach standard output or an interrupt (Ctrl-C,
 // SIGTERM, SIGHUP) leaves a file of that name as it was and nothing else
