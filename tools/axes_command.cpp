@@ -372,14 +372,12 @@ int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const
     for (const std::string& problem : sys.Problems()) std::printf("host: %s\n", problem.c_str());
     PrintSummary(sys, r, groupBase, c.catalogue());
     ShowEquations(sys, c.catalogue(), o.show);
-    std::string error;
-    if (o.equationsFile) progress.Stage("dump");
-    // The dump begins after the report, which a file written in place waits for.
-    if (o.equationsFile && !WriteEquations(c, equationFile.Begin(), *o.equationsFile, sys, o, groupBase, error))
-        return Fail(c.name, error, 2);
-    if (o.checkDegree) progress.Stage("check");
-    if (o.checkDegree && !Check(c, sys, o, *o.checkDegree)) return 3;
-    return 0;
+    const DumpFn dump = [&](std::FILE* out, std::string& error) {
+        return WriteEquations(c, out, *o.equationsFile, sys, o, groupBase, error);
+    };
+    const CheckFn check = [&] { return Check(c, sys, o, *o.checkDegree); };
+    return DumpAndCheck(c.name, equationFile, progress, o.equationsFile ? dump : DumpFn(),
+                        o.checkDegree ? check : CheckFn());
 }
 
 }  // namespace

@@ -282,15 +282,12 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         qztool::PrintSummary(sys, r, groupBase, qz::d1::Catalogue());
         qztool::ShowEquations(sys, qz::d1::Catalogue(), o.show);
 
-        if (o.equationsFile) progress.Stage("dump");
-        if (o.equationsFile && !WriteEquations(equationFile.Begin(), *o.equationsFile, sys, layout, groupBase, error)) {
-            code = Fail(error, 2);
-            return;
-        }
-        if (o.checkDegree) {
-            progress.Stage("check");
-            if (!Check(sys, layout, *o.checkDegree)) code = 3;
-        }
+        const qztool::DumpFn dump = [&](std::FILE* out, std::string& failure) {
+            return WriteEquations(out, *o.equationsFile, sys, layout, groupBase, failure);
+        };
+        const qztool::CheckFn check = [&] { return Check(sys, layout, *o.checkDegree); };
+        code = qztool::DumpAndCheck(kCommand, equationFile, progress, o.equationsFile ? dump : qztool::DumpFn(),
+                                    o.checkDegree ? check : qztool::CheckFn());
     }();
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).

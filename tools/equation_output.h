@@ -55,6 +55,11 @@ public:
     // output leaves it as it was too (the dump goes nowhere, and Commit
     // fails).
     std::FILE* Begin();
+    // Whether the file is written in place, to be emptied by Begin (from
+    // Open until then): everything the run prints on standard output comes
+    // before Begin for it, so that a run whose output was lost leaves it as
+    // it was.
+    bool WrittenInPlace() const { return m_emptyAtBegin; }
     // Ends the dump: the file is flushed, closed and put in place of the
     // path; false, with the reason, when any of it failed or the run's
     // report did not reach standard output (nothing replaced).

@@ -11,10 +11,13 @@
 
 #include "check/recorded_rule.h"
 #include "host/qz_links.h"
+#include "tools/command.h"
+#include "tools/equation_output.h"
 #include "tools/infix_text.h"
 #include "tools/json_lines.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
+#include "tools/progress.h"
 #include "tools/residual_check.h"
 
 namespace qztool {
@@ -329,6 +332,25 @@ bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& er
     } else if (judged == 0) std::printf("\nno rule here is built for degree %d\n", degree);
     else std::printf("\nevery rule built for degree %d is exact\n", degree);
     return ok && !overflowed && !tooFar;
+}
+
+int DumpAndCheck(const char* command, EquationOutput& file, Progress& progress, const DumpFn& dump,
+                 const CheckFn& check) {
+    int code = 0;
+    const auto runCheck = [&] {
+        if (!check) return;
+        progress.Stage("check");
+        if (!check()) code = 3;
+    };
+    const bool checkFirst = file.WrittenInPlace();
+    if (checkFirst) runCheck();
+    if (dump) {
+        progress.Stage("dump");
+        std::string error;
+        if (!dump(file.Begin(), error)) return Fail(command, error, 2);
+    }
+    if (!checkFirst) runCheck();
+    return code;
 }
 
 }  // namespace qztool

@@ -1,9 +1,10 @@
 // What the distribution commands of the host program share: making a model
 // from a factory, giving it user values, the equation system written as
 // JSON lines (equation_output.h says where), the summary per group and per
-// rule, the equations shown in infix on request, and the report per rule of
-// a polynomial check. Each rule is named with the method, axis and array of
-// its rule table (check/rule_facts.h).
+// rule, the equations shown in infix on request, the report per rule of a
+// polynomial check, and the order of the dump and the check. Each rule is
+// named with the method, axis and array of its rule table
+// (check/rule_facts.h).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +22,10 @@
 
 namespace qztool {
 
+class EquationOutput;
 class JsonLines;
 class ModelLibrary;
+class Progress;
 
 // A whole decimal number in [lo, hi].
 bool ParseInt(const std::string& text, int lo, int hi, int& out);
@@ -80,5 +83,20 @@ void ShowEquations(const QZ_EquationSystem& sys, const qz::check::RuleCatalogue&
 // that degree is exact.
 bool ReportCheck(const QZ_EquationSystem& sys, int degree, const DatumErrors& errors,
                  const qz::check::RuleCatalogue& rules, std::uint8_t firstLength);
+
+// The dump written to the stream given (false, with a message, when it
+// failed), and the check run and reported (false when it found a rule not
+// exact); each empty when not asked for.
+using DumpFn = std::function<bool(std::FILE* out, std::string& error)>;
+using CheckFn = std::function<bool()>;
+
+// The end of a run whose passes went through: the dump into `file` and the
+// check, each a stage of `progress`. The check's lines follow the dump, but
+// for a file written in place the check comes first, with the same lines:
+// such a file is emptied only once everything the run prints has reached
+// standard output. Returns 0; 2 when the dump failed, told as a message of
+// `command`; 3 when the check found a rule not exact.
+int DumpAndCheck(const char* command, EquationOutput& file, Progress& progress, const DumpFn& dump,
+                 const CheckFn& check);
 
 }  // namespace qztool
