@@ -9,7 +9,8 @@
 // written (a folder the user may not write into), or no new file may take
 // its name (a file bound onto it, a sticky folder where neither is the
 // user's), the file is written in place, emptied only when the dump begins,
-// after the report reached standard output. What is not a regular file (a
+// after everything the run prints reached standard output (for such a file
+// the check comes before the dump). What is not a regular file (a
 // device such as /dev/full, a pipe) is written where it is. Standard output
 // ("-", or the file or pipe that standard output is) takes the dump through
 // its own descriptor; while it does, what the run prints for people goes to
