@@ -5,6 +5,7 @@
 // terminal as a control sequence.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,22 @@ TEST(HostProgramMessages, HelpHasItsHelpBothWays) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, help.out);
     }
+}
+
+// The help gives the rule of the default memory limit once, with the figure
+// it gives on this machine: the limit that a run takes when none is given.
+TEST(HostProgramMessages, HelpGivesTheDefaultMemoryLimitOfThisMachine) {
+    const ProgramRun help = Program({"help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    static const std::regex rule(R"(default:\s+8192, or half the machine's memory when that is less: (\d+)\s+on this)"
+                                 R"(\s+machine\))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(help.out, m, rule)) << help.out;
+    EXPECT_FALSE(std::regex_search(m.suffix().str(), rule)) << help.out;
+    EXPECT_NE(help.out.find("It counts what the model library holds and"), std::string::npos) << help.out;
+    const ProgramRun run = Program({"dist1d"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("(limit " + m[1].str() + " MB)"), std::string::npos) << run.err;
 }
 
 // An empty library path is refused in both forms, before anything is loaded.

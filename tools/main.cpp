@@ -29,6 +29,20 @@ namespace {
 const char kProgram[] = "qzhostprog";
 const char kDefaultCommand[] = "types";
 
+// What the memory limit counts, the last lines of its option. Where the
+// program's operator new is the host's allocator (tools/process_allocator.cpp)
+// that is all the run holds; on Windows, the model library's objects and the
+// host's sets.
+#ifdef _WIN32
+const char kMemoryLimitCounts[] =
+    "                  exit code 2. It counts what the model library holds and\n"
+    "                  the members of the host's sets\n";
+#else
+const char kMemoryLimitCounts[] =
+    "                  exit code 2. It counts what the model library holds and,\n"
+    "                  besides it, what the host and this program hold\n";
+#endif
+
 void PrintHelp(std::FILE* out) {
     std::vector<qztool::Command> commands = qztool::Commands();
     commands.push_back({"help", "show this help, or with a command that command's help", nullptr});
@@ -49,18 +63,19 @@ void PrintHelp(std::FILE* out) {
                  "  --library PATH  the model library to load (default: %s in the\n"
                  "                  program's own folder)\n"
                  "  --memory-limit MB\n"
-                 "                  the most the model library may hold during the run, in\n"
-                 "                  megabytes (default %llu: %llu, or half the machine's\n"
-                 "                  memory when that is less); a run that needs more is\n"
-                 "                  refused with exit code 2\n"
+                 "                  the most the run may hold at once, in megabytes (default:\n"
+                 "                  %llu, or half the machine's memory when that is less: %llu\n"
+                 "                  on this machine); a run that needs more is refused with\n"
+                 "%s"
                  "  --quiet         no progress: the size of the model and the stages of a\n"
                  "                  distribution command are not shown on standard error\n"
                  "  -h, --help      show this help\n"
                  "\n"
                  "commands:\n",
                  kProgram, kDefaultCommand, qztool::ModelLibrary::FileName().c_str(),
+                 static_cast<unsigned long long>(qztool::kDefaultMemoryLimit / qztool::kMegabyte),
                  static_cast<unsigned long long>(qztool::DefaultMemoryLimit() / qztool::kMegabyte),
-                 static_cast<unsigned long long>(qztool::kDefaultMemoryLimit / qztool::kMegabyte));
+                 kMemoryLimitCounts);
     for (const auto& c : commands)
         std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), c.name, c.summary ? c.summary : "");
     std::fprintf(out,

@@ -6,15 +6,17 @@
 // memory, from the first allocation on to the last: every run must end in a
 // failure status, never an exception out of the library, and leave nothing
 // live. It also makes a distribution of the model library, drives it, gives
-// its elements values and evaluates its equations, and links the type's
-// reference PROFILE to it; and gives the type's parameter TRAYKIND a value
-// outside its valid list and one in it.
+// its elements values and evaluates its equations, records it and TRAYS into
+// one equation system, and links the type's reference PROFILE to it; and
+// gives the type's parameter TRAYKIND a value outside its valid list and one
+// in it.
 //   qztrays_drive LIBRARY
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,6 +61,21 @@ void ReadSharedData() {
     Check(sections.Kind() == QZ_ValueKind::Integer && sections.IntValue() == 1,
           "lower bound of the section count read " + sections.ToText());
 }
+
+// Makes a system current while it lives and puts the previous one back,
+// whichever way the scope ends.
+class CurrentSystem {
+public:
+    explicit CurrentSystem(QZ_EquationSystem& system) : m_previous(QZ_EquationSystem::Current()) {
+        QZ_EquationSystem::SetCurrent(&system);
+    }
+    ~CurrentSystem() { QZ_EquationSystem::SetCurrent(m_previous); }
+    CurrentSystem(const CurrentSystem&) = delete;
+    CurrentSystem& operator=(const CurrentSystem&) = delete;
+
+private:
+    QZ_EquationSystem* m_previous;
+};
 
 // The two non-zeros of equation `eq`, the one whose derivative is 1 first;
 // false (and a failed check) when it has another number of terms.
@@ -224,12 +241,7 @@ RunEnd MakeAndRun(Factory factory, bool expressionAlone) {
         const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(*model, system);
         return passes.structure < 0 || passes.expression < 0 ? RunEnd::FailureStatus : RunEnd::Succeeded;
     }
-    // The system is current while the pass runs, whichever way it ends.
-    struct Current {
-        QZ_EquationSystem* previous;
-        ~Current() { QZ_EquationSystem::SetCurrent(previous); }
-    } const current{QZ_EquationSystem::Current()};
-    QZ_EquationSystem::SetCurrent(&system);
+    const CurrentSystem current(system);  // while the pass runs, whichever way it ends
     system.PrepareCursors(64);
     std::int64_t rowAdvance = 0;
     return qzhost::RunExpressionPass(*model, system, rowAdvance) < 0 ? RunEnd::FailureStatus : RunEnd::Succeeded;
@@ -271,12 +283,35 @@ std::uint64_t SweepRefusals(Factory factory, bool expressionAlone) {
     return needed;
 }
 
+// Records several models into one equation system, as a host records the
+// models of one flowsheet: the system current and cleared once, the
+// structure pass of every model, the cursor arrays sized from all of their
+// non-zeros, then the expression pass of every model in the same order,
+// through the same cursors. Each model's passes number its equations on
+// from what the system holds. Returns the number of equations, or the
+// failure status of the first pass that failed.
+int RecordModels(std::initializer_list<QZ_ModelType*> models, QZ_EquationSystem& system) {
+    const CurrentSystem current(system);
+    system.Clear();
+    for (QZ_ModelType* model : models)
+        if (const int status = model->SetUpEquations(); status < 0) return status;
+    system.PrepareCursors();
+    std::int64_t* rowCursor = system.RowCursor();
+    std::int64_t* colCursor = system.ColCursor();
+    int count = 0;
+    for (QZ_ModelType* model : models)
+        if ((count = model->JacPattern(rowCursor, colCursor, nullptr)) < 0) return count;
+    return count;
+}
+
 // The model library's distribution over one domain, made through its
 // factories and driven from here as a simulator drives it: a domain of length
 // 1 in node intervals of 0.25 (BFD1, nodes 0 to 4), the distribution over it,
 // their passes; then values that a solver would give (VALUE(i) = 1 + 3x at
 // node i, DDX(i) = 3), for which each of its five equations has residual 0.
-// TRAYS's reference PROFILE takes the distribution and refuses the domain.
+// Then the distribution and TRAYS (driven and solved by Drive) in one
+// system. TRAYS's reference PROFILE takes the distribution and refuses the
+// domain.
 void DriveDistribution(QZ_ModelType& trays) {
     QZ_DOMAIN* const domain = DOMAINFactory();
     QZ_DISTRIBUTION1D* const dist = domain ? DISTRIBUTION1DFactory() : nullptr;
@@ -327,6 +362,34 @@ void DriveDistribution(QZ_ModelType& trays) {
             if (derivatives.count(system.Term(term)) && derivative != 0.0) defined.insert(system.Term(term));
     }
     Check(defined == derivatives, "the distribution's equations do not define DDX(0) to DDX(4)");
+
+    // The distribution's five equations, then TRAYS's twelve, numbered and
+    // grouped on from them. Both models name theirs QZ_Eqn<n>, and each
+    // names some QZ_Eqn2.
+    const int recorded = RecordModels({dist, &trays}, system);
+    Check(recorded == 17 && system.ExpressionCount() == 17 && system.Problems().empty(),
+          "the distribution and TRAYS recorded " + std::to_string(recorded) + " equations together, not 17");
+    for (std::size_t eq = 0; eq < system.ExpressionCount(); ++eq) {
+        const bool trayEquation = std::strcmp(system.Name(eq), "QZ_Eqn1") == 0 ||
+                                  std::strcmp(system.Name(eq), "QZ_Eqn2") == 0;
+        const bool inPlace = eq < 5 ? system.Group(eq) > dist->m_firstGroup
+                                    : trayEquation && system.Group(eq) > system.Group(4);
+        Check(inPlace && std::fabs(system.Residual(eq)) < 1e-12,
+              "equation " + std::to_string(eq) + " of the two models, " + system.Name(eq));
+    }
+    Check(!system.Rows().empty() && system.Rows().front() == 0 && system.Rows().back() == 16,
+          "the row entries of the two models do not run from equation 0 to 16");
+    // The unknowns are the variables among the terms, the others parameters:
+    // 22 and 2 (ELEMENTLENGTH and HOLDUPPERTRAY). The distribution defines
+    // its derivatives, never VALUE: its five node values wait for the rows of
+    // a model that reads it.
+    int variables = 0, parameters = 0;
+    for (std::size_t k = 0; k < system.TermCount(); ++k) {
+        const QZ_VarParam* term = system.Term(static_cast<std::int64_t>(k));
+        if (term) ++(term->IsVariable() ? variables : parameters);
+    }
+    Check(variables == 22 && parameters == 2,
+          std::to_string(variables) + " variables and " + std::to_string(parameters) + " parameters, not 22 and 2");
 
     QZ_Containable* property = trays.FindProperty("PROFILE");
     auto* profile = property ? dynamic_cast<QZ_ExternalBase*>(property) : nullptr;
