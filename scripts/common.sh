@@ -23,6 +23,8 @@ qz_ensure_tools() {
     command -v g++ >/dev/null 2>&1 || missing+=(g++)
     command -v make >/dev/null 2>&1 || missing+=(make)
     command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+    # jq: the documentation's console examples that the tests run use it.
+    command -v jq >/dev/null 2>&1 || missing+=(jq)
     if command -v dpkg-query >/dev/null 2>&1; then
         local pkg
         # libclang-rt-dev: Clang's sanitizer and fuzzer run-time libraries.
