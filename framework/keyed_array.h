@@ -6,8 +6,9 @@
 //
 // The elements live in the base's element vector, row-major over the key
 // sets with the last key varying fastest. A lookup costs one set search per
-// key; a new key grows the vector in place by inserting null slots, and an
-// element is made only when it is looked up or when the host asks for all.
+// key; a new key grows the vector by empty slots, mostly in room it has
+// already (qz_element_vector.h), and an element is made only when it is
+// looked up or when the host asks for all.
 #pragma once
 #include <cstddef>
 #include <type_traits>
@@ -76,6 +77,7 @@ private:
     void Insert(int k, const Key& key, int pos);
     void BuildIndex(const Key* tuple);
     void KeepElementsAtTheirKeys(const QZ_SetValue* old);
+    void LayOutGrid();  // an empty grid over the key sets
     QZ_Type* FindKeys(const Key* tuple);
 
     QZ_SetValue m_keys[N];

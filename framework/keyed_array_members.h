@@ -65,13 +65,13 @@ void QZ_KeyedBase<Kinds...>::BuildIndexString(QZ_KeyArg<Kinds>... keys) {
 template <QZ_KeyKind... Kinds>
 int QZ_KeyedBase<Kinds...>::NewElements() {
     int sizes[N];
-    int total = 1;
+    long long total = 1;
     for (int k = 0; k < N; ++k) {
         sizes[k] = m_keys[k].Size();
         total *= sizes[k];
     }
     // A copy starts with the source's keys and no slots: lay the grid out.
-    if (m_elements.Elements() == 0 && total > 0) m_elements.AddNullEntries(0, 0, total);
+    if (m_elements.Elements() == 0 && total > 0) LayOutGrid();
     if (m_elements.Elements() != total) return 0;
     int count = 0;
     m_offset = m_elements.Elements();
@@ -174,9 +174,7 @@ void QZ_KeyedBase<Kinds...>::KeepElementsAtTheirKeys(const QZ_SetValue* old) {
     }
     m_elements.Clear();
     if (kept.empty()) return;
-    int total = 1;
-    for (int k = 0; k < N; ++k) total *= m_keys[k].Size();
-    m_elements.AddNullEntries(0, 0, total);
+    LayOutGrid();
     for (auto& [offset, element] : kept) {
         m_elements.Put(offset, element);
         element->Release();
@@ -184,28 +182,44 @@ void QZ_KeyedBase<Kinds...>::KeepElementsAtTheirKeys(const QZ_SetValue* old) {
 }
 
 template <QZ_KeyKind... Kinds>
+void QZ_KeyedBase<Kinds...>::LayOutGrid() {
+    int sizes[N];
+    for (int k = 0; k < N; ++k) sizes[k] = m_keys[k].Size();
+    m_elements.LayOut(N, sizes);
+}
+
+template <QZ_KeyKind... Kinds>
 QZ_Type* QZ_KeyedBase<Kinds...>::FindKeys(const Key* tuple) {
-    const int slots = m_elements.Elements();
+    const bool laidOut = m_elements.Elements() != 0;
+    bool grown = false;
+    int positions[N];
     int stride = 1;
     int offset = 0;
+    std::size_t place = 0;
     for (int k = N - 1; k >= 0; --k) {
-        int pos = 0;
+        int& pos = positions[k];
+        pos = 0;
         if (!Contains(k, tuple[k], pos)) {
             // Room for the new key's slots first: a refusal then leaves
             // the keys and the slots matching.
-            if (slots != 0) {
-                const auto size = static_cast<std::size_t>(m_keys[k].Size());
-                m_elements.Reserve(static_cast<std::size_t>(m_elements.Elements()) / size * (size + 1));
-            }
+            if (laidOut) m_elements.MakeRoomForKey(k, ExpectedKeys(k));
             Insert(k, tuple[k], pos);
-            if (slots != 0) m_elements.AddNullEntries(pos, m_keys[k].Size() - 1, stride);
+            if (laidOut) m_elements.InsertKey(k, pos);
+            grown = true;
         }
         offset += pos * stride;
+        place += static_cast<std::size_t>(pos) * m_elements.Stride(k);
         if (k > 0) stride *= m_keys[k].Size();
     }
-    if (slots == 0) m_elements.AddNullEntries(0, 0, m_keys[0].Size() * stride);
+    // A grid laid out here, or again for a new key, has new strides: the
+    // place is summed anew.
+    if (!laidOut) LayOutGrid();
+    if (grown || !laidOut) {
+        place = 0;
+        for (int k = 0; k < N; ++k) place += static_cast<std::size_t>(positions[k]) * m_elements.Stride(k);
+    }
     m_offset = offset;
-    if (QZ_Type* element = m_elements.At(offset)) return Found(offset, element);
+    if (QZ_Type* element = m_elements.AtPlace(place)) return Found(place, element);
     BuildIndex(tuple);
-    return Found(offset, AddElement());
+    return Found(place, AddElement());
 }

@@ -41,10 +41,11 @@ using AllocationLimitHandler = void (*)(std::uint64_t limit, std::size_t size);
 QZ_HOST_API void SetAllocationLimitHandler(AllocationLimitHandler onRefused);
 
 // Storage of the host's own containers whose size a value decides (the
-// members of its sets, qz_counted_allocator.h). It counts in the live bytes
-// and is refused past the limit as MyAllocate's blocks are (null, after the
-// handler), but it is not an object of the library: the allocation counters
-// leave it out and the failure budget does not refuse it.
+// members of its sets, qz_counted_allocator.h, and the slots of its arrays'
+// elements, qz_element_vector.h). It counts in the live bytes and is refused
+// past the limit as MyAllocate's blocks are (null, after the handler), but
+// it is not an object of the library: the allocation counters leave it out
+// and the failure budget does not refuse it.
 QZ_HOST_API void* AllocateHostStorage(std::size_t size);
 QZ_HOST_API void FreeHostStorage(void* p);
 

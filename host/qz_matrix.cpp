@@ -11,80 +11,6 @@
 
 qzhost::found::FoundElement qzhost::found::g_found;
 
-QZ_LongPtrVectorOwnsData::QZ_LongPtrVectorOwnsData() = default;
-QZ_LongPtrVectorOwnsData::~QZ_LongPtrVectorOwnsData() { Clear(); }
-
-void QZ_LongPtrVectorOwnsData::Put(int i, QZ_Type* element) {
-    QZ_Type*& slot = m_slots[static_cast<std::size_t>(i)];
-    if (slot == element) return;
-    if (element) element->AddRef();
-    if (slot) slot->Release();
-    slot = element;
-    m_termSlots[static_cast<std::size_t>(i)] = QZ_TermSlot{};
-    qzhost::found::Forget();
-}
-
-namespace {
-// Grows the dimension whose present size is `size` by a new key at position
-// `pos`: a block of `stride` empty entries is inserted at that position in
-// every block of the dimension, in place. On an empty vector, `stride` empty
-// entries.
-template <class T>
-void InsertEmptyBlocks(std::vector<T>& v, int pos, int size, int stride) {
-    const std::size_t block = static_cast<std::size_t>(stride);
-    if (v.empty() || size <= 0) {
-        v.resize(v.size() + block, T{});
-        return;
-    }
-    // Each outer block holds `size` sub-blocks of `stride` entries; afterwards
-    // it holds size + 1, the new one at `pos`. Move from the back so that
-    // nothing is overwritten before it has moved.
-    const std::size_t oldOuter = static_cast<std::size_t>(size) * block;
-    const std::size_t outers = v.size() / oldOuter;
-    const std::size_t newOuter = oldOuter + block;
-    const std::size_t split = static_cast<std::size_t>(pos) * block;
-    v.resize(outers * newOuter, T{});
-    for (std::size_t o = outers; o-- > 0;) {
-        T* src = v.data() + o * oldOuter;
-        T* dst = v.data() + o * newOuter;
-        std::move_backward(src + split, src + oldOuter, dst + newOuter);
-        std::fill(dst + split, dst + split + block, T{});
-        if (o != 0) std::move_backward(src, src + split, dst + split);
-    }
-}
-}  // namespace
-
-void QZ_LongPtrVectorOwnsData::Reserve(std::size_t count) {
-    if (count <= m_slots.capacity() && count <= m_termSlots.capacity()) return;
-    const std::size_t room = std::max(count, 2 * m_slots.size());
-    m_slots.reserve(room);
-    m_termSlots.reserve(room);
-}
-
-void QZ_LongPtrVectorOwnsData::AddNullEntries(int pos, int size, int stride) {
-    if (stride <= 0) return;
-    // The room first: inserting then cannot be refused halfway, which would
-    // leave the two vectors of different sizes.
-    const std::size_t block = static_cast<std::size_t>(stride);
-    const std::size_t oldOuter = static_cast<std::size_t>(size) * block;
-    const std::size_t count = m_slots.empty() || size <= 0
-                                  ? m_slots.size() + block
-                                  : m_slots.size() / oldOuter * (oldOuter + block);
-    Reserve(count);
-    InsertEmptyBlocks(m_slots, pos, size, stride);
-    InsertEmptyBlocks(m_termSlots, pos, size, stride);
-    qzhost::found::Forget();
-}
-
-void QZ_LongPtrVectorOwnsData::Clear() {
-    std::vector<QZ_Type*> slots;
-    slots.swap(m_slots);
-    std::vector<QZ_TermSlot>().swap(m_termSlots);
-    qzhost::found::Forget();
-    for (QZ_Type* e : slots)
-        if (e) e->Release();
-}
-
 QZ_Matrix::QZ_Matrix() = default;
 QZ_Matrix::QZ_Matrix(int keyCount, QZ_SetValue* keySets) : m_keyCount(keyCount), m_keySets(keySets) {}
 QZ_Matrix::QZ_Matrix(const QZ_Matrix& o) : QZ_Type(o), m_keyCount(o.m_keyCount) {}
@@ -132,6 +58,11 @@ void QZ_Matrix::DeclareSet(int k, QZ_Set& set) {
     set.AddDependent(this);
     m_declaredSets[k] = &set;
     if (k + 1 > m_declaredCount) m_declaredCount = k + 1;
+}
+
+int QZ_Matrix::ExpectedKeys(int k) const {
+    const QZ_Set* set = DeclaredSet(k);
+    return set ? set->v().Size() : 0;
 }
 
 void QZ_Matrix::DependencyGone(QZ_VarParamProp* source) {
@@ -276,8 +207,8 @@ QZ_ONE_KEY_LIFECYCLE(QZ_BASE_I, QZ_SET_INTEGER)
 QZ_ONE_KEY_LIFECYCLE(QZ_BASE_S, QZ_SET_STRING)
 #undef QZ_ONE_KEY_LIFECYCLE
 
-QZ_Type* QZ_Matrix::Found(int offset, QZ_Type* element) {
-    if (element) qzhost::found::Note(element, m_elements.TermSlotAt(offset));
+QZ_Type* QZ_Matrix::Found(std::size_t place, QZ_Type* element) {
+    if (element) qzhost::found::Note(element, m_elements.TermSlotAtPlace(place));
     return element;
 }
 
@@ -286,24 +217,31 @@ namespace {
 // made before the key goes in, so a refusal leaves the keys and the slots
 // matching. Kept out of the lookup, which finds the key nearly always.
 template <class Key>
-[[gnu::noinline]] void InsertKey(QZ_SetValue& keys, QZ_LongPtrVectorOwnsData& elements, Key key, int pos) {
-    elements.Reserve(static_cast<std::size_t>(elements.Elements()) + 1);
+[[gnu::noinline]] void InsertKey(QZ_SetValue& keys, QZ_LongPtrVectorOwnsData& elements, Key key, int pos,
+                                 int expected) {
+    if (elements.KeyCount() == 0) {
+        const int none = 0;
+        elements.LayOut(1, &none);
+    }
+    elements.MakeRoomForKey(0, expected);
     keys.SetAddAtOffset(key, pos);
-    elements.InsertNull(pos);
+    elements.InsertKey(0, pos);
 }
 }  // namespace
 
 template <class Key>
 QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
-    if (!keys.SetContains(key, pos)) InsertKey(keys, m_elements, key, pos);
+    if (!keys.SetContains(key, pos)) InsertKey(keys, m_elements, key, pos, ExpectedKeys(0));
     m_offset = pos;
-    QZ_Type* e = m_elements.At(pos);
+    // One key: the place of a slot is its offset.
+    const auto place = static_cast<std::size_t>(pos);
+    QZ_Type* e = m_elements.AtPlace(place);
     if (!e) {
         AddIndexToString(key, 0);
         e = AddElement();
     }
-    return Found(pos, e);
+    return Found(place, e);
 }
 
 template <class Key>

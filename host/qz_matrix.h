@@ -1,44 +1,13 @@
-// Arrays of properties: the element vector, the array base QZ_Matrix and the
-// host's one-key arrays QZ_BASE_I (integer key) and QZ_BASE_S (text key).
+// Arrays of properties: the array base QZ_Matrix, over its element vector
+// (qz_element_vector.h), and the host's one-key arrays QZ_BASE_I (integer
+// key) and QZ_BASE_S (text key).
 #pragma once
 #include "host/qz_host_api.h"
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "host/qz_container.h"
-#include "host/qz_term_slot.h"
-
-// Owning vector of element pointers: holds one reference to each element.
-class QZ_HOST_API QZ_LongPtrVectorOwnsData {
-public:
-    QZ_LongPtrVectorOwnsData();
-    QZ_LongPtrVectorOwnsData(const QZ_LongPtrVectorOwnsData&) = delete;
-    QZ_LongPtrVectorOwnsData& operator=(const QZ_LongPtrVectorOwnsData&) = delete;
-    ~QZ_LongPtrVectorOwnsData();
-
-    int Elements() const { return static_cast<int>(m_slots.size()); }
-    QZ_Type* At(int i) const { return m_slots[static_cast<std::size_t>(i)]; }
-    void Put(int i, QZ_Type* element);  // takes a reference; the slot must be empty
-    // Grows the dimension whose present size is `size` by a new key at
-    // position `pos`: a block of `stride` null slots is inserted at that
-    // position in every block of the dimension, in place, so every element
-    // keeps its key combination. On an empty vector, `stride` null slots.
-    // A refused allocation leaves the vector as it was.
-    void AddNullEntries(int pos, int size, int stride);
-    void InsertNull(int pos) { AddNullEntries(pos, Elements(), 1); }
-    // Makes room for `count` slots (growing by doubling), so that inserting
-    // up to that many cannot be refused.
-    void Reserve(std::size_t count);
-    void Clear();  // gives every element back
-    // The equation system's numbering of slot i's element, kept beside the
-    // slots (see QZ_EquationSystem::TermIndex); it goes with the element.
-    QZ_TermSlot* TermSlotAt(int i) { return &m_termSlots[static_cast<std::size_t>(i)]; }
-
-private:
-    std::vector<QZ_Type*> m_slots;
-    std::vector<QZ_TermSlot> m_termSlots;
-};
+#include "host/qz_element_vector.h"
 
 class QZ_HOST_API QZ_Matrix : public QZ_Type {
 public:
@@ -73,10 +42,10 @@ public:
 protected:
     // Creates the element for the pending index string at m_offset.
     QZ_Type* AddElement();
-    // Every lookup ends here with the element it found (or made) at `offset`:
-    // the equation system numbers that element through the slot beside the
-    // element vector's slots, not through the element. Returns the element.
-    QZ_Type* Found(int offset, QZ_Type* element);
+    // Every lookup ends here with the element it found (or made) at `place`
+    // of the element vector: the equation system numbers that element through
+    // the slot beside it, not through the element. Returns the element.
+    QZ_Type* Found(std::size_t place, QZ_Type* element);
     void AddIndexToString(int key, int position);
     void AddIndexToString(const char* key, int position);
     // Reads one key from the front of text up to the delimiter and moves text
@@ -88,6 +57,10 @@ protected:
     static bool ReadIndex(const char*& text, int& key, char delimiter);
     static bool ReadIndex(const char*& text, char* buffer, std::size_t capacity, char delimiter);
     void DeclareSet(int k, QZ_Set& set);
+    // How many keys key k is expected to hold in the end: the size of its
+    // declared set (0 when it has none), which the element vector makes
+    // room for at most as the key grows towards it.
+    int ExpectedKeys(int k) const;
     // The one-key arrays' lookup and fill over their key set: the element of
     // a key, made (with its slot) when missing; every missing element of the
     // set, named by the keys that `keyAt` reads. Defined in qz_matrix.cpp for

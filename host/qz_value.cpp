@@ -190,13 +190,22 @@ QZ_IntSetValue::~QZ_IntSetValue() = default;
 
 QZ_StrSetValue::QZ_StrSetValue(const char* listText) : QZ_SetValue(QZ_SET_STRING) {
     if (!listText) return;
+    // The set that adding the names one by one makes, the first spelling of
+    // names that differ only in case kept, made by one sort of them all.
+    decltype(m_strs) names;
+    names.reserve(static_cast<std::size_t>(std::count(listText, listText + std::strlen(listText), '"')));
     const char* start = listText;
     for (const char* p = listText; *p; ++p) {
         if (*p != '"') continue;
-        std::string member(start, p);
-        if (!member.empty()) *this += member.c_str();
+        if (p != start) names.emplace_back(start, p);
         start = p + 1;
     }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const TextMember& a, const TextMember& b) { return FoldCompare(a, b.c_str()) < 0; });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const TextMember& a, const TextMember& b) { return FoldCompare(a, b.c_str()) == 0; }),
+                names.end());
+    m_strs.swap(names);
 }
 QZ_StrSetValue::QZ_StrSetValue(const QZ_SetValue& other) : QZ_SetValue(other) {}
 QZ_StrSetValue::QZ_StrSetValue(const QZ_StrSetValue& other) = default;

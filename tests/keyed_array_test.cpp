@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -388,6 +389,39 @@ TEST(KeyedArray, NewElementsMakesTheMissingOnesFromTheBack) {
     EXPECT_STREQ(a.ElementVector().At(2)->Name(), "(1,30)");
     EXPECT_EQ(a.NewElements(), 0);
     EXPECT_EQ(a.asked.size(), 2u);
+}
+
+// A grid laid out whole has no room to spare: a new key in any dimension
+// needs new storage. Where the host's limit refuses it, the lookup is refused
+// (std::bad_alloc) and the array stays as it was, every element at its keys;
+// with the limit lifted the same lookup grows the grid.
+TEST(KeyedArray, GrowthThatTheLimitRefusesLeavesTheArrayAsItWas) {
+    Array3 source;
+    for (int i : {10, 20, 30})
+        for (int j : {10, 20, 30})
+            for (int k : {10, 20, 30}) source.Find(i, j, k);
+    Array3 a(source);
+    a.asked.clear();
+    ASSERT_EQ(a.NewElements(), 27);
+    Elements<3> expected;
+    for (int i : {10, 20, 30})
+        for (int j : {10, 20, 30})
+            for (int k : {10, 20, 30}) expected[{i, j, k}] = a.Find(i, j, k);
+    for (std::size_t d = 0; d < 3; ++d) {
+        for (int key : {5, 15, 35}) {
+            SCOPED_TRACE(::testing::Message() << "dimension " << d << " new key " << key);
+            std::array<int, 3> t{20, 20, 20};
+            t[d] = key;
+            const std::vector<QZ_Type*> slots = Slots(a);
+            qzhost::SetAllocationLimit(qzhost::GetAllocStats().liveBytes + 1);
+            EXPECT_THROW(FindTuple(a, t), std::bad_alloc);
+            qzhost::SetAllocationLimit(0);
+            EXPECT_EQ(Slots(a), slots);
+            ASSERT_NO_FATAL_FAILURE(ExpectLayout(a, expected));
+        }
+    }
+    Insert(a, expected, {20, 15, 20});
+    ASSERT_NO_FATAL_FAILURE(ExpectLayout(a, expected));
 }
 
 TEST(KeyedArray, NewElementsCountsOnlyWhatWasMade) {

@@ -5,20 +5,43 @@
 // range is built, the assignment pass returns its failure status, and the
 // objects stay whole: the same pass, given a sound value under the same
 // limit, runs to rest, and once they are released nothing of them is left.
+// So it holds for the arrays' grids over those sets, which the structure
+// pass grows: it returns its failure status within seconds, the process
+// near the limit.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <ostream>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "distribution1d/distribution1d.h"
 #include "distribution2d/distribution2d.h"
 #include "distribution3d/distribution3d.h"
 #include "host/qz_alloc.h"
+#include "host/qz_driver.h"
+#include "host/qz_equations.h"
 #include "tests/creatable_types.h"
 #include "tests/domain_test_support.h"
+
+// The process's size follows the host's allocations only without
+// AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define QZ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QZ_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -71,9 +94,15 @@ private:
     }
 };
 
+// The pass that meets the limit: the assignment pass, for the sets it
+// builds; or, after the assignments have settled, the structure pass, for
+// the arrays' grids over those sets that its lookups grow.
+enum class Pass { Assignments, Structure };
+
 struct Case {
     const char* name;
     int axes;                           // of the distribution whose pass runs; 0: the domain's pass
+    Pass fails;                         // the pass that meets the limit
     std::function<void(Model&)> give;   // the value that asks for too much
     std::function<void(Model&)> mend;   // a sound value in its place
 };
@@ -82,20 +111,34 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A domain's ENDNODE, given by the host instead of laid out, sizes the node
 // sets of every distribution over it.
-void EndNodes(Model& m, int end) {
-    for (QZ_DOMAIN* d : {m.x, m.y, m.z}) UserInt(d->ENDNODE, end);
+void EndNodes(Model& m, int x, int y, int z) {
+    UserInt(m.x->ENDNODE, x);
+    UserInt(m.y->ENDNODE, y);
+    UserInt(m.z->ENDNODE, z);
 }
+void EndNodes(Model& m, int end) { EndNodes(m, end, end, end); }
 
 const Case kCases[] = {
-    {"SectionsOfADomain", 0, [](Model& m) { UserInt(m.x->NUMSECTIONS, INT_MAX); },
+    {"SectionsOfADomain", 0, Pass::Assignments, [](Model& m) { UserInt(m.x->NUMSECTIONS, INT_MAX); },
      [](Model& m) { UserInt(m.x->NUMSECTIONS, 2); }},
-    {"ElementPointsOfADomain", 0, [](Model& m) { UserInt(m.x->NUMPOLYPOINTS, INT_MAX); },
+    {"ElementPointsOfADomain", 0, Pass::Assignments, [](Model& m) { UserInt(m.x->NUMPOLYPOINTS, INT_MAX); },
      [](Model& m) { UserInt(m.x->NUMPOLYPOINTS, 2); }},
-    {"NodeSpacingOfADomain", 0, [](Model& m) { UserReal(*m.x->SPACINGPREFERENCE, 1e-9); },
+    {"NodeSpacingOfADomain", 0, Pass::Assignments, [](Model& m) { UserReal(*m.x->SPACINGPREFERENCE, 1e-9); },
      [](Model& m) { UserReal(*m.x->SPACINGPREFERENCE, 0.1); }},
-    {"EndNodeUnderADistribution1D", 1, [](Model& m) { EndNodes(m, INT_MAX); }, [](Model& m) { EndNodes(m, 4); }},
-    {"EndNodeUnderADistribution2D", 2, [](Model& m) { EndNodes(m, INT_MAX); }, [](Model& m) { EndNodes(m, 4); }},
-    {"EndNodeUnderADistribution3D", 3, [](Model& m) { EndNodes(m, INT_MAX); }, [](Model& m) { EndNodes(m, 4); }},
+    {"EndNodeUnderADistribution1D", 1, Pass::Assignments, [](Model& m) { EndNodes(m, INT_MAX); },
+     [](Model& m) { EndNodes(m, 4); }},
+    {"EndNodeUnderADistribution2D", 2, Pass::Assignments, [](Model& m) { EndNodes(m, INT_MAX); },
+     [](Model& m) { EndNodes(m, 4); }},
+    {"EndNodeUnderADistribution3D", 3, Pass::Assignments, [](Model& m) { EndNodes(m, INT_MAX); },
+     [](Model& m) { EndNodes(m, 4); }},
+    // Node sets of a few ten thousand members, whose product an array's grid
+    // would hold: about 2^31 slots, 2^32, and a cube of 2^33.
+    {"GridOfADistribution2D46340By46341", 2, Pass::Structure, [](Model& m) { EndNodes(m, 46340, 46341, 4); },
+     [](Model& m) { EndNodes(m, 4); }},
+    {"GridOfADistribution2D65535By65535", 2, Pass::Structure, [](Model& m) { EndNodes(m, 65535); },
+     [](Model& m) { EndNodes(m, 4); }},
+    {"GridOfADistribution3D2047Cubed", 3, Pass::Structure, [](Model& m) { EndNodes(m, 2047); },
+     [](Model& m) { EndNodes(m, 4); }},
 };
 
 // The limit for one test, above what the process holds already.
@@ -110,6 +153,69 @@ public:
 long RunToRest(QZ_ModelType& object, bool& settled) {
     return qzhost::RunAssignmentsToRest(object, 3, 7, 10, nullptr, &settled);
 }
+
+// Runs the case's passes as the host does and returns the status of the one
+// that meets the limit. For the structure pass the domains are laid out and
+// the assignments run to rest first (`settled` tells of them), then the
+// equation passes run into `system`.
+long RunPasses(Model& m, const Case& c, QZ_EquationSystem& system, bool& settled) {
+    if (c.fails == Pass::Assignments) return RunToRest(m.Passing(), settled);
+    for (QZ_DOMAIN* d : {m.x, m.y, m.z}) {
+        bool laidOut = false;
+        EXPECT_GE(RunToRest(*d, laidOut), 0);
+        EXPECT_TRUE(laidOut);
+    }
+    const long assignments = RunToRest(m.Passing(), settled);
+    EXPECT_GE(assignments, 0);
+    if (assignments < 0) return 0;
+    return qzhost::RunEquationPasses(m.Passing(), system).structure;
+}
+
+// How far the process's resident size rose above where it stood at the start:
+// its peak is set back to the present size then (Linux's clear_refs), so the
+// rise is that of one case, whatever the cases before it held; and what the
+// C library kept of their freed memory is given back first, so that the
+// case's own allocations show in the rise.
+class ResidentRise {
+public:
+    ResidentRise() {
+#if defined(QZ_ADDRESS_SANITIZER)
+        m_unmeasured = "AddressSanitizer's allocator keeps freed blocks back and pads every block";
+#elif !defined(__linux__)
+        m_unmeasured = "the process's peak is read from Linux's /proc";
+#else
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        std::ofstream clear("/proc/self/clear_refs");
+        m_start = Status("VmRSS:");
+        if (!(clear << "5" << std::flush) || !m_start) {
+            m_start.reset();
+            m_unmeasured = "the process's peak could not be set back (/proc/self/clear_refs)";
+        }
+#endif
+    }
+    std::optional<std::uint64_t> Bytes() const {
+        const std::optional<std::uint64_t> peak = m_start ? Status("VmHWM:") : std::nullopt;
+        if (!peak || *peak < *m_start) return std::nullopt;
+        return *peak - *m_start;
+    }
+    // Why the rise is not measured; null when it is.
+    const char* Unmeasured() const { return m_unmeasured; }
+
+private:
+    // A size from /proc/self/status, in bytes.
+    static std::optional<std::uint64_t> Status(const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string word; status >> word;) {
+            std::uint64_t kilobytes = 0;
+            if (word == field && status >> kilobytes) return kilobytes * 1024;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> m_start;
+    const char* m_unmeasured = nullptr;
+};
 
 class GivenValuePastTheLimit : public ::testing::TestWithParam<Case> {
 protected:
@@ -127,17 +233,30 @@ TEST_P(GivenValuePastTheLimit, EndsThePassWithItsFailureStatusAndLeavesTheObject
     const qzhost::AllocStats before = qzhost::GetAllocStats();
     {
         Model model(c.axes);
+        QZ_EquationSystem system;
         const Limit limit;
         c.give(model);
-        bool settled = true;
+        const ResidentRise rise;
+        const auto start = std::chrono::steady_clock::now();
+        bool settled = c.fails == Pass::Assignments;
         long status = 0;
-        ASSERT_NO_THROW(status = RunToRest(model.Passing(), settled));
+        ASSERT_NO_THROW(status = RunPasses(model, c, system, settled));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(status, 0);
-        EXPECT_FALSE(settled);
+        EXPECT_EQ(settled, c.fails == Pass::Structure) << "the assignments";
         EXPECT_GT(qzhost::GetAllocStats().refused, before.refused) << "the host's allocator refused nothing";
+        // Within seconds, and near the limit: a pass that the limit does not
+        // stop runs for minutes and takes gigabytes. The bounds are generous;
+        // the process holds beside what the limit counts what the host
+        // keeps of the equations (the program's operator new is the system's).
+        EXPECT_LT(took.count(), 60.0);
+        if (const std::optional<std::uint64_t> bytes = rise.Bytes())
+            EXPECT_LT(*bytes, kLimit + kLimit / 2) << "the process rose by " << (*bytes >> 20) << " MB";
+        else if (rise.Unmeasured())
+            std::cout << "the process's peak is not checked: " << rise.Unmeasured() << '\n';
 
         c.mend(model);
-        ASSERT_NO_THROW(status = RunToRest(model.Passing(), settled));
+        ASSERT_NO_THROW(status = RunPasses(model, c, system, settled));
         EXPECT_GE(status, 0);
         EXPECT_TRUE(settled);
     }
