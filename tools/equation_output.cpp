@@ -1,8 +1,6 @@
 #include "tools/equation_output.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/qz_platform.h"
@@ -22,7 +20,6 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
-#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
