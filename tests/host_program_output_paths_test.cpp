@@ -10,6 +10,7 @@
 // refused before any work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,6 +208,100 @@ TEST_F(EquationFile, ALinkToNothingGetsAFileOnlyFromARunThatWentThrough) {
     EXPECT_EQ(through.exitCode, 0) << through.err;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(IsTheDump(Contents(target)));
+}
+
+// A path that leads to a folder, through links or the system's own names,
+// is refused before any work as the folder itself is: so is a link whose
+// text ends in "/", which names a folder whether one stands there or not.
+// Nothing is made, and what stands where a link leads is kept.
+TEST_F(EquationFile, APathThatLeadsToAFolderIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(file).parent_path().string() + "/";
+    fs::create_symlink("/", folder + "root");
+    fs::create_symlink("///", folder + "slashes");
+    fs::create_symlink("root", folder + "chain");
+    fs::create_symlink("out/", folder + "to-out");
+    fs::create_symlink("kept/", folder + "to-kept");
+    Put(folder + "kept", kOld);
+    const struct {
+        std::string path;
+        const char* reason;
+    } paths[] = {
+        {"/", "Is a directory"},
+        {folder + "root", "Is a directory"},
+        {folder + "slashes", "Is a directory"},
+        {folder + "chain", "Is a directory"},
+        {folder + "root/", "Is a directory"},
+        {"/proc/self/root", "Is a directory"},
+        {"/proc/self/root/", "Is a directory"},
+        {folder + "to-out", "Is a directory"},
+        {folder + "out/", "Is a directory"},
+        {folder + "to-kept", "Not a directory"},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        const ProgramRun run = Program(Through(p.path));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file " + p.path + ": " + p.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "out")));
+        EXPECT_EQ(Contents(folder + "kept"), kOld);
+    }
+}
+
+// A file open in the process that runs the program, named by its
+// descriptor in /proc: the system's link there is followed to the open
+// file, whatever its text says ("/memfd:NAME (deleted)", "/FOLDER/FILE
+// (deleted)"), and that file is written where it is, kept by a refused run;
+// nothing is made at a name made from the text.
+TEST_F(EquationFile, AnOpenFileNamedByItsDescriptorIsWrittenWhereItIs) {
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(file).parent_path().string();
+    const ProgramRun dump = Program({"--quiet", "dist1d", "--equations", "-"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const std::string open = folder + "/open.jsonl";
+    const std::function<int()> opened[] = {
+        [] { return static_cast<int>(memfd_create("qz-equations", 0)); },
+        [&] {
+            const int fd = ::open(open.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+            unlink(open.c_str());
+            return fd;
+        },
+        [&] {
+            const int fd = ::open(open.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+            rename(open.c_str(), (folder + "/renamed.jsonl").c_str());
+            return fd;
+        },
+    };
+    const char* kinds[] = {"a memfd", "a file deleted since", "a file renamed since"};
+    for (std::size_t k = 0; k < std::size(opened); ++k) {
+        SCOPED_TRACE(kinds[k]);
+        const int fd = opened[k]();
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ASSERT_EQ(pwrite(fd, kOld, sizeof kOld - 1, 0), static_cast<ssize_t>(sizeof kOld - 1));
+        const auto held = [fd] {
+            std::string text(1 << 20, '\0');
+            const ssize_t n = pread(fd, text.data(), text.size(), 0);
+            text.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+            return text;
+        };
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        const ProgramRun refused = Program(Refused(path));
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_EQ(held(), kOld);
+        const ProgramRun through = Program(Through(path));
+        EXPECT_EQ(through.exitCode, 0) << through.err;
+        EXPECT_EQ(held(), dump.out);
+        close(fd);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (k == 2 ? std::vector<std::string>{"equations.jsonl", "renamed.jsonl"}
+                                 : std::vector<std::string>{"equations.jsonl"}));
+        fs::remove(folder + "/renamed.jsonl");
+        for (const char* made : {"/memfd:qz-equations (deleted)", "/memfd:qz-equations"})
+            EXPECT_FALSE(fs::exists(fs::symlink_status(made))) << made;
+    }
 }
 
 // A name so long that the name written beside it would be past what the

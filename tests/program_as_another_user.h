@@ -42,7 +42,7 @@ public:
         }
         fs::create_directories(m_folder);
         for (const char* name : {"qzhostprog", "libqzhost.so", "libqzmodels.so", "QZSysLib.so", "libqznewfilemodes.so",
-                                 "libqzexchangeonopen.so"}) {
+                                 "libqzexchangeonopen.so", "libqzfailingclose.so"}) {
             const fs::path from = fs::path(BinDir()) / name;
             if (fs::exists(from)) fs::copy_file(from, m_folder / name, fs::copy_options::overwrite_existing);
             if (fs::exists(m_folder / name)) fs::permissions(m_folder / name, fs::perms(0755));

@@ -188,6 +188,10 @@ PathKind KindOf(const std::string& path, Place& place, std::string& link, int& m
     return kind;
 }
 
+// The name that reaches what the walk holds open at `place` when no folder
+// holds it (reached through the system's own link): that very file.
+std::string HeldNode(const Place& place) { return "/proc/self/fd/" + std::to_string(place.node); }
+
 // Opens what stands at `place` to write it, where it is, as the walk found
 // it: the name is not followed, a FIFO with no reader yet does not hold the
 // run before what was opened is known to be what was checked, and what is
@@ -202,7 +206,7 @@ int OpenChecked(const Place& place, bool& changed) {
         if (place.folder >= 0) return openat(place.folder, place.name.c_str(), flags | O_NOFOLLOW | more);
         // Reached through the system's own link: reopened through the
         // descriptor the walk holds, which is that very file.
-        return ::open(("/proc/self/fd/" + std::to_string(place.node)).c_str(), flags | more);
+        return ::open(HeldNode(place).c_str(), flags | more);
     };
     int fd = open(O_NONBLOCK);
     // A FIFO waits for its reader, as writing to one does.
@@ -231,7 +235,10 @@ int OpenChecked(const Place& place, bool& changed) {
 
 // Whether the file at `place` may be written, by the user that runs the
 // program.
-bool Writable(const Place& place) { return faccessat(place.folder, place.name.c_str(), W_OK, 0) == 0; }
+bool Writable(const Place& place) {
+    if (place.folder < 0) return access(HeldNode(place).c_str(), W_OK) == 0;
+    return faccessat(place.folder, place.name.c_str(), W_OK, 0) == 0;
+}
 
 // A new file named `name` in the folder of `place`, for the file that
 // stands there (`mode` its permission bits), or where nothing stands (`mode`
@@ -425,7 +432,7 @@ std::FILE* EquationOutput::Begin() {
         // A run whose report was lost leaves the file as it was: the dump
         // goes nowhere, and Commit tells of standard output.
         std::string lost;
-        if (!StandardOutputWritten(lost)) {
+        if (!StandardOutputSettled(lost)) {
             std::fclose(m_file);
             m_file = std::fopen(kNullDevice, "w");
         } else if (Empty(FileNumber(m_file)) != 0) {
@@ -458,7 +465,7 @@ bool EquationOutput::Commit(std::string& error) {
     // The report goes with the file: a run whose report was lost replaces
     // nothing, as a refused run does.
     std::string lost;
-    if (!toStandardOutput && !StandardOutputWritten(lost)) {
+    if (!toStandardOutput && !StandardOutputSettled(lost)) {
         error = "cannot write to standard output: " + lost;
         Discard();
         return false;

@@ -82,7 +82,7 @@ PathEnd WalkPath(const std::string& path) {
     Descriptor folder(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return Unreachable(errno);
     // A path that ends in "/" names a folder, whatever it leads to.
-    const bool folderOnly = path.back() == '/';
+    bool folderOnly = path.back() == '/';
     std::vector<std::string> names;  // what is left to follow, last first
     Push(names, path);
     if (names.empty()) names.push_back(".");
@@ -95,7 +95,10 @@ PathEnd WalkPath(const std::string& path) {
         struct stat st {};
         if (node && fstat(node.Get(), &st) != 0) return Unreachable(errno);
         if (!node) {
-            if (errno != ENOENT || !last || folderOnly) return Unreachable(errno);
+            if (errno != ENOENT || !last) return Unreachable(errno);
+            // What names a folder is no file to make, as the system's own
+            // open tells.
+            if (folderOnly) return Unreachable(EISDIR);
             PathEnd end;
             if (fstat(folder.Get(), &end.folderStatus) != 0) return Unreachable(errno);
             end.kind = PathEnd::Kind::Missing;
@@ -118,10 +121,12 @@ PathEnd WalkPath(const std::string& path) {
             if (n < 0) return Unreachable(errno);
             if (n == 0 || static_cast<std::size_t>(n) >= sizeof to) return Unreachable(n ? ENAMETOOLONG : ENOENT);
             const std::string text(to, static_cast<std::size_t>(n));
-            if (text[0] != '/' && InProc(folder.Get())) {
-                // The system's own link (to a pipe, a socket, a folder of a
-                // process) names no path to follow: the system follows it,
-                // to where it leads and no further.
+            if (InProc(folder.Get())) {
+                // The system's own link is followed by the system, to where
+                // it leads and no further, whatever its text says: a pipe
+                // or a socket has a text that is no path, and a memfd or a
+                // file deleted or renamed since it was opened one that names
+                // no file there ("/memfd:NAME (deleted)").
                 Descriptor jumped(OpenPlace(folder.Get(), name.c_str(), 0));
                 if (!jumped || fstat(jumped.Get(), &st) != 0) return Unreachable(errno);
                 if (S_ISDIR(st.st_mode) && !last) {
@@ -142,7 +147,12 @@ PathEnd WalkPath(const std::string& path) {
                 if (!folder) return Unreachable(errno);
                 reached.assign(1, '/');
             }
+            // A text that ends in "/" names a folder, as the path does.
+            if (last && text.back() == '/') folderOnly = true;
             Push(names, text);
+            // A text of slashes alone ("/", "///") leads to the root folder
+            // itself.
+            if (names.empty()) names.push_back(".");
             continue;
         }
         if (last) {

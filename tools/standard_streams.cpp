@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -16,6 +17,7 @@ namespace {
 
 bool g_outputClosed = false;
 int g_outputError = 0;  // the reason of the first failed flush
+int g_settleError = 0;  // what a close or a sync of its file told
 
 #ifdef _WIN32
 // Without a standard handle the C runtime's descriptor stands for nothing.
@@ -66,6 +68,10 @@ bool StandardOutputWritten(std::string& reason) {
         reason = std::strerror(EBADF);
         return false;
     }
+    if (g_settleError) {
+        reason = std::strerror(g_settleError);
+        return false;
+    }
     if (!std::ferror(stdout)) return true;
     // A write made while printing failed, and the stream dropped what it
     // held; the reason is the one a flush met, when one did.
@@ -73,9 +79,31 @@ bool StandardOutputWritten(std::string& reason) {
     return false;
 }
 
+bool StandardOutputSettled(std::string& reason) {
+    if (!StandardOutputWritten(reason)) return false;
+#ifndef _WIN32
+    // A copy of its descriptor closes as the last one would; a copy that
+    // cannot be had tells nothing.
+    const int copy = dup(1);
+    if (copy < 0) return true;
+    struct stat st {};
+    int error = 0;
+    if (fstat(copy, &st) == 0 && S_ISREG(st.st_mode) && fsync(copy) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    if (close(copy) != 0 && !error && errno != EINTR) error = errno;
+    if (error) {
+        g_settleError = error;
+        reason = std::strerror(error);
+        return false;
+    }
+#endif
+    return true;
+}
+
 void ForgetStandardOutputFailure() {
     std::clearerr(stdout);
     g_outputError = 0;
+    g_settleError = 0;
 }
 
 int FinishStandardOutput(int code) {

@@ -25,6 +25,15 @@ void FlushStandardOutput();
 // system's reason, when a write failed or standard output was closed.
 bool StandardOutputWritten(std::string& reason);
 
+// As StandardOutputWritten, and also what only a close or a sync of its
+// file tells (a file system that writes late, over a network or in user
+// space, reports a failed write there): a descriptor of it is closed, and a
+// regular file is synced. Called before an equation file takes the place of
+// another or an in-place one is emptied, so that a run whose output failed
+// leaves it as it was. A failure found here stays: StandardOutputWritten
+// reports it from then on.
+bool StandardOutputSettled(std::string& reason);
+
 // Forgets a failure of the stream: while standard output was lent to
 // standard error (for a dump on standard output), what failed was not it.
 void ForgetStandardOutputFailure();

@@ -1,0 +1,144 @@
+// A file system that writes late (over a network, in user space) reports a
+// failed write only when a descriptor of the file is closed or synced.
+// Standard output is made to tell that before the equation file is touched:
+// before the new file takes the place of the earlier one, and before a file
+// written in place is emptied. So a run whose standard output fails only at
+// its close ends with exit code 2, says so, and leaves the file as it was,
+// whether it is replaced or written in place, with the check's lines or
+// without; the same run with a sound standard output writes the file.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/equation_file_fixture.h"
+#include "tests/host_program_support.h"
+#include "tests/program_as_another_user.h"
+
+namespace {
+
+using qztest::Beside;
+using qztest::Contents;
+using qztest::Program;
+using qztest::ProgramRun;
+using qztest::Put;
+using qztest::Shown;
+
+const char kEarlier[] = "earlier\n";
+
+// Runs the program with `args` by a shell script that starts it as
+// `"$0" "$@"`, given what goes before `exec` and the preloaded library's
+// folder as the script names it.
+using Runner = std::function<ProgramRun(const std::vector<std::string>& args, const std::string& script)>;
+
+// Where the equation file stands, and who runs the program.
+struct Target {
+    std::string name;
+    std::string file;
+    Runner run;
+    std::string libraries;  // the preloaded library's folder, as the script names it
+};
+
+void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::string& out) {
+    for (const bool check : {false, true}) {
+        std::vector<std::string> args = {"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25"};
+        if (check) args.insert(args.end(), {"--check", "1"});
+        SCOPED_TRACE(target.name + ": " + Shown(args));
+        args.insert(args.end(), {"--equations", "-"});
+        const ProgramRun dump = Program(args);
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+        args.back() = target.file;
+
+        Put(target.file, kEarlier);
+        const ProgramRun failed = target.run(args, "QZ_FAIL_CLOSE_OF='" + out + "' LD_PRELOAD=\"" + target.libraries +
+                                                       "/libqzfailingclose.so\" exec \"$0\" \"$@\" >'" + out + "'");
+        EXPECT_EQ(failed.exitCode, 2);
+        EXPECT_EQ(failed.err, "qzhostprog dist1d: cannot write to standard output: Input/output error\n");
+        EXPECT_EQ(Contents(target.file), kEarlier);
+        EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
+
+        const ProgramRun through = target.run(args, "exec \"$0\" \"$@\" >'" + out + "'");
+        EXPECT_EQ(through.exitCode, 0) << through.err;
+        EXPECT_EQ(Contents(target.file), dump.out);
+        EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
+    }
+}
+
+ProgramRun InShell(const std::vector<std::string>& args, const std::string& script) {
+    return qztest::ProgramInShell(script, args);
+}
+
+class StandardOutputFailingAtClose : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(m_folder + "out");
+        chmod((m_folder + "out").c_str(), 0777);
+    }
+    void TearDown() override {
+        chmod(m_folder.c_str(), 0755);
+        std::filesystem::remove_all(m_folder);
+    }
+    const std::string m_folder = qztest::OwnFolder();
+    const std::string m_out = m_folder + "out/standard-output";
+};
+
+// A file a new file takes the place of.
+TEST_F(StandardOutputFailingAtClose, TheFileReplacedIsKept) {
+    ExpectKeptWhenStandardOutputFailsAtClose(
+        {"replaced", m_folder + "equations.jsonl",
+         InShell,
+         "${0%/*}"},
+        m_out);
+}
+
+// Files written in place: in a folder the user may not write into (as
+// another user when the test runs as root, whom no folder refuses), and a
+// file bound onto its name.
+TEST_F(StandardOutputFailingAtClose, AFileInAFolderNotWritableIsKept) {
+    const std::string file = m_folder + "equations.jsonl";
+    Put(file, kEarlier);
+    chmod(file.c_str(), 0666);
+    chmod(m_folder.c_str(), 0555);
+    if (geteuid() != 0) {
+        ExpectKeptWhenStandardOutputFailsAtClose(
+            {"in a folder not writable", file,
+             InShell,
+             "${0%/*}"},
+            m_out);
+        return;
+    }
+    const qztest::ProgramAsAnotherUser other;
+    if (!other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
+    // "$1" is LD_LIBRARY_PATH=FOLDER, the folder of the program's copy.
+    ExpectKeptWhenStandardOutputFailsAtClose(
+        {"in a folder not writable", file,
+         [&other](const std::vector<std::string>& args, const std::string& script) { return other.Run(args, script); },
+         "${1#LD_LIBRARY_PATH=}"},
+        m_out);
+}
+
+TEST_F(StandardOutputFailingAtClose, AFileBoundOntoItsNameIsKept) {
+    const std::string bound = m_folder + "bound.jsonl", source = m_folder + "source.jsonl";
+    Put(bound, "");
+    Put(source, kEarlier);
+    if (mount(source.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind a file onto another here: " << std::strerror(errno);
+    ExpectKeptWhenStandardOutputFailsAtClose(
+        {"bound onto its name", bound,
+         InShell,
+         "${0%/*}"},
+        m_out);
+    EXPECT_EQ(umount2(bound.c_str(), 0), 0) << std::strerror(errno);
+}
+
+}  // namespace
+#endif
