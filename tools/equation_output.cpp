@@ -5,6 +5,7 @@
 
 #include "host/qz_platform.h"
 #include "tools/interrupt_cleanup.h"
+#include "tools/random_part.h"
 #include "tools/standard_streams.h"
 
 #ifdef _WIN32
@@ -282,17 +283,25 @@ std::FILE* StreamOf(int fd) {
 std::FILE* OpenWhereItIs(const Place& place, bool& changed) { return StreamOf(OpenChecked(place, changed)); }
 #endif
 
-// The name beside `target` that the dump is written under:
-// FILE.partial-PID, FILE.partial-PID-1, ...; a long file name is cut so
-// that the name stays within what a file system takes.
-std::string PartialName(const std::string& target, int attempt) {
-    std::string suffix = ".partial-" + std::to_string(ProcessId());
-    if (attempt) suffix.append(1, '-').append(std::to_string(attempt));
+// A name beside `target` that the dump may be written under, in `name`:
+// FILE.partial-PID-RANDOM, RANDOM 16 hexadecimal digits that nobody can
+// foresee, so that no other user can take the name before the run makes it
+// (the process ID alone would tell the names of the runs to come). A long
+// file name is cut so that the name stays within what a file system takes.
+// False, with errno, when the system gave no random part.
+bool PartialName(const std::string& target, std::string& name) {
+    std::string random;
+    if (!RandomPart(random)) return false;
+    const std::string suffix = ".partial-" + std::to_string(ProcessId()) + "-" + random;
     std::size_t end = target.size();
     const std::size_t nameStart = qzhost::FolderOf(target).size();
     if (end - nameStart + suffix.size() > kNameMax) end = nameStart + (kNameMax - suffix.size());
-    return target.substr(0, end) + suffix;
+    name = target.substr(0, end) + suffix;
+    return true;
 }
+
+// How many names are tried, each found taken, before the run gives up.
+constexpr int kNameAttempts = 100;
 
 // A file that may be written, with no name of its own to be had beside it:
 // a folder the user may not write into, a path at the system's length limit.
@@ -386,16 +395,21 @@ bool EquationOutput::OpenStandardOutput(std::string& error) {
 }
 
 // A name of its own beside the file, in the same folder, so that putting it
-// in place is a rename. An interrupt removes it.
+// in place is a rename. A name found taken is another's: it is neither
+// followed nor removed, and another name is tried. An interrupt removes the
+// run's own name, and only that.
 bool EquationOutput::OpenBeside(int mode, std::string& error) {
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_partial = PartialName(m_place.name, attempt);
-        RemoveOnInterrupt(m_place.folder, m_partial);
+    int fd = -1, created = EEXIST;
+    for (int attempt = 0; attempt < kNameAttempts && created == EEXIST; ++attempt) {
+        if (!PartialName(m_place.name, m_partial)) {
+            created = errno;
+            break;
+        }
+        const InterruptsHeld held;
         fd = CreateNew(m_place, m_partial, mode);
-        if (fd < 0 && errno != EEXIST) break;
+        created = fd < 0 ? errno : 0;
+        if (fd >= 0) RemoveOnInterrupt(m_place.folder, m_partial);
     }
-    const int created = errno;
     if (fd >= 0 && (m_file = StreamOf(fd))) return true;
     error = CannotWrite(m_path, fd < 0 ? created : errno);
     if (fd >= 0) Remove(m_place, m_partial);
