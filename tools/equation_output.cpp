@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/file_attributes.h"
 #include "tools/path_walk.h"
 #include "tools/replacement_access.h"
 #endif
@@ -36,17 +37,22 @@ namespace {
 
 using Place = EquationPlace;
 
-// What stands at a path: nothing, a folder, a regular file (which a new
-// file may replace, or one that no rename may replace, written in place),
+// What stands at a path: nothing, nothing in an append-only folder (where
+// a new file could be neither renamed nor removed: refused), a folder, a
+// regular file (which a new file may replace, or one that no rename may
+// replace, written in place), an append-only or immutable file (refused),
 // what standard output is, the file that standard error is, another user's
 // file, link, FIFO or socket in a shared folder (refused), anything else (a
 // device, a pipe), which is written where it is, or a path the system
 // cannot follow.
 enum class PathKind {
     Missing,
+    MissingInAppendOnlyFolder,
     Folder,
     File,
     FileInPlace,
+    AppendOnlyFile,
+    ImmutableFile,
     StandardOutput,
     StandardError,
     AnotherUsersFile,
@@ -127,14 +133,21 @@ bool IsMountPoint(int node, int folder, const struct stat& st, const struct stat
 
 // How the regular file `end` found is written: replaced by a new file taking
 // its name, or written in place where the rename would be refused only after
-// the whole run (a mount point, or a file in a folder with the sticky bit
-// where neither the file nor the folder is the user's); refused when it is
-// another user's file in a shared folder.
+// the whole run (a mount point, a file in an append-only or immutable
+// folder, or a file in a folder with the sticky bit where neither the file
+// nor the folder is the user's); refused when it is another user's file in
+// a shared folder, or a file that may be neither replaced nor emptied (an
+// append-only or immutable one).
 PathKind KindOfFile(const PathEnd& end) {
     const struct stat& st = end.status;
     const struct stat& in = end.folderStatus;
+    if (end.folder && IsShared(in) && IsAnotherUsers(st, in)) return PathKind::AnotherUsersFile;
+    const FileAttributes file = AttributesOf(end.node.Get());
+    if (file.immutable) return PathKind::ImmutableFile;
+    if (file.appendOnly) return PathKind::AppendOnlyFile;
     if (!end.folder) return PathKind::FileInPlace;  // no folder holds it to make a file beside
-    if (IsShared(in) && IsAnotherUsers(st, in)) return PathKind::AnotherUsersFile;
+    const FileAttributes folder = AttributesOf(end.folder.Get());
+    if (folder.appendOnly || folder.immutable) return PathKind::FileInPlace;
     const uid_t user = geteuid();
     if ((in.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && in.st_uid != user) return PathKind::FileInPlace;
     return IsMountPoint(end.node.Get(), end.folder.Get(), st, in) ? PathKind::FileInPlace : PathKind::File;
@@ -156,7 +169,7 @@ PathKind KindOf(const std::string& path, Place& place, std::string& link, int& m
         case PathEnd::Kind::Missing:
             place.folder = end.folder.Release();
             place.name = end.name;
-            return PathKind::Missing;
+            return AttributesOf(place.folder).appendOnly ? PathKind::MissingInAppendOnlyFolder : PathKind::Missing;
         case PathEnd::Kind::Found: break;
     }
     const struct stat& st = end.status;
@@ -348,6 +361,16 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
             error = CannotWrite(path, "it is standard error, where the run's messages go");
             return false;
         case PathKind::AnotherUsersFile: error = CannotWrite(path, another + "file" + kInASharedFolder); return false;
+        case PathKind::AppendOnlyFile:
+            error = CannotWrite(path, "it is append-only: no new file may take its place, and it may not be emptied");
+            return false;
+        case PathKind::ImmutableFile:
+            error = CannotWrite(path, "it is immutable: it may be neither written nor replaced");
+            return false;
+        case PathKind::MissingInAppendOnlyFolder:
+            error = CannotWrite(path, "its folder is append-only: a file made there could be neither renamed nor "
+                                      "removed");
+            return false;
         case PathKind::AnotherUsersFifo: error = CannotWrite(path, another + "FIFO" + kInASharedFolder); return false;
         case PathKind::AnotherUsersSocket:
             error = CannotWrite(path, another + "socket" + kInASharedFolder);
