@@ -306,19 +306,39 @@ TEST_F(SharedFolder, RootKeepsToItsRules) {
         });
 }
 
-// An interrupt that comes while the run makes its file, just as another
-// user takes the name it tried: the run ends by that signal and removes its
-// own file only, never the other user's link at the name it tried.
+// An interrupt that comes just as another user takes the name of the run's
+// file: as the run makes it (the name it tried is taken), as it puts it in
+// place, or as a refused run removes it (the name it freed is taken). The
+// run ends by that signal, its file removed, or put in place if it already
+// was, and the other user's links stay as they were.
 TEST_F(SharedFolder, AnInterruptRemovesOnlyTheRunsOwnFile) {
-    Prepare({{"shared/out", kRoot}});
-    const std::vector<std::string> before = Entries();
     const std::string path = m_base + "shared/out";
-    const ProgramRun r = qztest::ProgramInShell(
-        Taking(kNobody) + "QZ_TAKE_SIGNAL=" + std::to_string(SIGTERM) + " \"$0\" \"$@\"; echo \"exit $?\" >&2",
-        {"--quiet", "dist1d", "--equations", path});
-    EXPECT_NE(r.err.find("exit " + std::to_string(128 + SIGTERM) + "\n"), std::string::npos) << r.err;
-    EXPECT_EQ(Contents(path), "earlier\n");
-    ExpectTakenAsTheyWere(before, path, kNobody);
+    const struct {
+        const char* what;
+        const char* when;  // the variable that says when the names are taken
+        std::vector<std::string> args;
+        bool replaced;
+    } runs[] = {
+        {"as the run makes its file", "", {"--quiet", "dist1d", "--equations", path}, false},
+        {"as the run puts its file in place", "QZ_TAKE_FREED=1 ", {"--quiet", "dist1d", "--equations", path}, true},
+        {"as a refused run removes its file",
+         "QZ_TAKE_FREED=1 ",
+         {"--quiet", "dist2d", "--x-spacing", "1.25e-4", "--y-spacing", "1.25e-4", "--x-hod", "2", "--y-hod", "2",
+          "--integrals", "idx,idy,idxdy", "--equations", path},
+         false},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        Prepare({{"shared/out", kRoot}});
+        const std::vector<std::string> before = Entries();
+        const ProgramRun run = qztest::ProgramInShell(Taking(kNobody) + r.when + "QZ_TAKE_SIGNAL=" +
+                                                          std::to_string(SIGTERM) + " \"$0\" \"$@\"; echo \"exit $?\" >&2",
+                                                      r.args);
+        EXPECT_NE(run.err.find("exit " + std::to_string(128 + SIGTERM) + "\n"), std::string::npos) << run.err;
+        const std::string now = Contents(path);
+        EXPECT_TRUE(r.replaced ? now.rfind("{\"kind\":\"system\",", 0) == 0 : now == "earlier\n") << now;
+        ExpectTakenAsTheyWere(before, path, kNobody);
+    }
 }
 
 TEST_F(SharedFolder, AnotherUserKeepsToItsRules) {

@@ -316,6 +316,21 @@ bool PartialName(const std::string& target, std::string& name) {
 // How many names are tried, each found taken, before the run gives up.
 constexpr int kNameAttempts = 100;
 
+// The run's own file `name` beside `place` removed, or put in its place, and
+// forgotten by the interrupt handler as one step: once freed, the name may be
+// made again by another, and an interrupt must not remove that.
+void RemoveOwn(const Place& place, const std::string& name) {
+    const InterruptsHeld held;
+    Remove(place, name);
+    KeepOnInterrupt();
+}
+bool PutInPlace(const Place& place, const std::string& name) {
+    const InterruptsHeld held;
+    if (!Replace(place, name)) return false;
+    KeepOnInterrupt();
+    return true;
+}
+
 // A file that may be written, with no name of its own to be had beside it:
 // a folder the user may not write into, a path at the system's length limit.
 bool InPlaceWillDo(int error) {
@@ -435,7 +450,7 @@ bool EquationOutput::OpenBeside(int mode, std::string& error) {
     }
     if (fd >= 0 && (m_file = StreamOf(fd))) return true;
     error = CannotWrite(m_path, fd < 0 ? created : errno);
-    if (fd >= 0) Remove(m_place, m_partial);
+    if (fd >= 0) RemoveOwn(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
     errno = created;
@@ -504,12 +519,11 @@ bool EquationOutput::Commit(std::string& error) {
         Release(m_place);
         return true;
     }
-    if (!Replace(m_place, m_partial)) {
+    if (!PutInPlace(m_place, m_partial)) {
         error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
         Discard();
         return false;
     }
-    KeepOnInterrupt();
     m_partial.clear();
     Release(m_place);
     return true;
@@ -518,7 +532,7 @@ bool EquationOutput::Commit(std::string& error) {
 void EquationOutput::Discard() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
-    if (!m_partial.empty()) Remove(m_place, m_partial);
+    if (!m_partial.empty()) RemoveOwn(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
     Release(m_place);

@@ -23,10 +23,11 @@ void RemoveOnInterrupt(int folder, const std::string& name);
 void KeepOnInterrupt();
 
 // While one lives, the signals above wait (they are blocked), so that making
-// a file and RemoveOnInterrupt of its name are one step: an interrupt
-// between the two neither leaves the file behind nor removes a name that
-// another made (one the run tried and found taken). They come when it ends.
-// Windows: nothing.
+// a file and RemoveOnInterrupt of its name are one step, and so are freeing
+// the name (a rename, a removal) and KeepOnInterrupt: an interrupt in
+// between neither leaves the file behind nor removes a name that another
+// made (one the run found taken, or made again once freed). They come when
+// it ends. Windows: nothing.
 class InterruptsHeld {
 public:
     InterruptsHeld();

@@ -1,12 +1,13 @@
 // Preloaded into the host program by the tests (LD_PRELOAD): plays another
-// user of a shared folder who saw the name of the file a run is about to
-// make beside its path, and took it. At the program's first open that
-// creates a name holding ".partial-" (O_CREAT, by open or openat), links to
-// QZ_TAKE_TO are made at that name and at the names the run would try
-// after it, NAME-1 to NAME-99, and given to the user QZ_TAKE_BY, before the
-// open. With QZ_TAKE_SIGNAL set (a signal number), that signal is sent to
-// the program right after, as an interrupt that comes while the run makes
-// its file. Once per run, in the host program only.
+// user of a shared folder who saw the name of the file a run makes beside
+// its path, and took it. At the program's first open that creates a name
+// holding ".partial-" (O_CREAT, by open or openat), links to QZ_TAKE_TO are
+// made at that name and at the names the run would try after it, NAME-1 to
+// NAME-99, and given to the user QZ_TAKE_BY, before the open. With
+// QZ_TAKE_FREED set, they are made instead as soon as the program has freed
+// such a name (renamed it into place, or removed it). With QZ_TAKE_SIGNAL set
+// (a signal number), that signal is sent to the program right after, as an
+// interrupt that comes just then. Once per run, in the host program only.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,11 +22,14 @@ namespace {
 
 bool InTheProgram() { return std::strcmp(program_invocation_short_name, "qzhostprog") == 0; }
 
-void TakeOnce(int folder, const char* name, int flags) {
+// Takes the name `name` in `folder` and the 99 after it, the first time the
+// program makes (`freed` false) or frees (`freed` true) such a name.
+void TakeOnce(int folder, const char* name, bool freed) {
     static bool done = false;
     const char* to = std::getenv("QZ_TAKE_TO");
     const char* by = std::getenv("QZ_TAKE_BY");
-    if (done || !(flags & O_CREAT) || !name || !to || !by || !InTheProgram() || !std::strstr(name, ".partial-"))
+    if (done || freed != (std::getenv("QZ_TAKE_FREED") != nullptr) || !name || !to || !by || !InTheProgram() ||
+        !std::strstr(name, ".partial-"))
         return;
     done = true;
     const int error = errno;
@@ -42,6 +46,25 @@ void TakeOnce(int folder, const char* name, int flags) {
 }  // namespace
 
 int qzpreload::Opening(int folder, const char* name, int flags, const std::function<int()>& open) {
-    TakeOnce(folder, name, flags);
+    if (flags & O_CREAT) TakeOnce(folder, name, false);
     return open();
 }
+
+extern "C" {
+
+int renameat(int folder, const char* name, int to, const char* newName) {
+    static const auto real = qzpreload::Real<int (*)(int, const char*, int, const char*)>("renameat");
+    const int result = real(folder, name, to, newName);
+    if (result == 0) TakeOnce(folder, name, true);
+    return result;
+}
+
+int unlinkat(int folder, const char* name, int flags) {
+    static const auto real = qzpreload::Real<int (*)(int, const char*, int)>("unlinkat");
+    const int result = real(folder, name, flags);
+    if (result == 0) TakeOnce(folder, name, true);
+    return result;
+}
+
+}  // extern "C"
+
