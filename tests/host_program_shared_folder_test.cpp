@@ -8,11 +8,16 @@
 // with no reader it would hold the run, with one it would hand that user the
 // dump. Such a path is refused before any work, for root too, and nothing is
 // made or changed. The user's own files, links and FIFOs, and the folder
-// owner's, are written and followed as anywhere else.
+// owner's, are written and followed as anywhere else. Nor can another user
+// stop the run by taking the name of the file it makes beside its path:
+// links at the names that would follow from the run's process ID, or at the
+// very name the run is about to make, are passed over, never followed or
+// removed, and the file is replaced all the same.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -46,12 +51,21 @@ struct Planted {
     Entry entry = Entry::File;  // a link where `to` is given
 };
 
+// Names of the file the run makes beside its path, taken by the table's
+// other user with links to nothing (victim/made) before the run makes it:
+// none; PATH.partial-PID and PATH.partial-PID-1 to -99 for the run's
+// process ID, made by the shell that then becomes the program; or the name
+// the run is about to make and the 99 after it in that form, made as it
+// makes it (the preloaded libqztakenewnames.so, as one who saw the name).
+enum class Taken { None, NamesForItsProcessId, NameItMakes };
+
 struct Case {
     const char* what;
     std::vector<Planted> planted;
     const char* path;            // given to --equations
     const char* lands = nullptr;  // where the dump goes; null: refused
     const char* says = "";        // the refusal's reason
+    Taken taken = Taken::None;
 };
 
 constexpr uid_t kRoot = 0, kNobody = 65534, kThird = 1001;
@@ -75,23 +89,17 @@ protected:
         fs::remove_all(m_base);
     }
 
-    // Each case on a fresh folder, run by `run`.
+    // Each case on a fresh folder, run by `run` (given the arguments and
+    // the shell script that starts the program); `other` is the table's
+    // other user, who takes the names.
     template <typename Run>
-    void Expect(const std::vector<Case>& cases, const Run& run) {
+    void Expect(const std::vector<Case>& cases, uid_t other, const Run& run) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            fs::remove_all(m_base);
-            fs::create_directories(m_base);
-            chmod(m_base.c_str(), 0755);  // whatever the file-creation mask: the other user goes through it
-            for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"group", 01775}, {"victim", 0777}}) {
-                fs::create_directories(m_base + name);
-                chmod((m_base + name).c_str(), static_cast<mode_t>(mode));
-            }
-            Plant({"victim/data", kRoot});
-            for (const Planted& p : c.planted) Plant(p);
-            const std::string before = Listing();
+            Prepare(c.planted);
+            const std::vector<std::string> before = Entries();
             const std::string path = m_base + c.path;
-            const ProgramRun r = run({"--quiet", "dist1d", "--equations", path});
+            const ProgramRun r = run({"--quiet", "dist1d", "--equations", path}, Script(c.taken, path, other));
             const std::string read = Read();
             const bool toAReader = c.lands && m_readers.count(c.lands);
             CloseReaders();
@@ -99,6 +107,7 @@ protected:
                 EXPECT_EQ(r.exitCode, 0) << r.err;
                 const std::string landed = toAReader ? read : Contents(m_base + c.lands);
                 EXPECT_EQ(landed.rfind("{\"kind\":\"system\",", 0), 0u);
+                if (c.taken != Taken::None) ExpectTakenAsTheyWere(before, path, other);
                 continue;
             }
             EXPECT_EQ(read, "");
@@ -106,9 +115,79 @@ protected:
             EXPECT_EQ(r.err.rfind("qzhostprog dist1d: cannot write the equation file " + path + ": ", 0), 0u) << r.err;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(Listing(), before);
+            EXPECT_EQ(Entries(), before);
         }
     }
+
+    // A fresh folder, `planted` put in it.
+    void Prepare(const std::vector<Planted>& planted) {
+        fs::remove_all(m_base);
+        fs::create_directories(m_base);
+        chmod(m_base.c_str(), 0755);  // whatever the file-creation mask: the other user goes through it
+        for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"group", 01775}, {"victim", 0777}}) {
+            fs::create_directories(m_base + name);
+            chmod((m_base + name).c_str(), static_cast<mode_t>(mode));
+        }
+        Plant({"victim/data", kRoot});
+        for (const Planted& p : planted) Plant(p);
+    }
+
+    // The script that starts the program, having the names taken by `other`.
+    std::string Script(Taken taken, const std::string& path, uid_t other) const {
+        const std::string user = std::to_string(other);
+        if (taken == Taken::NamesForItsProcessId)
+            return "for n in '' $(seq -f -%g 99); do p=\"" + path + ".partial-$$$n\"; ln -s '" + m_base +
+                   "victim/made' \"$p\" && chown -h " + user + ":" + user + " \"$p\" || exit 99; done; "
+                   "exec \"$0\" \"$@\"";
+        if (taken == Taken::NameItMakes) return Taking(other) + kWithin20Seconds;
+        return kWithin20Seconds;
+    }
+
+    // The variables that have the preloaded library take the name the run
+    // makes, for `other`.
+    std::string Taking(uid_t other) const {
+        return "QZ_TAKE_TO='" + m_base + "victim/made' QZ_TAKE_BY=" + std::to_string(other) +
+               " LD_PRELOAD=\"${0%/*}/libqztakenewnames.so\" "
+               "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+    }
+
+    // The run left the other user's 100 links as they were, followed none of
+    // them, and left nothing else but the replaced file.
+    void ExpectTakenAsTheyWere(const std::vector<std::string>& before, const std::string& path, uid_t other) const {
+        std::vector<std::string> taken, rest, earlier;
+        for (const std::string& entry : Entries()) {
+            if (entry.rfind(path + ".partial-", 0) == 0) taken.push_back(entry);
+            else if (entry.rfind(path + " ", 0) != 0) rest.push_back(entry);
+        }
+        for (const std::string& entry : before)
+            if (entry.rfind(path + " ", 0) != 0) earlier.push_back(entry);
+        EXPECT_EQ(taken.size(), 100u);
+        for (const std::string& entry : taken)
+            EXPECT_NE(entry.find(" " + std::to_string(other) + " " + std::to_string(S_IFLNK | 0777) + " -> " + m_base +
+                                "victim/made"),
+                      std::string::npos)
+                << entry;
+        EXPECT_EQ(rest, earlier);
+    }
+
+    // Every name under the folder: its owner, its mode and what it holds or
+    // leads to, one entry each, in order.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base)) {
+            struct stat st {};
+            lstat(entry.path().c_str(), &st);
+            std::string line = entry.path().string() + " " + std::to_string(st.st_uid) + " " +
+                               std::to_string(st.st_mode);
+            if (S_ISLNK(st.st_mode)) line += " -> " + fs::read_symlink(entry.path()).string();
+            if (S_ISREG(st.st_mode)) line += " " + Contents(entry.path().string());
+            names.push_back(line);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const std::string m_base = qztest::OwnFolder();
 
 private:
     void Plant(const Planted& p) {
@@ -151,26 +230,6 @@ private:
         m_open.clear();
     }
 
-    // Every name under the folder: its owner, its mode and what it holds or
-    // leads to.
-    std::string Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(m_base)) {
-            struct stat st {};
-            lstat(entry.path().c_str(), &st);
-            std::string line = entry.path().string() + " " + std::to_string(st.st_uid) + " " +
-                               std::to_string(st.st_mode);
-            if (S_ISLNK(st.st_mode)) line += " -> " + fs::read_symlink(entry.path()).string();
-            if (S_ISREG(st.st_mode)) line += " " + Contents(entry.path().string());
-            names.push_back(line);
-        }
-        std::sort(names.begin(), names.end());
-        std::string text;
-        for (const std::string& n : names) text += n + "\n";
-        return text;
-    }
-
-    const std::string m_base = qztest::OwnFolder();
     std::map<std::string, int> m_readers;  // a FIFO's name: its reader
     std::vector<int> m_open;               // the sockets
 };
@@ -221,9 +280,65 @@ TEST_F(SharedFolder, RootKeepsToItsRules) {
              {{"shared/out", kRoot, nullptr, Entry::FifoWithReader}},
              "shared/out",
              "shared/out"},
+            {"another user's links at the names for the run's process ID",
+             {{"shared/out", kRoot}},
+             "shared/out",
+             "shared/out",
+             "",
+             Taken::NamesForItsProcessId},
+            {"another user's links at the names for the run's process ID, no file yet",
+             {},
+             "shared/out",
+             "shared/out",
+             "",
+             Taken::NamesForItsProcessId},
+            {"another user's links at the name the run makes, as it makes it",
+             {{"shared/out", kRoot}},
+             "shared/out",
+             "shared/out",
+             "",
+             Taken::NameItMakes},
         },
+        kNobody,
         // A FIFO that nobody reads would hold a run that opened it.
-        [](const std::vector<std::string>& args) { return qztest::ProgramInShell(kWithin20Seconds, args); });
+        [](const std::vector<std::string>& args, const std::string& script) {
+            return qztest::ProgramInShell(script, args);
+        });
+}
+
+// An interrupt that comes just as another user takes the name of the run's
+// file: as the run makes it (the name it tried is taken), as it puts it in
+// place, or as a refused run removes it (the name it freed is taken). The
+// run ends by that signal, its file removed, or put in place if it already
+// was, and the other user's links stay as they were.
+TEST_F(SharedFolder, AnInterruptRemovesOnlyTheRunsOwnFile) {
+    const std::string path = m_base + "shared/out";
+    const struct {
+        const char* what;
+        const char* when;  // the variable that says when the names are taken
+        std::vector<std::string> args;
+        bool replaced;
+    } runs[] = {
+        {"as the run makes its file", "", {"--quiet", "dist1d", "--equations", path}, false},
+        {"as the run puts its file in place", "QZ_TAKE_FREED=1 ", {"--quiet", "dist1d", "--equations", path}, true},
+        {"as a refused run removes its file",
+         "QZ_TAKE_FREED=1 ",
+         {"--quiet", "dist2d", "--x-spacing", "1.25e-4", "--y-spacing", "1.25e-4", "--x-hod", "2", "--y-hod", "2",
+          "--integrals", "idx,idy,idxdy", "--equations", path},
+         false},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        Prepare({{"shared/out", kRoot}});
+        const std::vector<std::string> before = Entries();
+        const ProgramRun run = qztest::ProgramInShell(Taking(kNobody) + r.when + "QZ_TAKE_SIGNAL=" +
+                                                          std::to_string(SIGTERM) + " \"$0\" \"$@\"; echo \"exit $?\" >&2",
+                                                      r.args);
+        EXPECT_NE(run.err.find("exit " + std::to_string(128 + SIGTERM) + "\n"), std::string::npos) << run.err;
+        const std::string now = Contents(path);
+        EXPECT_TRUE(r.replaced ? now.rfind("{\"kind\":\"system\",", 0) == 0 : now == "earlier\n") << now;
+        ExpectTakenAsTheyWere(before, path, kNobody);
+    }
 }
 
 TEST_F(SharedFolder, AnotherUserKeepsToItsRules) {
@@ -246,8 +361,15 @@ TEST_F(SharedFolder, AnotherUserKeepsToItsRules) {
              {{"shared/out", kRoot, nullptr, Entry::FifoWithReader}},
              "shared/out",
              "shared/out"},
+            {"a third user's links at the names for the run's process ID",
+             {{"shared/out", kNobody}},
+             "shared/out",
+             "shared/out",
+             "",
+             Taken::NamesForItsProcessId},
         },
-        [&other](const std::vector<std::string>& args) { return other.Run(args, kWithin20Seconds); });
+        kThird,
+        [&other](const std::vector<std::string>& args, const std::string& script) { return other.Run(args, script); });
 }
 
 }  // namespace

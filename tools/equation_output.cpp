@@ -5,6 +5,7 @@
 
 #include "host/qz_platform.h"
 #include "tools/interrupt_cleanup.h"
+#include "tools/random_part.h"
 #include "tools/standard_streams.h"
 
 #ifdef _WIN32
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/file_attributes.h"
 #include "tools/path_walk.h"
 #include "tools/replacement_access.h"
 #endif
@@ -35,17 +37,22 @@ namespace {
 
 using Place = EquationPlace;
 
-// What stands at a path: nothing, a folder, a regular file (which a new
-// file may replace, or one that no rename may replace, written in place),
+// What stands at a path: nothing, nothing in an append-only folder (where
+// a new file could be neither renamed nor removed: refused), a folder, a
+// regular file (which a new file may replace, or one that no rename may
+// replace, written in place), an append-only or immutable file (refused),
 // what standard output is, the file that standard error is, another user's
 // file, link, FIFO or socket in a shared folder (refused), anything else (a
 // device, a pipe), which is written where it is, or a path the system
 // cannot follow.
 enum class PathKind {
     Missing,
+    MissingInAppendOnlyFolder,
     Folder,
     File,
     FileInPlace,
+    AppendOnlyFile,
+    ImmutableFile,
     StandardOutput,
     StandardError,
     AnotherUsersFile,
@@ -126,14 +133,21 @@ bool IsMountPoint(int node, int folder, const struct stat& st, const struct stat
 
 // How the regular file `end` found is written: replaced by a new file taking
 // its name, or written in place where the rename would be refused only after
-// the whole run (a mount point, or a file in a folder with the sticky bit
-// where neither the file nor the folder is the user's); refused when it is
-// another user's file in a shared folder.
+// the whole run (a mount point, a file in an append-only or immutable
+// folder, or a file in a folder with the sticky bit where neither the file
+// nor the folder is the user's); refused when it is another user's file in
+// a shared folder, or a file that may be neither replaced nor emptied (an
+// append-only or immutable one).
 PathKind KindOfFile(const PathEnd& end) {
     const struct stat& st = end.status;
     const struct stat& in = end.folderStatus;
+    if (end.folder && IsShared(in) && IsAnotherUsers(st, in)) return PathKind::AnotherUsersFile;
+    const FileAttributes file = AttributesOf(end.node.Get());
+    if (file.immutable) return PathKind::ImmutableFile;
+    if (file.appendOnly) return PathKind::AppendOnlyFile;
     if (!end.folder) return PathKind::FileInPlace;  // no folder holds it to make a file beside
-    if (IsShared(in) && IsAnotherUsers(st, in)) return PathKind::AnotherUsersFile;
+    const FileAttributes folder = AttributesOf(end.folder.Get());
+    if (folder.appendOnly || folder.immutable) return PathKind::FileInPlace;
     const uid_t user = geteuid();
     if ((in.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && in.st_uid != user) return PathKind::FileInPlace;
     return IsMountPoint(end.node.Get(), end.folder.Get(), st, in) ? PathKind::FileInPlace : PathKind::File;
@@ -155,7 +169,7 @@ PathKind KindOf(const std::string& path, Place& place, std::string& link, int& m
         case PathEnd::Kind::Missing:
             place.folder = end.folder.Release();
             place.name = end.name;
-            return PathKind::Missing;
+            return AttributesOf(place.folder).appendOnly ? PathKind::MissingInAppendOnlyFolder : PathKind::Missing;
         case PathEnd::Kind::Found: break;
     }
     const struct stat& st = end.status;
@@ -289,16 +303,39 @@ std::FILE* StreamOf(int fd) {
 std::FILE* OpenWhereItIs(const Place& place, bool& changed) { return StreamOf(OpenChecked(place, changed)); }
 #endif
 
-// The name beside `target` that the dump is written under:
-// FILE.partial-PID, FILE.partial-PID-1, ...; a long file name is cut so
-// that the name stays within what a file system takes.
-std::string PartialName(const std::string& target, int attempt) {
-    std::string suffix = ".partial-" + std::to_string(ProcessId());
-    if (attempt) suffix.append(1, '-').append(std::to_string(attempt));
+// A name beside `target` that the dump may be written under, in `name`:
+// FILE.partial-PID-RANDOM, RANDOM 16 hexadecimal digits that nobody can
+// foresee, so that no other user can take the name before the run makes it
+// (the process ID alone would tell the names of the runs to come). A long
+// file name is cut so that the name stays within what a file system takes.
+// False, with errno, when the system gave no random part.
+bool PartialName(const std::string& target, std::string& name) {
+    std::string random;
+    if (!RandomPart(random)) return false;
+    const std::string suffix = ".partial-" + std::to_string(ProcessId()) + "-" + random;
     std::size_t end = target.size();
     const std::size_t nameStart = qzhost::FolderOf(target).size();
     if (end - nameStart + suffix.size() > kNameMax) end = nameStart + (kNameMax - suffix.size());
-    return target.substr(0, end) + suffix;
+    name = target.substr(0, end) + suffix;
+    return true;
+}
+
+// How many names are tried, each found taken, before the run gives up.
+constexpr int kNameAttempts = 100;
+
+// The run's own file `name` beside `place` removed, or put in its place, and
+// forgotten by the interrupt handler as one step: once freed, the name may be
+// made again by another, and an interrupt must not remove that.
+void RemoveOwn(const Place& place, const std::string& name) {
+    const InterruptsHeld held;
+    Remove(place, name);
+    KeepOnInterrupt();
+}
+bool PutInPlace(const Place& place, const std::string& name) {
+    const InterruptsHeld held;
+    if (!Replace(place, name)) return false;
+    KeepOnInterrupt();
+    return true;
 }
 
 // A file that may be written, with no name of its own to be had beside it:
@@ -346,6 +383,16 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
             error = CannotWrite(path, "it is standard error, where the run's messages go");
             return false;
         case PathKind::AnotherUsersFile: error = CannotWrite(path, another + "file" + kInASharedFolder); return false;
+        case PathKind::AppendOnlyFile:
+            error = CannotWrite(path, "it is append-only: no new file may take its place, and it may not be emptied");
+            return false;
+        case PathKind::ImmutableFile:
+            error = CannotWrite(path, "it is immutable: it may be neither written nor replaced");
+            return false;
+        case PathKind::MissingInAppendOnlyFolder:
+            error = CannotWrite(path, "its folder is append-only: a file made there could be neither renamed nor "
+                                      "removed");
+            return false;
         case PathKind::AnotherUsersFifo: error = CannotWrite(path, another + "FIFO" + kInASharedFolder); return false;
         case PathKind::AnotherUsersSocket:
             error = CannotWrite(path, another + "socket" + kInASharedFolder);
@@ -393,19 +440,24 @@ bool EquationOutput::OpenStandardOutput(std::string& error) {
 }
 
 // A name of its own beside the file, in the same folder, so that putting it
-// in place is a rename. An interrupt removes it.
+// in place is a rename. A name found taken is another's: it is neither
+// followed nor removed, and another name is tried. An interrupt removes the
+// run's own name, and only that.
 bool EquationOutput::OpenBeside(int mode, std::string& error) {
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_partial = PartialName(m_place.name, attempt);
-        RemoveOnInterrupt(m_place.folder, m_partial);
+    int fd = -1, created = EEXIST;
+    for (int attempt = 0; attempt < kNameAttempts && created == EEXIST; ++attempt) {
+        if (!PartialName(m_place.name, m_partial)) {
+            created = errno;
+            break;
+        }
+        const InterruptsHeld held;
         fd = CreateNew(m_place, m_partial, mode);
-        if (fd < 0 && errno != EEXIST) break;
+        created = fd < 0 ? errno : 0;
+        if (fd >= 0) RemoveOnInterrupt(m_place.folder, m_partial);
     }
-    const int created = errno;
     if (fd >= 0 && (m_file = StreamOf(fd))) return true;
     error = CannotWrite(m_path, fd < 0 ? created : errno);
-    if (fd >= 0) Remove(m_place, m_partial);
+    if (fd >= 0) RemoveOwn(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
     errno = created;
@@ -474,12 +526,11 @@ bool EquationOutput::Commit(std::string& error) {
         Release(m_place);
         return true;
     }
-    if (!Replace(m_place, m_partial)) {
+    if (!PutInPlace(m_place, m_partial)) {
         error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
         Discard();
         return false;
     }
-    KeepOnInterrupt();
     m_partial.clear();
     Release(m_place);
     return true;
@@ -488,7 +539,7 @@ bool EquationOutput::Commit(std::string& error) {
 void EquationOutput::Discard() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
-    if (!m_partial.empty()) Remove(m_place, m_partial);
+    if (!m_partial.empty()) RemoveOwn(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
     Release(m_place);

@@ -5,12 +5,17 @@
 // way, a write that fails part way (a full disk, a file size limit), a
 // report that did not reach standard output or an interrupt (Ctrl-C,
 // SIGTERM, SIGHUP) leaves a file of that name as it was and nothing else
-// behind. Where no name of its own can be made beside a file that may be
-// written (a folder the user may not write into), or no new file may take
-// its name (a file bound onto it, a sticky folder where neither is the
+// behind; that name cannot be foreseen, and a name found taken (another
+// user's) is passed over, never followed or removed. Where no name of its
+// own can be made beside a file that may be written (a folder the user may
+// not write into), or no new file may take its name (a file bound onto it,
+// an append-only or immutable folder, a sticky folder where neither is the
 // user's), the file is written in place, emptied only when the dump begins,
 // after everything the run prints reached standard output (for such a file
-// the check comes before the dump). What is not a regular file (a
+// the check comes before the dump). An append-only or immutable file, and a
+// path where nothing stands in an append-only folder (a file made there
+// could be neither renamed nor removed), are refused before any work. What
+// is not a regular file (a
 // device such as /dev/full, a pipe) is written where it is. Standard output
 // ("-", or the file or pipe that standard output is) takes the dump through
 // its own descriptor; while it does, what the run prints for people goes to

@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 #else
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -33,6 +34,8 @@ BOOL WINAPI EndInterrupted(DWORD event) {
 
 void RemoveOnInterrupt(int, const std::string&) {}
 void KeepOnInterrupt() {}
+InterruptsHeld::InterruptsHeld() = default;
+InterruptsHeld::~InterruptsHeld() = default;
 void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
 #else
 namespace {
@@ -77,6 +80,20 @@ void RemoveOnInterrupt(int folder, const std::string& name) {
 }
 
 void EndInterruptedRunsAsFailures() {}
+
+InterruptsHeld::InterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int s : kSignals) sigaddset(&held, s);
+    m_held = sigprocmask(SIG_BLOCK, &held, &m_before) == 0;
+}
+
+InterruptsHeld::~InterruptsHeld() {
+    if (!m_held) return;
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &m_before, nullptr);
+    errno = error;
+}
 
 void KeepOnInterrupt() {
     g_armed = 0;

@@ -9,6 +9,10 @@
 #pragma once
 #include <string>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 namespace qztool {
 
 // From now on, until KeepOnInterrupt, the signals above remove `name` from
@@ -17,6 +21,26 @@ namespace qztool {
 void RemoveOnInterrupt(int folder, const std::string& name);
 // The signals act as before RemoveOnInterrupt again.
 void KeepOnInterrupt();
+
+// While one lives, the signals above wait (they are blocked), so that making
+// a file and RemoveOnInterrupt of its name are one step, and so are freeing
+// the name (a rename, a removal) and KeepOnInterrupt: an interrupt in
+// between neither leaves the file behind nor removes a name that another
+// made (one the run found taken, or made again once freed). They come when
+// it ends. Windows: nothing.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+#ifndef _WIN32
+    sigset_t m_before;
+    bool m_held = false;
+#endif
+};
 
 // Windows: from now on Ctrl-C and Ctrl-Break end the process at once with
 // exit code STATUS_CONTROL_C_EXIT (0xC000013A), the code Windows gives a

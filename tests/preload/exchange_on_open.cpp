@@ -7,7 +7,6 @@
 // when QZ_EXCHANGE_AT is "before", after it otherwise. Once per run, in the
 // host program only.
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "tests/preload/open_calls.h"
 
 namespace {
 
@@ -60,41 +61,14 @@ auto Around(const char* name, const Open& open) {
     return result;
 }
 
-mode_t ModeOf(int flags, va_list args) {
-    return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
-}
-
-template <typename Function>
-Function Real(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
 }  // namespace
+
+int qzpreload::Opening(int, const char* name, int, const std::function<int()>& open) { return Around(name, open); }
 
 extern "C" {
 
-int open(const char* name, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeOf(flags, args);
-    va_end(args);
-    static const auto real = Real<int (*)(const char*, int, ...)>("open");
-    return Around(name, [&] { return real(name, flags, mode); });
-}
-int open64(const char* name, int flags, ...) __attribute__((alias("open")));
-
-int openat(int folder, const char* name, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeOf(flags, args);
-    va_end(args);
-    static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
-    return Around(name, [&] { return real(folder, name, flags, mode); });
-}
-int openat64(int folder, const char* name, int flags, ...) __attribute__((alias("openat")));
-
 FILE* fopen(const char* name, const char* how) {
-    static const auto real = Real<FILE* (*)(const char*, const char*)>("fopen");
+    static const auto real = qzpreload::Real<FILE* (*)(const char*, const char*)>("fopen");
     return Around(name, [&] { return real(name, how); });
 }
 FILE* fopen64(const char* name, const char* how) __attribute__((alias("fopen")));

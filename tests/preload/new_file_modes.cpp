@@ -7,7 +7,6 @@
 // noted in the file QZ_NEW_FILE_STREAMS names as it stands then: its name,
 // its permission bits in octal, its group, and its access ACL as the bytes
 // of its extended attribute in hex ("-" for none).
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,10 +17,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "tests/preload/open_calls.h"
+
 namespace {
 
 using OpenFunction = int (*)(const char*, int, ...);
-using OpenAtFunction = int (*)(int, const char*, int, ...);
 using FdOpenFunction = FILE* (*)(int, const char*);
 
 // Appends `line` to the file the variable `log` names, if any.
@@ -48,9 +48,6 @@ int Opened(const char* name, int fd, int flags) {
     return fd;
 }
 
-bool Creates(int flags) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE; }
-mode_t ModeOf(int flags, va_list args) { return Creates(flags) ? static_cast<mode_t>(va_arg(args, int)) : 0; }
-
 void NoteStream(int fd) {
     struct stat st {};
     if (!std::getenv("QZ_NEW_FILE_STREAMS") || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
@@ -71,29 +68,11 @@ void NoteStream(int fd) {
 
 }  // namespace
 
+int qzpreload::Opening(int, const char* name, int flags, const std::function<int()>& open) {
+    return Opened(name, open(), flags);
+}
+
 extern "C" {
-
-int open(const char* name, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeOf(flags, args);
-    va_end(args);
-    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
-    return Opened(name, real(name, flags, mode), flags);
-}
-
-int openat(int folder, const char* name, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeOf(flags, args);
-    va_end(args);
-    static const auto real = reinterpret_cast<OpenAtFunction>(dlsym(RTLD_NEXT, "openat"));
-    return Opened(name, real(folder, name, flags, mode), flags);
-}
-
-// The same calls where files are opened with 64-bit offsets.
-int open64(const char* name, int flags, ...) __attribute__((alias("open")));
-int openat64(int folder, const char* name, int flags, ...) __attribute__((alias("openat")));
 
 FILE* fdopen(int fd, const char* mode) {
     NoteStream(fd);

@@ -1,0 +1,128 @@
+// The attributes that a file system keeps even from root (append-only and
+// immutable, as chattr sets them) are read before any work, on the file and
+// on its folder: an append-only or immutable file is refused; an ordinary
+// file in an append-only folder, which no new file may take the place of,
+// is written in place; and where a file would have to be made in such a
+// folder, which could then be neither renamed nor removed, the path is
+// refused. Nothing is ever left beside the file. Run as root, who may set
+// the attributes; skipped where the file system has none.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/equation_file_fixture.h"
+#include "tests/host_program_support.h"
+
+namespace {
+
+using qztest::Beside;
+using qztest::Contents;
+using qztest::Program;
+using qztest::ProgramRun;
+
+constexpr int kNone = 0, kAppend = FS_APPEND_FL, kImmutable = FS_IMMUTABLE_FL;
+constexpr int kMissing = -1;  // no file at the path
+constexpr char kEarlier[] = "earlier\n";
+
+struct Case {
+    const char* what;
+    int folder;        // the folder's attributes
+    int file;          // the file's, or kMissing
+    const char* says;  // the refusal's reason; null: written in place
+};
+
+// Gives `path` the attributes `flags` of the two (its others kept): 0, or the
+// errno of what failed.
+int SetAttributes(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int now = 0;
+    int error = fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &now) != 0 ? errno : 0;
+    now = (now & ~(kAppend | kImmutable)) | flags;
+    if (!error && ioctl(fd, FS_IOC_SETFLAGS, &now) != 0) error = errno;
+    if (fd >= 0) close(fd);
+    return error;
+}
+
+class FileAttributes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "setting the append-only attribute takes root";
+        if (const int error = SetAttributes(m_folder, kAppend))
+            GTEST_SKIP() << "the file system here has no append-only attribute: " << std::strerror(error);
+        SetAttributes(m_folder, kNone);
+    }
+    void TearDown() override {
+        // Taken away, so that the folder can be removed.
+        SetAttributes(m_folder, kNone);
+        SetAttributes(m_file, kNone);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    void Expect(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SetAttributes(m_folder, kNone);
+            SetAttributes(m_file, kNone);
+            std::filesystem::remove(m_file);
+            if (c.file != kMissing) {
+                qztest::Put(m_file, kEarlier);
+                ASSERT_EQ(SetAttributes(m_file, c.file), 0);
+            }
+            ASSERT_EQ(SetAttributes(m_folder, c.folder), 0);
+            struct stat before {};
+            stat(m_file.c_str(), &before);
+            const ProgramRun refused = Program({"--quiet", "dist1d", "--order", "1", "--used-order", "2",
+                                                "--equations", m_file});
+            EXPECT_EQ(refused.exitCode, 2) << refused.err;
+            EXPECT_TRUE(c.file == kMissing ? !std::filesystem::exists(m_file) : Contents(m_file) == kEarlier);
+            const ProgramRun through = Program({"--quiet", "dist1d", "--equations", m_file});
+            struct stat after {};
+            stat(m_file.c_str(), &after);
+            if (c.says) {
+                EXPECT_EQ(through.exitCode, 2) << through.err;
+                EXPECT_EQ(through.err.rfind("qzhostprog dist1d: cannot write the equation file " + m_file + ": " +
+                                                c.says,
+                                            0),
+                          0u)
+                    << through.err;
+                EXPECT_EQ(through.out, "");  // before any work
+                EXPECT_EQ(std::filesystem::exists(m_file), c.file != kMissing);
+                if (c.file != kMissing) {
+                    EXPECT_EQ(Contents(m_file), kEarlier);
+                }
+            } else {
+                EXPECT_EQ(through.exitCode, 0) << through.err;
+                EXPECT_EQ(Contents(m_file).rfind("{\"kind\":\"system\",", 0), 0u);
+                EXPECT_EQ(after.st_ino, before.st_ino);  // the file itself, written in place
+            }
+            EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
+        }
+    }
+
+    const std::string m_folder = qztest::OwnFolder();
+    const std::string m_file = m_folder + "equations.jsonl";
+};
+
+TEST_F(FileAttributes, AreReadBeforeAnyWork) {
+    Expect({
+        {"an ordinary file in an append-only folder", kAppend, kNone, nullptr},
+        {"an append-only file", kNone, kAppend, "it is append-only"},
+        {"an immutable file", kNone, kImmutable, "it is immutable"},
+        {"an append-only file in an append-only folder", kAppend, kAppend, "it is append-only"},
+        {"no file yet, in an append-only folder", kAppend, kMissing, "its folder is append-only"},
+    });
+}
+
+}  // namespace
+#endif
