@@ -2,9 +2,9 @@
 // immutable, as chattr sets them) are read before any work, on the file and
 // on its folder: an append-only or immutable file is refused; an ordinary
 // file in an append-only folder, which no new file may take the place of,
-// is written in place; and where a file would have to be made in such a
-// folder, which could then be neither renamed nor removed, the path is
-// refused. Nothing is ever left beside the file. Run as root, who may set
+// is written in place; and a file made in such a folder, which could then
+// be neither renamed nor removed, is made with no name and takes its own
+// only from a run that went through. Nothing is ever left beside the file. Run as root, who may set
 // the attributes; skipped where the file system has none.
 #include <gtest/gtest.h>
 
@@ -104,7 +104,9 @@ protected:
             } else {
                 EXPECT_EQ(through.exitCode, 0) << through.err;
                 EXPECT_EQ(Contents(m_file).rfind("{\"kind\":\"system\",", 0), 0u);
-                EXPECT_EQ(after.st_ino, before.st_ino);  // the file itself, written in place
+                if (c.file != kMissing) {
+                    EXPECT_EQ(after.st_ino, before.st_ino);  // the file itself, written in place
+                }
             }
             EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
         }
@@ -120,7 +122,7 @@ TEST_F(FileAttributes, AreReadBeforeAnyWork) {
         {"an append-only file", kNone, kAppend, "it is append-only"},
         {"an immutable file", kNone, kImmutable, "it is immutable"},
         {"an append-only file in an append-only folder", kAppend, kAppend, "it is append-only"},
-        {"no file yet, in an append-only folder", kAppend, kMissing, "its folder is append-only"},
+        {"no file yet, in an append-only folder", kAppend, kMissing, nullptr},
     });
 }
 

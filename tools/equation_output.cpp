@@ -100,6 +100,14 @@ bool Replace(const Place& place, const std::string& from) {
 }
 void Remove(const Place&, const std::string& name) { std::remove(name.c_str()); }
 void Release(Place& place) { place = Place(); }
+int CreateUnnamed(const Place&) {
+    errno = ENOSYS;
+    return -1;
+}
+bool GiveName(const Place&, int) {
+    errno = ENOSYS;
+    return false;
+}
 #else
 int FileNumber(std::FILE* f) { return fileno(f); }
 int Dup(int fd) { return dup(fd); }
@@ -279,6 +287,16 @@ bool Replace(const Place& place, const std::string& from) {
     return renameat(place.folder, from.c_str(), place.folder, place.name.c_str()) == 0;
 }
 void Remove(const Place& place, const std::string& name) { unlinkat(place.folder, name.c_str(), 0); }
+// A new file with no name in the folder of `place`, where nothing stands:
+// it takes the name only by GiveName, and is gone with its last descriptor
+// otherwise, so that nothing is left that could not be removed.
+int CreateUnnamed(const Place& place) { return openat(place.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+// Gives the unnamed file `fd` the name of `place`; refused when something
+// stands there by now.
+bool GiveName(const Place& place, int fd) {
+    return linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(), place.folder, place.name.c_str(),
+                  AT_SYMLINK_FOLLOW) == 0;
+}
 void Release(Place& place) {
     if (place.folder >= 0) close(place.folder);
     if (place.node >= 0) close(place.node);
@@ -389,10 +407,7 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         case PathKind::ImmutableFile:
             error = CannotWrite(path, "it is immutable: it may be neither written nor replaced");
             return false;
-        case PathKind::MissingInAppendOnlyFolder:
-            error = CannotWrite(path, "its folder is append-only: a file made there could be neither renamed nor "
-                                      "removed");
-            return false;
+        case PathKind::MissingInAppendOnlyFolder: return OpenUnnamed(error);
         case PathKind::AnotherUsersFifo: error = CannotWrite(path, another + "FIFO" + kInASharedFolder); return false;
         case PathKind::AnotherUsersSocket:
             error = CannotWrite(path, another + "socket" + kInASharedFolder);
@@ -478,6 +493,27 @@ bool EquationOutput::OpenInPlace(std::string& error) {
     return true;
 }
 
+// Where nothing stands, in an append-only folder: a file made there under
+// any name could be neither renamed nor removed, so it is made with none,
+// and takes its name when the run went through. Refused where the file
+// system makes no file without a name.
+bool EquationOutput::OpenUnnamed(std::string& error) {
+    const int fd = CreateUnnamed(m_place);
+    int failed = errno;
+    if (fd >= 0) {
+        m_unnamed = Dup(fd);
+        if (m_unnamed >= 0 && (m_file = StreamOf(fd))) return true;
+        failed = errno;
+        if (m_unnamed < 0) Close(fd);
+    }
+    Discard();
+    error = fd < 0 && (failed == EOPNOTSUPP || failed == EISDIR)
+                ? CannotWrite(m_path, "its folder is append-only: a file made there could be neither renamed nor "
+                                      "removed")
+                : CannotWrite(m_path, failed);
+    return false;
+}
+
 std::FILE* EquationOutput::Begin() {
     if (m_file && m_emptyAtBegin) {
         m_emptyAtBegin = false;
@@ -522,7 +558,16 @@ bool EquationOutput::Commit(std::string& error) {
         Discard();
         return false;
     }
-    if (m_partial.empty()) {  // written where it is
+    if (m_unnamed >= 0) {
+        if (!GiveName(m_place, m_unnamed)) {
+            error = CannotWrite(m_path, errno);
+            Discard();
+            return false;
+        }
+        Close(m_unnamed);
+        m_unnamed = -1;
+    }
+    if (m_partial.empty()) {  // written where it is, or named just now
         Release(m_place);
         return true;
     }
@@ -539,6 +584,8 @@ bool EquationOutput::Commit(std::string& error) {
 void EquationOutput::Discard() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
+    if (m_unnamed >= 0) Close(m_unnamed);  // and the file with it
+    m_unnamed = -1;
     if (!m_partial.empty()) RemoveOwn(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();

@@ -75,6 +75,7 @@ private:
     bool OpenStandardOutput(std::string& error);
     bool OpenBeside(int mode, std::string& error);
     bool OpenInPlace(std::string& error);
+    bool OpenUnnamed(std::string& error);
     void Discard();
     void RestoreStandardOutput();
 
@@ -85,6 +86,7 @@ private:
     bool m_emptyAtBegin = false;  // a file written in place, not emptied yet
     int m_beginError = 0;         // why it could not be emptied
     int m_savedStdout = -1;       // standard output's own descriptor while the dump has it
+    int m_unnamed = -1;           // a file with no name yet, named by Commit (an append-only folder)
 };
 
 }  // namespace qztool
