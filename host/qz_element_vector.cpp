@@ -172,6 +172,8 @@ void QZ_LongPtrVectorOwnsData::InsertKey(int k, int pos) {
     m_count = CountOf(m_keys, m_size);
     SetStrides();
     qzhost::found::Forget();
+    // A grid with a key of no keys has no slots to move or empty.
+    if (m_count == 0) return;
     // In every block of the keys before k, the slots of the keys after the
     // new one move up by one, and the new key's slots are emptied: the runs
     // of the last key's slots in its block, not the room between them.
