@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <unordered_map>
 
 #include "host/qz_address_set.h"
@@ -187,7 +188,15 @@ int QZ_VarParamProp::Assign(const QZ_Value& value) {
 }
 
 int QZ_VarParamProp::SetUserValue(const QZ_Value& value) {
-    int status = Store(value, true);
+    // Everything that may be refused (the converted copy, the journal's
+    // note) comes before the value is stored: a refusal leaves the property
+    // as it was, and the host program gets a failure status.
+    int status = -1;
+    try {
+        status = Store(value, true);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     if (status == 0) m_userGiven = true;
     return status;
 }

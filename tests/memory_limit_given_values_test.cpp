@@ -7,7 +7,8 @@
 // limit, runs to rest, and once they are released nothing of them is left.
 // So it holds for the arrays' grids over those sets, which the structure
 // pass grows: it returns its failure status within seconds, the process
-// near the limit.
+// near the limit. A value that the host has no room for is refused with a
+// failure status.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -265,6 +266,36 @@ TEST_P(GivenValuePastTheLimit, EndsThePassWithItsFailureStatusAndLeavesTheObject
 
 INSTANTIATE_TEST_SUITE_P(Values, GivenValuePastTheLimit, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A value that the host has no room to copy is refused with a failure status
+// and leaves the property as it was; no exception reaches the host program.
+// The limit is raised step by step from what the process holds until the
+// value is taken, so that every allocation of the copy meets a refusal.
+TEST(SetUserValueUnderTheLimit, RefusesASetWithNoRoomAndLeavesThePropertyAsItWas) {
+    Model model(1);
+    auto& integrals = static_cast<QZ_DISTRIBUTION1D*>(model.dist)->INTEGRALS;
+    const QZ_Value given(QZ_StrSetValue("idx\""), 0u);
+    const QZ_Value was = integrals.AssignedValue();
+    const bool wasGiven = integrals.IsUserGiven();
+    std::size_t refusals = 0;
+    int status = -1;
+    for (std::uint64_t extra = 1; status < 0 && extra < (1u << 20); extra += 8) {
+        const qzhost::AllocStats before = qzhost::GetAllocStats();
+        qzhost::SetAllocationLimit(before.liveBytes + extra);
+        ASSERT_NO_THROW(status = integrals.SetUserValue(given)) << "limit " << extra << " bytes above what was held";
+        qzhost::SetAllocationLimit(0);
+        if (status < 0) {
+            ++refusals;
+            ASSERT_GT(qzhost::GetAllocStats().refused, before.refused) << "refused with room for it";
+            ASSERT_TRUE(integrals.AssignedValue().SameValue(was));
+            ASSERT_EQ(integrals.IsUserGiven(), wasGiven);
+            ASSERT_EQ(qzhost::GetAllocStats().liveBytes, before.liveBytes) << "a refused value left storage held";
+        }
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(integrals.AssignedValue().SameValue(given));
+    EXPECT_GE(refusals, 1u);
+}
 
 }  // namespace
 
