@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include "host/qz_equations.h"
+#include "host/qz_links.h"
+#include "host/qz_matrix.h"
 
 namespace {
 qzhost::BasePassLog g_log;
@@ -50,7 +52,21 @@ long QZ_Container::ExecuteAssignments(int a, int b) {
 }
 
 void QZ_Container::InitialiseInternalIndexSet(QZ_VarParamProp& set, const QZ_Value* value, int) {
-    if (value) set.Assign(*value);
+    if (!value) return;
+    const std::uint64_t changes = qzhost::ValueChangeCount();
+    set.Assign(*value);
+    auto* declared = dynamic_cast<QZ_Set*>(&set);
+    if (!declared || qzhost::ValueChangeCount() == changes) return;
+    // A set laid out anew takes the arrays over it with it: each gives back
+    // the keys, and their elements, that the set no longer holds (those of a
+    // larger run before, or of one that was refused), so that the objects
+    // hold what they would hold had they been made with these values.
+    for (QZ_Containable* property : m_properties) {
+        auto* array = dynamic_cast<QZ_Matrix*>(property);
+        if (auto* placeholder = array ? nullptr : dynamic_cast<QZ_VirtualBase*>(property))
+            array = dynamic_cast<QZ_Matrix*>(placeholder->VirtualLink());
+        if (array) array->KeepKeysWithin(*declared);
+    }
 }
 
 QZ_COMPONENTLISTNAME* QZ_Container::ComponentList() { return nullptr; }

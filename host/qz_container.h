@@ -25,7 +25,10 @@ public:
 
     virtual void SetDims();
     virtual long ExecuteAssignments(int a, int b);
-    // Gives an internal index set its value in sweep 0 or 1 of an assignment pass.
+    // Gives an internal index set its value in sweep 0 or 1 of an assignment
+    // pass. When that changes the set, the container's arrays declared over
+    // it (its own, or its placeholders' objects) give back the keys, and
+    // their elements, that the set no longer holds.
     void InitialiseInternalIndexSet(QZ_VarParamProp& set, const QZ_Value* value, int sweep);
     virtual QZ_COMPONENTLISTNAME* ComponentList();
     virtual QZ_VarParamProp* IsConnected();

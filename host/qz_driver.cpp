@@ -58,8 +58,9 @@ EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& sys
     result.structure = model.SetUpEquations();
     if (result.structure >= 0) {
         if (started) started("expression pass", context);
-        system.PrepareCursors();
-        result.expression = RunExpressionPass(model, system, result.rowAdvance);
+        // Without memory for the cursor arrays the expression pass has
+        // nowhere to write: it fails without running.
+        result.expression = system.PrepareCursors() ? RunExpressionPass(model, system, result.rowAdvance) : -1;
     }
     return result;
 }

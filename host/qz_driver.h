@@ -23,7 +23,7 @@ QZ_HOST_API long RunAssignmentsToRest(QZ_Container& object, int a, int b, int ma
 
 struct EquationPassResult {
     int structure = 0;   // what SetUpEquations returned
-    int expression = 0;  // what JacPattern returned; 0 when it did not run
+    int expression = 0;  // what JacPattern returned; 0 when it did not run, -1 without its cursors
     std::int64_t rowAdvance = 0;  // entries by which the row cursor moved
 };
 
@@ -37,8 +37,10 @@ using PassStarted = void (*)(const char* pass, void* context);
 // kept an earlier run would number this one's equations after it, while its
 // cursor arrays held this run's entries alone.) A structure pass
 // that fails (a negative status) ends it there: the expression pass does not
-// run. `started`, when given, hears of each pass as it begins. `system` is the
-// current one while the passes run, whichever way they end.
+// run; nor does it without memory for the cursor arrays (expression is -1,
+// the failure status of a pass refused memory). `started`, when given, hears
+// of each pass as it begins. `system` is the current one while the passes
+// run, whichever way they end.
 QZ_HOST_API EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& system,
                                                  PassStarted started = nullptr, void* context = nullptr);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace {
 // The room a key out of room is given: twice as much for the first key,
@@ -172,6 +173,8 @@ void QZ_LongPtrVectorOwnsData::InsertKey(int k, int pos) {
     m_count = CountOf(m_keys, m_size);
     SetStrides();
     qzhost::found::Forget();
+    // A grid with a key of no keys has no slots to move or empty.
+    if (m_count == 0) return;
     // In every block of the keys before k, the slots of the keys after the
     // new one move up by one, and the new key's slots are emptied: the runs
     // of the last key's slots in its block, not the room between them.
@@ -190,6 +193,56 @@ void QZ_LongPtrVectorOwnsData::InsertKey(int k, int pos) {
             std::fill_n(first + PlaceIn(within, m_stride + k + 1, inner), m_size[last], empty);
         });
     });
+}
+
+template <class Visit>
+void QZ_LongPtrVectorOwnsData::EachRunOfKey(int k, int pos, Visit&& visit) const {
+    const int last = m_keys - 1;
+    const int inner = last - k - 1;  // keys between k and the last
+    const std::size_t offset = static_cast<std::size_t>(pos) * m_stride[k];
+    EachCombination(k, m_size, [&](const int* positions) {
+        const std::size_t first = PlaceIn(positions, m_stride, k) + offset;
+        if (k == last) return visit(first, std::size_t{1});
+        EachCombination(inner, m_size + k + 1, [&](const int* within) {
+            visit(first + PlaceIn(within, m_stride + k + 1, inner), static_cast<std::size_t>(m_size[last]));
+        });
+    });
+}
+
+void QZ_LongPtrVectorOwnsData::SwapKeys(int k, int a, int b) {
+    if (a == b || m_count == 0) return;
+    const std::ptrdiff_t apart = (static_cast<std::ptrdiff_t>(b) - a) * static_cast<std::ptrdiff_t>(m_stride[k]);
+    EachRunOfKey(k, a, [&](std::size_t place, std::size_t length) {
+        std::swap_ranges(m_slots + place, m_slots + place + length, m_slots + place + apart);
+    });
+    qzhost::found::Forget();
+}
+
+void QZ_LongPtrVectorOwnsData::KeepFirstKeys(int k, int keep) {
+    const int held = m_size[k];
+    if (keep >= held) return;
+    // The grid is made smaller first, its room untouched, and the elements
+    // of the positions it no longer holds are given back after: an element
+    // that goes meets a vector without it.
+    const bool any = m_count != 0;
+    m_size[k] = keep;
+    m_count = CountOf(m_keys, m_size);
+    SetStrides();
+    qzhost::found::Forget();
+    if (any) {
+        for (int pos = keep; pos < held; ++pos) {
+            EachRunOfKey(k, pos, [&](std::size_t place, std::size_t length) {
+                for (Slot* s = m_slots + place; s != m_slots + place + length; ++s)
+                    if (QZ_Type* element = std::exchange(s->element, nullptr)) element->Release();
+            });
+        }
+    }
+    // Then the storage: the slots of the grid move into storage of its size.
+    // Without room for that they stay where they are, a grid all the same.
+    try {
+        Relay(m_size);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void QZ_LongPtrVectorOwnsData::Clear() {

@@ -15,7 +15,9 @@
 // second key first leaves the keys after it no more room than they hold.
 // So a grid whose keys each come in ascending order, however the keys
 // interleave, is built in time in proportion to its size, and the room left
-// over is never touched.
+// over is never touched. Keys are dropped in place (SwapKeys, then
+// KeepFirstKeys), which needs no new storage: a grid is made smaller
+// however little room the host allocator has.
 //
 // The slots are the host's storage (qz_counted_allocator.h): they count
 // against the host's byte limit whatever operator new the program has, and
@@ -65,6 +67,14 @@ public:
     // for every combination with it; every element keeps its keys. Needs the
     // room that MakeRoomForKey(k) makes.
     void InsertKey(int k, int pos);
+    // Exchanges the slots of positions a and b of key k, in every block of
+    // the keys before it.
+    void SwapKeys(int k, int a, int b);
+    // Key k keeps its first `keep` positions: the elements at the others are
+    // given back, and the slots are laid out again without room to spare
+    // where the host allocator has room for that (else they keep their
+    // storage). Never refused.
+    void KeepFirstKeys(int k, int keep);
     void Clear();  // gives every element back; no keys
 
 private:
@@ -81,6 +91,10 @@ private:
     // key k.
     void Relay(const int* room);
     void SetStrides();
+    // Calls visit(place, length) for every run of the last key's slots at
+    // position `pos` of key k (one slot each when k is the last key).
+    template <class Visit>
+    void EachRunOfKey(int k, int pos, Visit&& visit) const;
 
     Slot* m_slots = nullptr;  // room[0] * stride[0] slots; those outside the grid hold nothing
     int m_keys = 0;

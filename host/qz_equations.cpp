@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "equations/prefix_eval.h"
 #include "host/qz_found_element.h"
@@ -211,9 +212,16 @@ void QZ_EquationSystem::AddTerm(QZ_VarParam& term, std::int64_t*& rowCursor, std
     m_cols.Write(colCursor++, index);
 }
 
-void QZ_EquationSystem::PrepareCursors(std::size_t spare) {
-    m_rows.Prepare(m_nonZeros.size() + spare);
-    m_cols.Prepare(m_nonZeros.size() + spare);
+bool QZ_EquationSystem::PrepareCursors(std::size_t spare) {
+    try {
+        m_rows.Prepare(m_nonZeros.size() + spare);
+        m_cols.Prepare(m_nonZeros.size() + spare);
+        return true;
+    } catch (const std::bad_alloc&) {
+        m_rows.Clear();
+        m_cols.Clear();
+        return false;
+    }
 }
 
 std::size_t QZ_EquationSystem::BytesUsed() const {

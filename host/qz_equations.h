@@ -60,8 +60,10 @@ public:
 
     // Row and column arrays for the expression pass, one entry per non-zero
     // registered so far (and `spare` more); an entry that no term was
-    // written to reads -1.
-    void PrepareCursors(std::size_t spare = 0);
+    // written to reads -1. False, with both arrays empty, when there is no
+    // memory for them (under the host's limit, in a program whose operator
+    // new is the host allocator): the expression pass must not run then.
+    bool PrepareCursors(std::size_t spare = 0);
     std::int64_t* RowCursor() { return m_rows.Data(); }
     std::int64_t* ColCursor() { return m_cols.Data(); }
     const QZ_CursorArray::Vector& Rows() const { return m_rows.Entries(); }

@@ -60,6 +60,31 @@ void QZ_Matrix::DeclareSet(int k, QZ_Set& set) {
     if (k + 1 > m_declaredCount) m_declaredCount = k + 1;
 }
 
+void QZ_Matrix::KeepKeysWithin(const QZ_Set& declared) {
+    for (int k = 0; k < m_declaredCount && k < m_keyCount; ++k)
+        if (m_declaredSets[k] == &declared) KeepKeysIn(k, declared.v());
+}
+
+void QZ_Matrix::KeepKeysIn(int k, const QZ_SetValue& within) {
+    QZ_SetValue& keys = m_keySets[k];
+    if (keys.Type() != within.Type()) return;
+    const bool text = keys.Type() == QZ_SET_STRING;
+    const auto held = [&](int pos) { return text ? within >= keys.String(pos) : within >= keys.Integer(pos); };
+    // The keys that stay move to the front of the key's positions, in their
+    // order, with their slots; then the key set and the grid drop the rest.
+    const bool laidOut = m_elements.KeyCount() == m_keyCount;
+    const int size = keys.Size();
+    int kept = 0;
+    for (int pos = 0; pos < size; ++pos) {
+        if (!held(pos)) continue;
+        if (laidOut && pos != kept) m_elements.SwapKeys(k, pos, kept);
+        ++kept;
+    }
+    if (kept == size) return;
+    keys.KeepMembersOf(within);
+    if (laidOut) m_elements.KeepFirstKeys(k, kept);
+}
+
 int QZ_Matrix::ExpectedKeys(int k) const {
     const QZ_Set* set = DeclaredSet(k);
     return set ? set->v().Size() : 0;
@@ -189,9 +214,9 @@ bool QZ_Matrix::ReadIndex(const char*& text, char* buffer, std::size_t capacity,
 // ---- one-key arrays ---------------------------------------------------------
 
 #define QZ_ONE_KEY_LIFECYCLE(T, KIND)                                   \
-    T::T() : m_key(KIND) {}                                             \
-    T::T(const T& o) : QZ_Matrix(o), m_key(KIND) {}                     \
-    T::T(T&& o) : QZ_Matrix(o), m_key(KIND) {}                          \
+    T::T() : m_key(KIND) { BindKeySets(1, &m_key); }                    \
+    T::T(const T& o) : QZ_Matrix(o), m_key(KIND) { BindKeySets(1, &m_key); } \
+    T::T(T&& o) : QZ_Matrix(o), m_key(KIND) { BindKeySets(1, &m_key); }  \
     T& T::operator=(const T& o) {                                       \
         QZ_Matrix::operator=(o);                                        \
         return *this;                                                   \

@@ -29,6 +29,10 @@ public:
     virtual QZ_Type* GetPort(int& index, bool all);
 
     void CancelDependenceOnDeclaredSets();
+    // Gives back the keys, with their elements, that `declared` no longer
+    // holds, of each key that the array declares over it: a key set laid out
+    // smaller takes the array's grid with it. Never refused.
+    void KeepKeysWithin(const QZ_Set& declared);
     QZ_Set* DeclaredSet(int k) const { return k < m_declaredCount ? m_declaredSets[k] : nullptr; }
     int DeclaredSetCount() const { return m_declaredCount; }
     int KeyCount() const { return m_keyCount; }
@@ -57,6 +61,7 @@ protected:
     static bool ReadIndex(const char*& text, int& key, char delimiter);
     static bool ReadIndex(const char*& text, char* buffer, std::size_t capacity, char delimiter);
     void DeclareSet(int k, QZ_Set& set);
+    void KeepKeysIn(int k, const QZ_SetValue& within);
     // How many keys key k is expected to hold in the end: the size of its
     // declared set (0 when it has none), which the element vector makes
     // room for at most as the key grows towards it.

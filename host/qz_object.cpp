@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <unordered_map>
 
 #include "host/qz_address_set.h"
@@ -16,15 +17,24 @@ std::atomic<std::uint64_t> g_valueChanges{0};
 struct ValueJournal {
     struct Before {
         QZ_Value value;
-        bool hadValue;
+        bool hadValue = false;
     };
     std::unordered_map<const QZ_VarParamProp*, Before> before;
     QZ_AddressSet hadNone;
 
-    void Note(const QZ_VarParamProp* property, const QZ_Value& value, bool hadValue) {
+    // Takes the value that the property's first change replaces (the
+    // property is given its new one after): a change copies no value, so
+    // that a large set replaced by a small one costs nothing more.
+    void Note(const QZ_VarParamProp* property, QZ_Value& value, bool hadValue) {
         if (hadNone.Contains(property)) return;
-        if (hadValue || value.Kind() != QZ_ValueKind::None) before.try_emplace(property, Before{value, hadValue});
-        else if (before.count(property) == 0) hadNone.Insert(property);
+        if (hadValue || value.Kind() != QZ_ValueKind::None) {
+            const auto [noted, first] = before.try_emplace(property);
+            if (!first) return;
+            noted->second.value.Swap(value);
+            noted->second.hadValue = hadValue;
+        } else if (before.count(property) == 0) {
+            hadNone.Insert(property);
+        }
     }
     void Forget(const QZ_VarParamProp* property) {
         before.erase(property);
@@ -171,7 +181,7 @@ int QZ_VarParamProp::Store(const QZ_Value& value, bool fromUser) {
     if (!Accept(value, converted) || (fromUser && !AcceptFromUser(converted))) return -1;
     bool changed = !m_hasValue || !converted.SameValue(m_value);
     if (changed && t_journal) t_journal->Note(this, m_value, m_hasValue);
-    m_value = converted;
+    m_value.Swap(converted);
     m_hasValue = true;
     if (changed) {
         g_valueChanges.fetch_add(1, std::memory_order_relaxed);
@@ -187,7 +197,15 @@ int QZ_VarParamProp::Assign(const QZ_Value& value) {
 }
 
 int QZ_VarParamProp::SetUserValue(const QZ_Value& value) {
-    int status = Store(value, true);
+    // Everything that may be refused (the converted copy, the journal's
+    // note) comes before the value is stored: a refusal leaves the property
+    // as it was, and the host program gets a failure status.
+    int status = -1;
+    try {
+        status = Store(value, true);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     if (status == 0) m_userGiven = true;
     return status;
 }

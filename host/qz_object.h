@@ -120,7 +120,8 @@ public:
     int Assign(const QZ_Value* value) { return value ? Assign(*value) : -1; }
     // What the user typed: it wins over every assignment of a type. The
     // result is 0 when the value was taken and negative, the value left as it
-    // was, when it does not fit (a parameter's valid list refuses it too).
+    // was, when it does not fit (a parameter's valid list refuses it too) or
+    // when the host has no memory for it (under its limit, qz_alloc.h).
     int SetUserValue(const QZ_Value& value);
     void ClearUserValue();
     bool IsUserGiven() const { return m_userGiven; }

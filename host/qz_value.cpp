@@ -7,7 +7,9 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <strings.h>
+#include <utility>
 
 namespace {
 template <class Text>
@@ -76,6 +78,32 @@ SUValue& SUValue::operator*=(const SUValue& other) {
         m_ints.swap(kept);
     }
     return *this;
+}
+
+namespace {
+// Gives back the room of a container beyond its members where a copy of
+// their size can be made; keeps it otherwise.
+template <class Members>
+void FitRoom(Members& members) noexcept {
+    if (members.capacity() == members.size()) return;
+    try {
+        Members fitted(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
+        members.swap(fitted);
+    } catch (const std::bad_alloc&) {
+    }
+}
+}  // namespace
+
+void SUValue::KeepMembersOf(const SUValue& other) {
+    if (m_type == QZ_SET_STRING) {
+        m_strs.erase(std::remove_if(m_strs.begin(), m_strs.end(),
+                                    [&](const TextMember& s) { return !(other >= s.c_str()); }),
+                     m_strs.end());
+        FitRoom(m_strs);
+    } else {
+        m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int v) { return !(other >= v); }), m_ints.end());
+        FitRoom(m_ints);
+    }
 }
 
 int SUValue::operator>=(int member) const {
@@ -275,6 +303,13 @@ QZ_Value& QZ_Value::operator=(const QZ_Value& o) {
     return *this;
 }
 QZ_Value::~QZ_Value() { ReleaseData(m_kind, m_data); }
+
+void QZ_Value::Swap(QZ_Value& other) noexcept {
+    std::swap(m_data, other.m_data);
+    std::swap(m_tags, other.m_tags);
+    std::swap(m_kind, other.m_kind);
+    std::swap(m_tagged, other.m_tagged);
+}
 
 const QZ_SetValue& QZ_Value::EmptySet() {
     static const QZ_SetValue empty;

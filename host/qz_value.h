@@ -39,6 +39,10 @@ public:
     SUValue& operator+=(const char* member);
     SUValue& operator+=(const SUValue& other);
     SUValue& operator*=(const SUValue& other);
+    // The intersection made in place, so that it is never refused: keeps the
+    // members that `other` holds too, then gives back the room of the others
+    // where the host allocator has room for that.
+    void KeepMembersOf(const SUValue& other);
     int operator>=(int member) const;
     int operator>=(const char* member) const;
     bool operator==(const SUValue& other) const;
@@ -133,6 +137,8 @@ public:
     QZ_Value(const QZ_Value&);
     QZ_Value& operator=(const QZ_Value&);  // keeps this value when the copy cannot be made
     ~QZ_Value();
+    // Exchanges the two values, their texts and sets by owner: nothing is copied.
+    void Swap(QZ_Value& other) noexcept;
 
     QZ_ValueKind Kind() const { return m_kind; }
     // An integer or logical value's integer; 0 for the other kinds.

@@ -7,12 +7,15 @@
 // limit, runs to rest, and once they are released nothing of them is left.
 // So it holds for the arrays' grids over those sets, which the structure
 // pass grows: it returns its failure status within seconds, the process
-// near the limit.
+// near the limit. What a refused pass built is given back when the same
+// objects run with sound values, and a value that the host has no room for
+// is refused with a failure status.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -265,6 +268,114 @@ TEST_P(GivenValuePastTheLimit, EndsThePassWithItsFailureStatusAndLeavesTheObject
 
 INSTANTIATE_TEST_SUITE_P(Values, GivenValuePastTheLimit, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a run holds once its passes have run: its equations and the bytes the
+// host's allocator counts above where the process stood before the model.
+struct Held {
+    std::size_t equations = 0;
+    std::int64_t bytes = 0;
+};
+
+// Lays the domains out, runs the assignments of the object that the case
+// runs to rest and then its equation passes, as the host runs a sound model.
+Held RunSound(Model& m, QZ_EquationSystem& system, std::uint64_t start) {
+    for (QZ_DOMAIN* d : {m.x, m.y, m.z}) {
+        bool laidOut = false;
+        EXPECT_GE(RunToRest(*d, laidOut), 0);
+        EXPECT_TRUE(laidOut);
+    }
+    bool settled = false;
+    EXPECT_GE(RunToRest(m.Passing(), settled), 0);
+    EXPECT_TRUE(settled);
+    const qzhost::EquationPassResult passes = qzhost::RunEquationPasses(m.Passing(), system);
+    EXPECT_GE(passes.structure, 0);
+    EXPECT_GE(passes.expression, 0);
+    return {system.ExpressionCount(),
+            static_cast<std::int64_t>(qzhost::GetAllocStats().liveBytes) - static_cast<std::int64_t>(start)};
+}
+
+// Values that a pass builds much of before the limit refuses it: a refused
+// run gives that back, so that the same objects, given a sound value, run
+// again under the same limit and then hold what objects made with the sound
+// value hold.
+const Case kRefusedThenSound[] = {
+    {"AMillionSectionsThenOne", 0, Pass::Assignments, [](Model& m) { UserInt(m.x->NUMSECTIONS, 1000000); },
+     [](Model& m) { UserInt(m.x->NUMSECTIONS, 1); }},
+    {"Distribution2D46340By46341ThenEight", 2, Pass::Structure, [](Model& m) { EndNodes(m, 46340, 46341, 4); },
+     [](Model& m) { EndNodes(m, 8); }},
+    {"Distribution3D300CubedThenEight", 3, Pass::Structure, [](Model& m) { EndNodes(m, 300); },
+     [](Model& m) { EndNodes(m, 8); }},
+};
+
+class RefusedThenSound : public GivenValuePastTheLimit {};
+
+TEST_P(RefusedThenSound, RunsAgainAndHoldsWhatAFreshRunHolds) {
+    const Case& c = GetParam();
+    Held fresh;
+    {
+        const std::uint64_t start = qzhost::GetAllocStats().liveBytes;
+        Model model(c.axes);
+        QZ_EquationSystem system;
+        const Limit limit;
+        c.mend(model);
+        fresh = RunSound(model, system, start);
+    }
+    const qzhost::AllocStats before = qzhost::GetAllocStats();
+    {
+        Model model(c.axes);
+        QZ_EquationSystem system;
+        const Limit limit;
+        c.give(model);
+        bool settled = false;
+        long status = 0;
+        ASSERT_NO_THROW(status = RunPasses(model, c, system, settled));
+        EXPECT_LT(status, 0);
+        EXPECT_GT(qzhost::GetAllocStats().refused, before.refused) << "the host's allocator refused nothing";
+
+        c.mend(model);
+        Held again;
+        ASSERT_NO_THROW(again = RunSound(model, system, before.liveBytes));
+        EXPECT_EQ(again.equations, fresh.equations);
+        // Within a few megabytes: what the refused run built is given back.
+        EXPECT_LT(std::abs(again.bytes - fresh.bytes), std::int64_t{4} << 20)
+            << "after the refused run the objects hold " << (again.bytes >> 10) << " KB, fresh ones "
+            << (fresh.bytes >> 10) << " KB";
+    }
+    EXPECT_EQ(qzhost::GetAllocStats().live(), before.live());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RefusedThenSound, ::testing::ValuesIn(kRefusedThenSound),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A value that the host has no room to copy is refused with a failure status
+// and leaves the property as it was; no exception reaches the host program.
+// The limit is raised step by step from what the process holds until the
+// value is taken, so that every allocation of the copy meets a refusal.
+TEST(SetUserValueUnderTheLimit, RefusesASetWithNoRoomAndLeavesThePropertyAsItWas) {
+    Model model(1);
+    auto& integrals = static_cast<QZ_DISTRIBUTION1D*>(model.dist)->INTEGRALS;
+    const QZ_Value given(QZ_StrSetValue("idx\""), 0u);
+    const QZ_Value was = integrals.AssignedValue();
+    const bool wasGiven = integrals.IsUserGiven();
+    std::size_t refusals = 0;
+    int status = -1;
+    for (std::uint64_t extra = 1; status < 0 && extra < (1u << 20); extra += 8) {
+        const qzhost::AllocStats before = qzhost::GetAllocStats();
+        qzhost::SetAllocationLimit(before.liveBytes + extra);
+        ASSERT_NO_THROW(status = integrals.SetUserValue(given)) << "limit " << extra << " bytes above what was held";
+        qzhost::SetAllocationLimit(0);
+        if (status < 0) {
+            ++refusals;
+            ASSERT_GT(qzhost::GetAllocStats().refused, before.refused) << "refused with room for it";
+            ASSERT_TRUE(integrals.AssignedValue().SameValue(was));
+            ASSERT_EQ(integrals.IsUserGiven(), wasGiven);
+            ASSERT_EQ(qzhost::GetAllocStats().liveBytes, before.liveBytes) << "a refused value left storage held";
+        }
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(integrals.AssignedValue().SameValue(given));
+    EXPECT_GE(refusals, 1u);
+}
 
 }  // namespace
 

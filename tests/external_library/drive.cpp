@@ -295,7 +295,7 @@ int RecordModels(std::initializer_list<QZ_ModelType*> models, QZ_EquationSystem&
     system.Clear();
     for (QZ_ModelType* model : models)
         if (const int status = model->SetUpEquations(); status < 0) return status;
-    system.PrepareCursors();
+    if (!system.PrepareCursors()) return -1;  // no memory for the cursor arrays
     std::int64_t* rowCursor = system.RowCursor();
     std::int64_t* colCursor = system.ColCursor();
     int count = 0;
