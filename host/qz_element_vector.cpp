@@ -166,35 +166,6 @@ void QZ_LongPtrVectorOwnsData::Relay(const int* room) {
     qzhost::found::Forget();
 }
 
-void QZ_LongPtrVectorOwnsData::InsertKey(int k, int pos) {
-    const std::size_t stride = m_stride[k];
-    const int after = m_size[k] - pos;
-    ++m_size[k];
-    m_count = CountOf(m_keys, m_size);
-    SetStrides();
-    qzhost::found::Forget();
-    // A grid with a key of no keys has no slots to move or empty.
-    if (m_count == 0) return;
-    // In every block of the keys before k, the slots of the keys after the
-    // new one move up by one, and the new key's slots are emptied: the runs
-    // of the last key's slots in its block, not the room between them.
-    const int last = m_keys - 1;
-    const int inner = last - k - 1;  // keys between k and the last
-    const Slot empty{nullptr, QZ_TermSlot{}};
-    EachCombination(k, m_size, [&](const int* positions) {
-        Slot* first = m_slots + PlaceIn(positions, m_stride, k) + static_cast<std::size_t>(pos) * stride;
-        if (after != 0)
-            std::memmove(static_cast<void*>(first + stride), first, static_cast<std::size_t>(after) * stride * sizeof(Slot));
-        if (k == last) {
-            *first = empty;
-            return;
-        }
-        EachCombination(inner, m_size + k + 1, [&](const int* within) {
-            std::fill_n(first + PlaceIn(within, m_stride + k + 1, inner), m_size[last], empty);
-        });
-    });
-}
-
 template <class Visit>
 void QZ_LongPtrVectorOwnsData::EachRunOfKey(int k, int pos, Visit&& visit) const {
     const int last = m_keys - 1;
@@ -207,6 +178,28 @@ void QZ_LongPtrVectorOwnsData::EachRunOfKey(int k, int pos, Visit&& visit) const
             visit(first + PlaceIn(within, m_stride + k + 1, inner), static_cast<std::size_t>(m_size[last]));
         });
     });
+}
+
+void QZ_LongPtrVectorOwnsData::InsertKey(int k, int pos) {
+    const std::size_t stride = m_stride[k];
+    const int after = m_size[k] - pos;
+    ++m_size[k];
+    m_count = CountOf(m_keys, m_size);
+    SetStrides();
+    qzhost::found::Forget();
+    // A grid with a key of no keys has no slots to move or empty.
+    if (m_count == 0) return;
+    // In every block of the keys before k, the slots of the keys after the
+    // new one move up by one; then the new key's slots are emptied: the runs
+    // of the last key's slots, not the room between them.
+    if (after != 0) {
+        EachCombination(k, m_size, [&](const int* positions) {
+            Slot* first = m_slots + PlaceIn(positions, m_stride, k) + static_cast<std::size_t>(pos) * stride;
+            std::memmove(static_cast<void*>(first + stride), first, static_cast<std::size_t>(after) * stride * sizeof(Slot));
+        });
+    }
+    const Slot empty{nullptr, QZ_TermSlot{}};
+    EachRunOfKey(k, pos, [&](std::size_t place, std::size_t length) { std::fill_n(m_slots + place, length, empty); });
 }
 
 void QZ_LongPtrVectorOwnsData::SwapKeys(int k, int a, int b) {

@@ -65,21 +65,6 @@ SUValue& SUValue::operator+=(const SUValue& other) {
     return *this;
 }
 
-SUValue& SUValue::operator*=(const SUValue& other) {
-    if (m_type == QZ_SET_STRING) {
-        decltype(m_strs) kept;
-        for (const auto& s : m_strs)
-            if (other >= s.c_str()) kept.push_back(s);
-        m_strs.swap(kept);
-    } else {
-        QZ_IntMembers kept;
-        std::set_intersection(m_ints.begin(), m_ints.end(), other.m_ints.begin(), other.m_ints.end(),
-                              std::back_inserter(kept));
-        m_ints.swap(kept);
-    }
-    return *this;
-}
-
 namespace {
 // Gives back the room of a container beyond its members where a copy of
 // their size can be made; keeps it otherwise.
@@ -104,6 +89,11 @@ void SUValue::KeepMembersOf(const SUValue& other) {
         m_ints.erase(std::remove_if(m_ints.begin(), m_ints.end(), [&](int v) { return !(other >= v); }), m_ints.end());
         FitRoom(m_ints);
     }
+}
+
+SUValue& SUValue::operator*=(const SUValue& other) {
+    KeepMembersOf(other);
+    return *this;
 }
 
 int SUValue::operator>=(int member) const {

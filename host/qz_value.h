@@ -38,7 +38,7 @@ public:
     SUValue& operator+=(int member);
     SUValue& operator+=(const char* member);
     SUValue& operator+=(const SUValue& other);
-    SUValue& operator*=(const SUValue& other);
+    SUValue& operator*=(const SUValue& other);  // KeepMembersOf
     // The intersection made in place, so that it is never refused: keeps the
     // members that `other` holds too, then gives back the room of the others
     // where the host allocator has room for that.

@@ -38,7 +38,7 @@ namespace {
 using Place = EquationPlace;
 
 // What stands at a path: nothing, nothing in an append-only folder (where
-// a new file could be neither renamed nor removed: refused), a folder, a
+// a new file could be neither renamed nor removed: made with no name), a folder, a
 // regular file (which a new file may replace, or one that no rename may
 // replace, written in place), an append-only or immutable file (refused),
 // what standard output is, the file that standard error is, another user's
@@ -212,7 +212,7 @@ PathKind KindOf(const std::string& path, Place& place, std::string& link, int& m
 
 // The name that reaches what the walk holds open at `place` when no folder
 // holds it (reached through the system's own link): that very file.
-std::string HeldNode(const Place& place) { return "/proc/self/fd/" + std::to_string(place.node); }
+std::string HeldNode(const Place& place) { return DescriptorPath(place.node); }
 
 // Opens what stands at `place` to write it, where it is, as the walk found
 // it: the name is not followed, a FIFO with no reader yet does not hold the
@@ -294,8 +294,7 @@ int CreateUnnamed(const Place& place) { return openat(place.folder, ".", O_TMPFI
 // Gives the unnamed file `fd` the name of `place`; refused when something
 // stands there by now.
 bool GiveName(const Place& place, int fd) {
-    return linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(), place.folder, place.name.c_str(),
-                  AT_SYMLINK_FOLLOW) == 0;
+    return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), place.folder, place.name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 void Release(Place& place) {
     if (place.folder >= 0) close(place.folder);

@@ -40,6 +40,10 @@ private:
     int m_fd = -1;
 };
 
+// The name in /proc of what the descriptor `fd` is open on: that very file,
+// whatever name it has now, or none (a memfd, a file deleted since).
+inline std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 // Where a path ends.
 struct PathEnd {
     enum class Kind {

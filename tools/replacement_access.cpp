@@ -10,6 +10,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "tools/path_walk.h"
+
 namespace qztool {
 namespace {
 
@@ -29,7 +31,7 @@ ssize_t ReadAccessAcl(int fd, void* into, std::size_t size) {
     const ssize_t n = fgetxattr(fd, kAccessAcl, into, size);
     if (n >= 0 || errno != EBADF) return n;
     // An O_PATH descriptor gives no attributes; its name in /proc does.
-    return getxattr(("/proc/self/fd/" + std::to_string(fd)).c_str(), kAccessAcl, into, size);
+    return getxattr(DescriptorPath(fd).c_str(), kAccessAcl, into, size);
 }
 
 // The access ACL of the file `fd`, empty where it has none: 0, or the errno
