@@ -9,19 +9,16 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
+#include "tests/file_flags.h"
 #include "tests/host_program_support.h"
 
 namespace {
@@ -31,7 +28,7 @@ using qztest::Contents;
 using qztest::Program;
 using qztest::ProgramRun;
 
-constexpr int kNone = 0, kAppend = FS_APPEND_FL, kImmutable = FS_IMMUTABLE_FL;
+constexpr int kNone = qztest::kNoFlags, kAppend = qztest::kAppendOnly, kImmutable = qztest::kImmutable;
 constexpr int kMissing = -1;  // no file at the path
 constexpr char kEarlier[] = "earlier\n";
 
@@ -42,17 +39,7 @@ struct Case {
     const char* says;  // the refusal's reason; null: written in place
 };
 
-// Gives `path` the attributes `flags` of the two (its others kept): 0, or the
-// errno of what failed.
-int SetAttributes(const std::string& path, int flags) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int now = 0;
-    int error = fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &now) != 0 ? errno : 0;
-    now = (now & ~(kAppend | kImmutable)) | flags;
-    if (!error && ioctl(fd, FS_IOC_SETFLAGS, &now) != 0) error = errno;
-    if (fd >= 0) close(fd);
-    return error;
-}
+int SetAttributes(const std::string& path, int flags) { return qztest::SetFileFlags(path, flags); }
 
 class FileAttributes : public ::testing::Test {
 protected:

@@ -2,10 +2,12 @@
 // failed write only when a descriptor of the file is closed or synced.
 // Standard output is made to tell that before the equation file is touched:
 // before the new file takes the place of the earlier one, and before a file
-// written in place is emptied. So a run whose standard output fails only at
-// its close ends with exit code 2, says so, and leaves the file as it was,
+// written in place is emptied. So a run whose standard output fails at
+// every close ends with exit code 2, says so, and leaves the file as it was,
 // whether it is replaced or written in place, with the check's lines or
-// without; the same run with a sound standard output writes the file.
+// without. A failure that is told only after the file was written (from a
+// later close on) ends with exit code 2 as well, and says that the file was
+// written; the same run with a sound standard output writes the file.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -48,6 +50,56 @@ struct Target {
     std::string libraries;  // the preloaded library's folder, as the script names it
 };
 
+// What a run whose standard output failed left: the file as it was (exit
+// code 2 and the plain message), the file written (exit code 2, and a message
+// that says so), or, standard output never refused, the file written (0).
+enum class Left { AsItWas, WrittenAndSaid, Written };
+
+// Every close and sync of standard output's file fails from the `from`-th
+// on, for `from` from 1 (all of them) to 6 (none, for any route): the outcomes
+// go from the file as it was to the file written as `from` grows, and each
+// is told as it is.
+void ExpectToldAsItIs(const Target& target, const std::vector<std::string>& args, const std::string& dump,
+                      const std::string& out) {
+    Left last = Left::AsItWas;
+    bool said = false;
+    for (int from = 1; from <= 6; ++from) {
+        SCOPED_TRACE("failing from call " + std::to_string(from));
+        Put(target.file, kEarlier);
+        const ProgramRun r = target.run(args, "QZ_FAIL_CLOSE_OF='" + out + "' QZ_FAIL_CLOSE_FROM=" +
+                                                  std::to_string(from) + " LD_PRELOAD=\"" + target.libraries +
+                                                  "/libqzfailingclose.so\" exec \"$0\" \"$@\" >'" + out + "'");
+        const std::string written = "cannot write to standard output: Input/output error; the equation file " +
+                                    target.file + " was written\n";
+        Left left = Left::Written;
+        if (r.exitCode == 0) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(Contents(target.file), dump);
+        } else if (r.err.find("; the equation file ") == std::string::npos) {
+            left = Left::AsItWas;
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err, "qzhostprog dist1d: cannot write to standard output: Input/output error\n");
+            EXPECT_EQ(Contents(target.file), kEarlier);
+        } else {
+            left = Left::WrittenAndSaid;
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.err.size() > written.size() && r.err.rfind("qzhostprog", 0) == 0 &&
+                        r.err.compare(r.err.size() - written.size(), written.size(), written) == 0)
+                << r.err;
+            EXPECT_EQ(Contents(target.file), dump);
+        }
+        if (from == 1) {
+            EXPECT_EQ(left, Left::AsItWas);
+        }
+        EXPECT_GE(left, last);
+        last = left;
+        said = said || left == Left::WrittenAndSaid;
+        EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(said);  // a failure told only after the file was written
+    EXPECT_EQ(last, Left::Written);
+}
+
 void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::string& out) {
     for (const bool check : {false, true}) {
         std::vector<std::string> args = {"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25"};
@@ -58,13 +110,7 @@ void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::s
         ASSERT_EQ(dump.exitCode, 0) << dump.err;
         args.back() = target.file;
 
-        Put(target.file, kEarlier);
-        const ProgramRun failed = target.run(args, "QZ_FAIL_CLOSE_OF='" + out + "' LD_PRELOAD=\"" + target.libraries +
-                                                       "/libqzfailingclose.so\" exec \"$0\" \"$@\" >'" + out + "'");
-        EXPECT_EQ(failed.exitCode, 2);
-        EXPECT_EQ(failed.err, "qzhostprog dist1d: cannot write to standard output: Input/output error\n");
-        EXPECT_EQ(Contents(target.file), kEarlier);
-        EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
+        ExpectToldAsItIs(target, args, dump.out, out);
 
         const ProgramRun through = target.run(args, "exec \"$0\" \"$@\" >'" + out + "'");
         EXPECT_EQ(through.exitCode, 0) << through.err;

@@ -304,6 +304,26 @@ TEST_F(EquationFile, AnOpenFileNamedByItsDescriptorIsWrittenWhereItIs) {
     }
 }
 
+// A descriptor open on a link itself (O_PATH), named in /proc, is refused
+// with the reason the system's own open gives: the link is not followed
+// from there, and nothing changed while it was being opened.
+TEST_F(EquationFile, ADescriptorOfALinkItselfIsRefusedWithTheSystemsReason) {
+    const std::string link = file + ".link";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0) << std::strerror(errno);
+    const int fd = ::open(link.c_str(), O_PATH | O_NOFOLLOW);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int opened = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_EQ(opened, -1);
+    EXPECT_EQ(errno, ELOOP);
+    const ProgramRun run = Program(Through(path));
+    close(fd);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file " + path + ": " + std::strerror(ELOOP) + "\n");
+    EXPECT_EQ(Contents(file), kOld);
+    std::filesystem::remove(link);
+}
+
 // A name so long that the name written beside it would be past what the
 // file system takes (250 bytes and the suffix) is written all the same, and
 // kept by a refused run.

@@ -24,9 +24,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
@@ -100,23 +102,31 @@ protected:
             const std::vector<std::string> before = Entries();
             const std::string path = m_base + c.path;
             const ProgramRun r = run({"--quiet", "dist1d", "--equations", path}, Script(c.taken, path, other));
-            const std::string read = Read();
-            const bool toAReader = c.lands && m_readers.count(c.lands);
-            CloseReaders();
-            if (c.lands) {
-                EXPECT_EQ(r.exitCode, 0) << r.err;
-                const std::string landed = toAReader ? read : Contents(m_base + c.lands);
-                EXPECT_EQ(landed.rfind("{\"kind\":\"system\",", 0), 0u);
-                if (c.taken != Taken::None) ExpectTakenAsTheyWere(before, path, other);
-                continue;
-            }
-            EXPECT_EQ(read, "");
-            EXPECT_EQ(r.exitCode, 2);
-            EXPECT_EQ(r.err.rfind("qzhostprog dist1d: cannot write the equation file " + path + ": ", 0), 0u) << r.err;
-            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-            EXPECT_EQ(r.out, "");
-            EXPECT_EQ(Entries(), before);
+            ExpectLeft(c, path, r, before, other);
         }
+    }
+
+    // What the run `r` of case `c`, given `path`, left: the dump where it
+    // lands; refused, nothing made or changed, the FIFOs' readers given
+    // nothing. The readers are closed.
+    void ExpectLeft(const Case& c, const std::string& path, const ProgramRun& r, const std::vector<std::string>& before,
+                    uid_t other) {
+        const std::string read = Read();
+        const bool toAReader = c.lands && m_readers.count(c.lands);
+        CloseReaders();
+        if (c.lands) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            const std::string landed = toAReader ? read : Contents(m_base + c.lands);
+            EXPECT_EQ(landed.rfind("{\"kind\":\"system\",", 0), 0u);
+            if (c.taken != Taken::None) ExpectTakenAsTheyWere(before, path, other);
+            return;
+        }
+        EXPECT_EQ(read, "");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind("qzhostprog dist1d: cannot write the equation file " + path + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Entries(), before);
     }
 
     // A fresh folder, `planted` put in it.
@@ -306,11 +316,95 @@ TEST_F(SharedFolder, RootKeepsToItsRules) {
         });
 }
 
+// A process of `user` that holds open the files `names` (under `base`) and
+// the reading end of a pipe, until it is killed; it tells the descriptors,
+// in that order, the pipe's last.
+class HeldOpen {
+public:
+    HeldOpen(uid_t user, const std::string& base, const std::vector<std::string>& names) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            std::vector<int> held;
+            int piped[2];
+            if (setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0)
+                _exit(1);
+            for (const std::string& name : names) held.push_back(open((base + name).c_str(), O_RDWR | O_NONBLOCK));
+            if (pipe(piped) != 0) _exit(1);
+            held.push_back(piped[0]);
+            const auto size = static_cast<ssize_t>(held.size() * sizeof(int));
+            if (write(ready[1], held.data(), held.size() * sizeof(int)) != size) _exit(1);
+            close(ready[1]);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        m_descriptors.resize(names.size() + 1, -1);
+        const auto size = static_cast<ssize_t>(m_descriptors.size() * sizeof(int));
+        if (m_pid < 0 || read(ready[0], m_descriptors.data(), m_descriptors.size() * sizeof(int)) != size)
+            m_descriptors.clear();
+        close(ready[0]);
+    }
+    ~HeldOpen() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    // The descriptors, or none when the process could not be started.
+    const std::vector<int>& Descriptors() const { return m_descriptors; }
+
+private:
+    pid_t m_pid = -1;
+    std::vector<int> m_descriptors;
+};
+
+// What another user's process holds open in the shared folder, named by its
+// descriptor in /proc, keeps the folder's rules as it does by its own name,
+// for root too: that user's file and FIFO are refused, whether named through
+// the process or its thread, and so is a pipe, which no name reaches; the
+// user's own file there is replaced as by its name.
+TEST_F(SharedFolder, RootKeepsToItsRulesThroughAnotherProcesssDescriptors) {
+    const std::vector<Planted> planted = {
+        {"shared/out", kNobody}, {"shared/fifo", kNobody, nullptr, Entry::FifoWithReader}, {"shared/mine", kRoot}};
+    const std::vector<std::string> held = {"shared/out", "shared/fifo", "shared/mine"};
+    const struct {
+        Case c;
+        std::size_t descriptor;  // which of those it holds (3: the pipe)
+        bool throughItsThread;
+    } rows[] = {
+        {{"another user's file", planted, nullptr, nullptr, kFile}, 0, false},
+        {{"another user's file, through its thread", planted, nullptr, nullptr, kFile}, 0, true},
+        {{"another user's FIFO with a reader", planted, nullptr, nullptr, kFifo}, 1, false},
+        {{"another process's pipe", planted, nullptr, nullptr, "it is another process's descriptor, and no name leads to"},
+         3,
+         false},
+        {{"the user's own file", planted, nullptr, "shared/mine"}, 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.c.what);
+        Prepare(row.c.planted);
+        const HeldOpen holder(kNobody, m_base, held);
+        ASSERT_EQ(holder.Descriptors().size(), held.size() + 1);
+        const std::string process = "/proc/" + std::to_string(holder.Pid());
+        const std::string path = process + (row.throughItsThread ? "/task/" + std::to_string(holder.Pid()) : "") +
+                                 "/fd/" + std::to_string(holder.Descriptors()[row.descriptor]);
+        const std::vector<std::string> before = Entries();
+        const ProgramRun r = qztest::ProgramInShell(kWithin20Seconds, {"--quiet", "dist1d", "--equations", path});
+        ExpectLeft(row.c, path, r, before, kNobody);
+    }
+}
+
 // An interrupt that comes just as another user takes the name of the run's
 // file: as the run makes it (the name it tried is taken), as it puts it in
 // place, or as a refused run removes it (the name it freed is taken). The
-// run ends by that signal, its file removed, or put in place if it already
-// was, and the other user's links stay as they were.
+// run ends by that signal, its file removed; once the file is in place the
+// run has gone through, and ends with 0. The other user's links stay as they
+// were.
 TEST_F(SharedFolder, AnInterruptRemovesOnlyTheRunsOwnFile) {
     const std::string path = m_base + "shared/out";
     const struct {
@@ -334,7 +428,8 @@ TEST_F(SharedFolder, AnInterruptRemovesOnlyTheRunsOwnFile) {
         const ProgramRun run = qztest::ProgramInShell(Taking(kNobody) + r.when + "QZ_TAKE_SIGNAL=" +
                                                           std::to_string(SIGTERM) + " \"$0\" \"$@\"; echo \"exit $?\" >&2",
                                                       r.args);
-        EXPECT_NE(run.err.find("exit " + std::to_string(128 + SIGTERM) + "\n"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("exit " + std::to_string(r.replaced ? 0 : 128 + SIGTERM) + "\n"), std::string::npos)
+            << run.err;
         const std::string now = Contents(path);
         EXPECT_TRUE(r.replaced ? now.rfind("{\"kind\":\"system\",", 0) == 0 : now == "earlier\n") << now;
         ExpectTakenAsTheyWere(before, path, kNobody);

@@ -380,17 +380,14 @@ int Report(const AxesCommand& c, QZ_ModelType& dist, const AxesOptions& o, const
                         o.checkDegree ? check : CheckFn());
 }
 
-}  // namespace
-
-int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, ModelLibrary& library) {
-    AxesOptions o;
+// Makes the domains and the distribution, runs them and reports, with the
+// equation file's dump and check; returns the run's exit code. What it made
+// is given back as it returns: before the equation file takes its place, so
+// that once it has, the run is over.
+int RunModels(const AxesCommand& c, AxesOptions& o, ModelLibrary& library, EquationOutput& equationFile,
+              Progress& progress) {
     int code = 0;
-    if (!ParseArgs(c, args, o, code)) return code;
     std::string error;
-    EquationOutput equationFile;
-    if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(c.name, error, 2);
-    Progress progress(c.name);
-    progress.Stage("layout");
     // The domains in axis order, then the distribution; each made only when all before it were.
     const std::string factory = "DISTRIBUTION" + std::to_string(c.letters.size()) + "DFactory";
     OwnedModels models;
@@ -431,6 +428,21 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
         else
             code = Report(c, dist, o, sys, r, runs, settled, equationFile, progress);
     }
+    return code;
+}
+
+}  // namespace
+
+int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, ModelLibrary& library) {
+    AxesOptions o;
+    int parsed = 0;
+    if (!ParseArgs(c, args, o, parsed)) return parsed;
+    std::string error;
+    EquationOutput equationFile;
+    if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(c.name, error, 2);
+    Progress progress(c.name);
+    progress.Stage("layout");
+    const int code = RunModels(c, o, library, equationFile, progress);
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).
     if ((code == 0 || code == 3) && !equationFile.Commit(error)) return Fail(c.name, error, 2);

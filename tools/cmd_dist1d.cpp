@@ -125,56 +125,13 @@ bool Check(const QZ_EquationSystem& sys, const qztool::DomainLayout& layout, int
                                static_cast<std::uint8_t>(qz::d1::Array1D::ELEMENTLENGTH));
 }
 
-int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
-    Options o;
+// Makes the domain and the distribution, runs them and reports, with the
+// equation file's dump and check; returns the run's exit code. What it made
+// is given back as it returns: before the equation file takes its place, so
+// that once it has, the run is over.
+int RunModels(const Options& o, qztool::ModelLibrary& library, qztool::EquationOutput& equationFile,
+              qztool::Progress& progress) {
     std::string error;
-    for (std::size_t i = 0; i < args.size();) {
-        const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
-            PrintUsage(stdout);
-            return 0;
-        }
-        const qztool::OptionResult shown = qztool::ParseShowOption(args, i, qz::d1::kRuleCount, o.show, error);
-        if (shown == qztool::OptionResult::Bad) return Fail(error, 2);
-        if (shown == qztool::OptionResult::Taken) continue;
-        const qztool::OptionArg option = qztool::SplitOption(a);
-        const std::string& name = option.name;
-        if (name == "--order" || name == "--used-order" || name == "--check" || name == "--integrals" ||
-            name == "--equations") {
-            std::string v;
-            if (!qztool::TakeValue(args, i, option, v, error)) return Fail(error, 2);
-            int n = 0;
-            if (name == "--integrals") {
-                if (!qztool::CheckIntegralName(v, kIntegralNames, error)) return Fail(error, 2);
-                o.integrals = v;
-            } else if (name == "--equations") {
-                o.equationsFile = v;
-            } else if (name == "--check") {
-                if (!qztool::ParseInt(v, 0, kMaxDegree, n))
-                    return Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2);
-                o.checkDegree = n;
-            } else {
-                if (!qztool::ParseOrder(name, v, n, error)) return Fail(error, 2);
-                (name == "--order" ? o.order : o.usedOrder) = n;
-            }
-            continue;
-        }
-        switch (qztool::ParseDomainOption(args, i, o.domain, error)) {
-            case qztool::OptionResult::Taken: break;
-            case qztool::OptionResult::Bad: return Fail(error, 2);
-            case qztool::OptionResult::NotMine:
-                return Fail(qztool::UnknownOption(kCommand, a), 2);
-        }
-    }
-
-    if (!qztool::CheckGivenUsedOrder("--used-order", "HIGHESTORDERXDERIVATIVE", o.order, o.domain.highestOrder,
-                                     "HIGHESTORDERXDERIVATIVEUSED", o.usedOrder, error))
-        return Fail(error, 2);
-
-    qztool::EquationOutput equationFile;
-    if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(error, 2);
-    qztool::Progress progress(kCommand);
-    progress.Stage("layout");
     const qztool::OwnedModel domain{qztool::MakeModel(library, qztool::DomainFactoryName(o.domain.kind), error)};
     if (!domain) return Fail(error, 1);
     const qztool::OwnedModel dist{qztool::MakeModel(library, "DISTRIBUTION1DFactory", error)};
@@ -289,6 +246,60 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         code = qztool::DumpAndCheck(kCommand, equationFile, progress, o.equationsFile ? dump : qztool::DumpFn(),
                                     o.checkDegree ? check : qztool::CheckFn());
     }();
+    return code;
+}
+
+int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
+    Options o;
+    std::string error;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        const qztool::OptionResult shown = qztool::ParseShowOption(args, i, qz::d1::kRuleCount, o.show, error);
+        if (shown == qztool::OptionResult::Bad) return Fail(error, 2);
+        if (shown == qztool::OptionResult::Taken) continue;
+        const qztool::OptionArg option = qztool::SplitOption(a);
+        const std::string& name = option.name;
+        if (name == "--order" || name == "--used-order" || name == "--check" || name == "--integrals" ||
+            name == "--equations") {
+            std::string v;
+            if (!qztool::TakeValue(args, i, option, v, error)) return Fail(error, 2);
+            int n = 0;
+            if (name == "--integrals") {
+                if (!qztool::CheckIntegralName(v, kIntegralNames, error)) return Fail(error, 2);
+                o.integrals = v;
+            } else if (name == "--equations") {
+                o.equationsFile = v;
+            } else if (name == "--check") {
+                if (!qztool::ParseInt(v, 0, kMaxDegree, n))
+                    return Fail("--check takes a degree from 0 to " + std::to_string(kMaxDegree), 2);
+                o.checkDegree = n;
+            } else {
+                if (!qztool::ParseOrder(name, v, n, error)) return Fail(error, 2);
+                (name == "--order" ? o.order : o.usedOrder) = n;
+            }
+            continue;
+        }
+        switch (qztool::ParseDomainOption(args, i, o.domain, error)) {
+            case qztool::OptionResult::Taken: break;
+            case qztool::OptionResult::Bad: return Fail(error, 2);
+            case qztool::OptionResult::NotMine:
+                return Fail(qztool::UnknownOption(kCommand, a), 2);
+        }
+    }
+
+    if (!qztool::CheckGivenUsedOrder("--used-order", "HIGHESTORDERXDERIVATIVE", o.order, o.domain.highestOrder,
+                                     "HIGHESTORDERXDERIVATIVEUSED", o.usedOrder, error))
+        return Fail(error, 2);
+
+    qztool::EquationOutput equationFile;
+    if (o.equationsFile && !equationFile.Open(*o.equationsFile, error)) return Fail(error, 2);
+    qztool::Progress progress(kCommand);
+    progress.Stage("layout");
+    const int code = RunModels(o, library, equationFile, progress);
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).
     if ((code == 0 || code == 3) && !equationFile.Commit(error)) return Fail(error, 2);

@@ -42,7 +42,9 @@ using Place = EquationPlace;
 // regular file (which a new file may replace, or one that no rename may
 // replace, written in place), an append-only or immutable file (refused),
 // what standard output is, the file that standard error is, another user's
-// file, link, FIFO or socket in a shared folder (refused), anything else (a
+// file, link, FIFO or socket in a shared folder (refused), another process's
+// descriptor of what no name reaches (refused: the rules of the folder it
+// stands in cannot be kept), anything else (a
 // device, a pipe), which is written where it is, or a path the system
 // cannot follow.
 enum class PathKind {
@@ -59,6 +61,7 @@ enum class PathKind {
     AnotherUsersLink,
     AnotherUsersFifo,
     AnotherUsersSocket,
+    FolderUnknown,
     Other,
     Unreachable
 };
@@ -174,6 +177,7 @@ PathKind KindOf(const std::string& path, Place& place, std::string& link, int& m
     switch (end.kind) {
         case PathEnd::Kind::Unreachable: errno = end.error; return PathKind::Unreachable;
         case PathEnd::Kind::AnotherUsersLink: link = end.link; return PathKind::AnotherUsersLink;
+        case PathEnd::Kind::FolderUnknown: return PathKind::FolderUnknown;
         case PathEnd::Kind::Missing:
             place.folder = end.folder.Release();
             place.name = end.name;
@@ -325,10 +329,11 @@ std::FILE* OpenWhereItIs(const Place& place, bool& changed) { return StreamOf(Op
 // foresee, so that no other user can take the name before the run makes it
 // (the process ID alone would tell the names of the runs to come). A long
 // file name is cut so that the name stays within what a file system takes.
-// False, with errno, when the system gave no random part.
-bool PartialName(const std::string& target, std::string& name) {
+// False, with what each random source answered in `failure`, when none gave
+// a random part.
+bool PartialName(const std::string& target, std::string& name, std::string& failure) {
     std::string random;
-    if (!RandomPart(random)) return false;
+    if (!RandomPart(random, failure)) return false;
     const std::string suffix = ".partial-" + std::to_string(ProcessId()) + "-" + random;
     std::size_t end = target.size();
     const std::size_t nameStart = qzhost::FolderOf(target).size();
@@ -348,10 +353,20 @@ void RemoveOwn(const Place& place, const std::string& name) {
     Remove(place, name);
     KeepOnInterrupt();
 }
+// Once the file is in place the run has gone through: the signals stay held
+// until the process exits, so that a run ended by one is a run that left the
+// file as it was.
 bool PutInPlace(const Place& place, const std::string& name) {
-    const InterruptsHeld held;
+    InterruptsHeld held;
     if (!Replace(place, name)) return false;
     KeepOnInterrupt();
+    held.KeepToTheEnd();
+    return true;
+}
+bool NameInPlace(const Place& place, int fd) {
+    InterruptsHeld held;
+    if (!GiveName(place, fd)) return false;
+    held.KeepToTheEnd();
     return true;
 }
 
@@ -392,6 +407,7 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
     const int walkError = errno;
     const std::string another = "it is another user's ";
     bool changed = false;
+    int failed = 0;  // why no file could be made beside it
     switch (kind) {
         case PathKind::Unreachable: error = CannotWrite(path, walkError); return false;
         case PathKind::Folder: error = CannotWrite(path, EISDIR); return false;
@@ -411,6 +427,10 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         case PathKind::AnotherUsersSocket:
             error = CannotWrite(path, another + "socket" + kInASharedFolder);
             return false;
+        case PathKind::FolderUnknown:
+            error = CannotWrite(path, "it is another process's descriptor, and no name leads to what it is open on: "
+                                      "the folder it stands in, whose rules it keeps, cannot be known");
+            return false;
         case PathKind::AnotherUsersLink:
             error = CannotWrite(path, (link == path ? "it is another user's link"
                                                     : "it leads through " + link + ", another user's link") +
@@ -422,7 +442,7 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
             m_file = OpenWhereItIs(m_place, changed);
             if (!m_file) error = CannotWrite(path, changed ? std::string(kChanged) : std::strerror(errno));
             return m_file != nullptr;
-        case PathKind::Missing: return OpenBeside(-1, error);
+        case PathKind::Missing: return OpenBeside(-1, error, failed);
         case PathKind::File:
         case PathKind::FileInPlace: break;
     }
@@ -433,8 +453,8 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         return false;
     }
     if (kind == PathKind::FileInPlace) return OpenInPlace(error);
-    if (OpenBeside(mode, error)) return true;
-    return InPlaceWillDo(errno) && OpenInPlace(error);
+    if (OpenBeside(mode, error, failed)) return true;
+    return InPlaceWillDo(failed) && OpenInPlace(error);
 }
 
 bool EquationOutput::OpenStandardOutput(std::string& error) {
@@ -456,13 +476,18 @@ bool EquationOutput::OpenStandardOutput(std::string& error) {
 // A name of its own beside the file, in the same folder, so that putting it
 // in place is a rename. A name found taken is another's: it is neither
 // followed nor removed, and another name is tried. An interrupt removes the
-// run's own name, and only that.
-bool EquationOutput::OpenBeside(int mode, std::string& error) {
+// run's own name, and only that. Where the random source gives nothing no
+// name is drawn at all, and the run is refused: nothing else is tried.
+bool EquationOutput::OpenBeside(int mode, std::string& error, int& failed) {
     int fd = -1, created = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && created == EEXIST; ++attempt) {
-        if (!PartialName(m_place.name, m_partial)) {
-            created = errno;
-            break;
+        std::string noRandom;
+        if (!PartialName(m_place.name, m_partial, noRandom)) {
+            error = CannotWrite(m_path, "no name can be drawn for the new file beside it: the system's random source "
+                                        "gave nothing (" + noRandom + ")");
+            m_partial.clear();
+            failed = 0;
+            return false;
         }
         const InterruptsHeld held;
         fd = CreateNew(m_place, m_partial, mode);
@@ -474,7 +499,7 @@ bool EquationOutput::OpenBeside(int mode, std::string& error) {
     if (fd >= 0) RemoveOwn(m_place, m_partial);
     KeepOnInterrupt();
     m_partial.clear();
-    errno = created;
+    failed = created;
     return false;
 }
 
@@ -528,7 +553,11 @@ std::FILE* EquationOutput::Begin() {
             m_beginError = errno;
             std::fclose(m_file);
             m_file = std::fopen(kNullDevice, "w");
+        } else {
+            NoteEquationFileWritten(m_path);  // it is not as it was from now on
         }
+    } else if (m_file && m_partial.empty() && m_unnamed < 0 && m_savedStdout < 0) {
+        NoteEquationFileWritten(m_path);  // a device or a pipe, written where it is
     }
     return m_file;
 }
@@ -551,31 +580,34 @@ bool EquationOutput::Commit(std::string& error) {
     RestoreStandardOutput();
     // The report goes with the file: a run whose report was lost replaces
     // nothing, as a refused run does.
+    // (A file written where it is holds the dump by now: the message says
+    // so.)
     std::string lost;
     if (!toStandardOutput && !StandardOutputSettled(lost)) {
-        error = "cannot write to standard output: " + lost;
+        error = "cannot write to standard output: " + lost + EquationFileNote();
         Discard();
         return false;
     }
     if (m_unnamed >= 0) {
-        if (!GiveName(m_place, m_unnamed)) {
+        if (!NameInPlace(m_place, m_unnamed)) {
             error = CannotWrite(m_path, errno);
             Discard();
             return false;
         }
         Close(m_unnamed);
         m_unnamed = -1;
+    } else if (!m_partial.empty()) {
+        if (!PutInPlace(m_place, m_partial)) {
+            error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
+            Discard();
+            return false;
+        }
+        m_partial.clear();
     }
-    if (m_partial.empty()) {  // written where it is, or named just now
-        Release(m_place);
-        return true;
-    }
-    if (!PutInPlace(m_place, m_partial)) {
-        error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
-        Discard();
-        return false;
-    }
-    m_partial.clear();
+    // The run has gone through: an interrupt from now on does not end it
+    // (for a file put in place, the signals were held as it took its name).
+    HoldInterruptsToTheEnd();
+    if (!toStandardOutput) NoteEquationFileWritten(m_path);
     Release(m_place);
     return true;
 }

@@ -5,8 +5,11 @@
 // way, a write that fails part way (a full disk, a file size limit), a
 // report that did not reach standard output or an interrupt (Ctrl-C,
 // SIGTERM, SIGHUP) leaves a file of that name as it was and nothing else
-// behind; that name cannot be foreseen, and a name found taken (another
-// user's) is passed over, never followed or removed. Where no name of its
+// behind; once the file is in place the run has gone through, and those
+// signals are held until the process exits. That name cannot be foreseen
+// (where the system's random source gives nothing, the run is refused), and
+// a name found taken (another user's) is passed over, never followed or
+// removed. Where no name of its
 // own can be made beside a file that may be written (a folder the user may
 // not write into), or no new file may take its name (a file bound onto it,
 // an append-only or immutable folder, a sticky folder where neither is the
@@ -26,7 +29,9 @@
 // another user's file, FIFO or socket, or a path through another user's link
 // there, is refused before any work, for root too, as the system's own rules
 // for such folders do: another user is neither the user nor the folder's
-// owner. The path is followed a name at a time through open folders, and
+// owner. So it is when the file is named by another process's descriptor in
+// /proc: it is held to the rules of the folder it stands in, found by its
+// name, and refused where no name leads to it. The path is followed a name at a time through open folders, and
 // what is written is what was checked: a file put in its place in the
 // meantime is refused, with nothing written.
 #pragma once
@@ -73,7 +78,9 @@ public:
 
 private:
     bool OpenStandardOutput(std::string& error);
-    bool OpenBeside(int mode, std::string& error);
+    // `failed`: the errno of the making of the new file that failed, 0 when
+    // no name could be drawn for it.
+    bool OpenBeside(int mode, std::string& error, int& failed);
     bool OpenInPlace(std::string& error);
     bool OpenUnnamed(std::string& error);
     void Discard();

@@ -22,10 +22,14 @@ namespace qztool {
 #ifdef _WIN32
 namespace {
 
+// Set once the run has gone through: an interrupt is taken and ignored.
+volatile LONG g_heldToTheEnd = 0;
+
 // Runs on a thread of its own while the run goes on: the process ends there,
 // without its exit handlers, as a signal would end it.
 BOOL WINAPI EndInterrupted(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (InterlockedCompareExchange(&g_heldToTheEnd, 0, 0)) return TRUE;
     TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return TRUE;
 }
@@ -36,6 +40,7 @@ void RemoveOnInterrupt(int, const std::string&) {}
 void KeepOnInterrupt() {}
 InterruptsHeld::InterruptsHeld() = default;
 InterruptsHeld::~InterruptsHeld() = default;
+void InterruptsHeld::KeepToTheEnd() { InterlockedExchange(&g_heldToTheEnd, 1); }
 void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
 #else
 namespace {
@@ -95,6 +100,8 @@ InterruptsHeld::~InterruptsHeld() {
     errno = error;
 }
 
+void InterruptsHeld::KeepToTheEnd() { m_held = false; }
+
 void KeepOnInterrupt() {
     g_armed = 0;
     for (int k = 0; k < kSignalCount; ++k) {
@@ -103,5 +110,10 @@ void KeepOnInterrupt() {
     }
 }
 #endif
+
+void HoldInterruptsToTheEnd() {
+    InterruptsHeld held;
+    held.KeepToTheEnd();
+}
 
 }  // namespace qztool

@@ -35,12 +35,22 @@ public:
     InterruptsHeld(const InterruptsHeld&) = delete;
     InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
+    // The signals stay held when it ends, until the process exits: once the
+    // equation file is in place the run has gone through, and a signal that
+    // comes then must not make it look interrupted (one that came while they
+    // were held is never acted on). Windows: Ctrl-C and Ctrl-Break no longer
+    // end the run.
+    void KeepToTheEnd();
+
 private:
 #ifndef _WIN32
     sigset_t m_before;
     bool m_held = false;
 #endif
 };
+
+// As InterruptsHeld::KeepToTheEnd, from now on.
+void HoldInterruptsToTheEnd();
 
 // Windows: from now on Ctrl-C and Ctrl-Break end the process at once with
 // exit code STATUS_CONTROL_C_EXIT (0xC000013A), the code Windows gives a

@@ -85,7 +85,7 @@ void PrintHelp(std::FILE* out) {
                  "  1  a fault of the model library, or it cannot be loaded\n"
                  "  2  refused: a setting, a limit (memory, counts), or a file or standard output\n"
                  "     that cannot be written, at the start or part way (an equation file is then\n"
-                 "     left as it was)\n"
+                 "     left as it was, unless the message says that it was written)\n"
                  "  3  the check found a rule not exact on a degree it is built for\n");
 }
 

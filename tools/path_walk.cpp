@@ -58,6 +58,39 @@ PathEnd Unreachable(int error) {
     return end;
 }
 
+PathEnd FolderUnknown() {
+    PathEnd end;
+    end.kind = PathEnd::Kind::FolderUnknown;
+    return end;
+}
+
+// Whether `folder`, in /proc, holds the running process's own descriptors:
+// /proc/self/fd (as /dev/fd, and /proc/PID/fd with its own PID, name it) or
+// /proc/thread-self/fd.
+bool IsOwnDescriptors(int folder) {
+    struct stat st {}, own {};
+    if (fstat(folder, &st) != 0) return false;
+    for (const char* name : {"/proc/self/fd", "/proc/thread-self/fd"})
+        if (stat(name, &own) == 0 && SameFile(st, own)) return true;
+    return false;
+}
+
+PathEnd Walk(const std::string& path, bool byItsName);
+
+// What another process's descriptor (or another link of /proc) leads to
+// keeps the rules of the folder it stands in, as it would named by its path:
+// it is followed by the name the system gives it, the link's text, and must
+// be the very file that name reaches. Where no name reaches it (a pipe, a
+// memfd, a file deleted since, one under another root), the folder cannot
+// be known.
+PathEnd ByItsName(const std::string& text, const struct stat& reached) {
+    if (text.empty() || text[0] != '/') return FolderUnknown();
+    PathEnd end = Walk(text, true);
+    if (end.kind == PathEnd::Kind::AnotherUsersLink) return end;
+    if (end.kind == PathEnd::Kind::Found && end.folder && SameFile(end.status, reached)) return end;
+    return FolderUnknown();
+}
+
 }  // namespace
 
 void Descriptor::Reset(int fd) {
@@ -75,7 +108,13 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
 
-PathEnd WalkPath(const std::string& path) {
+PathEnd WalkPath(const std::string& path) { return Walk(path, false); }
+
+namespace {
+
+// `byItsName`: the path is the name of what another process's descriptor
+// leads to, which must lead there itself.
+PathEnd Walk(const std::string& path, bool byItsName) {
     if (path.empty()) return Unreachable(ENOENT);
     const bool absolute = path[0] == '/';
     std::string reached = absolute ? "/" : "";  // "": the current folder
@@ -129,12 +168,19 @@ PathEnd WalkPath(const std::string& path) {
                 // no file there ("/memfd:NAME (deleted)").
                 Descriptor jumped(OpenPlace(folder.Get(), name.c_str(), 0));
                 if (!jumped || fstat(jumped.Get(), &st) != 0) return Unreachable(errno);
+                // A descriptor open on a link itself (O_PATH): the system's
+                // open goes no further.
+                if (S_ISLNK(st.st_mode)) return Unreachable(ELOOP);
                 if (S_ISDIR(st.st_mode) && !last) {
                     folder = std::move(jumped);
                     reached = named;
                     continue;
                 }
                 if (!S_ISDIR(st.st_mode) && (!last || folderOnly)) return Unreachable(ENOTDIR);
+                // Only the run's own descriptors are written where they are,
+                // held by no folder.
+                if (!S_ISDIR(st.st_mode) && !IsOwnDescriptors(folder.Get()))
+                    return byItsName ? FolderUnknown() : ByItsName(text, st);
                 PathEnd end;
                 end.kind = PathEnd::Kind::Found;
                 end.name = named;
@@ -171,6 +217,8 @@ PathEnd WalkPath(const std::string& path) {
         reached = named;
     }
 }
+
+}  // namespace
 
 }  // namespace qztool
 

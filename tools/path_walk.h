@@ -51,13 +51,15 @@ struct PathEnd {
         Missing,           // nothing stands at `name` in `folder`
         Found,             // `node` stands there
         AnotherUsersLink,  // `link` is another user's link in a shared folder
+        FolderUnknown,     // another process's descriptor of what no name reaches
     };
     Kind kind = Kind::Unreachable;
     int error = 0;
     // The folder the last name stands in (where a link leads, for a link at
-    // the end), opened as a place (O_PATH). None for what the system's own
-    // links lead to where no folder holds it (standard output's pipe, as
-    // /dev/stdout names it).
+    // the end), opened as a place (O_PATH). None for what the running
+    // process's own descriptors lead to (standard output's pipe, as
+    // /dev/stdout names it): what another process's descriptor leads to is
+    // found by its name, in its folder, or not at all (FolderUnknown).
     Descriptor folder;
     struct stat folderStatus {};
     std::string name;

@@ -1,13 +1,17 @@
 // A part of a name that nobody can foresee: 16 hexadecimal digits (64 bits)
-// from the system's random source (getrandom; rand_s on Windows), never from
-// what another user could learn, such as the process ID or the time.
+// from the system's random source, never from what another user could
+// learn, such as the process ID or the time. On Linux the source is
+// getrandom, and /dev/urandom where getrandom is refused (a sandbox or a
+// service manager may filter it out, or an old kernel lack it); on Windows,
+// rand_s.
 #pragma once
 #include <string>
 
 namespace qztool {
 
-// The part in `part`; false, with errno telling why, when the system gave
-// no random bits.
-bool RandomPart(std::string& part);
+// The part in `part`; false where no source gave random bits, with
+// `failure` telling what each source answered ("getrandom: Operation not
+// permitted; /dev/urandom: No such file or directory").
+bool RandomPart(std::string& part, std::string& failure);
 
 }  // namespace qztool

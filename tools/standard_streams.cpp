@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/printable_text.h"
+
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -18,6 +20,7 @@ namespace {
 bool g_outputClosed = false;
 int g_outputError = 0;  // the reason of the first failed flush
 int g_settleError = 0;  // what a close or a sync of its file told
+std::string g_written;  // the equation file that holds the dump, once it does
 
 #ifdef _WIN32
 // Without a standard handle the C runtime's descriptor stands for nothing.
@@ -106,6 +109,12 @@ void ForgetStandardOutputFailure() {
     g_settleError = 0;
 }
 
+void NoteEquationFileWritten(const std::string& path) { g_written = path; }
+
+std::string EquationFileNote() {
+    return g_written.empty() ? std::string() : "; the equation file " + g_written + " was written";
+}
+
 int FinishStandardOutput(int code) {
     std::string reason;
     bool written = StandardOutputWritten(reason);
@@ -116,7 +125,8 @@ int FinishStandardOutput(int code) {
         reason = std::strerror(errno);
     }
     if (written || (code != 0 && code != 3)) return code;
-    std::fprintf(stderr, "qzhostprog: cannot write to standard output: %s\n", reason.c_str());
+    std::fprintf(stderr, "qzhostprog: cannot write to standard output: %s\n",
+                 Printable(reason + EquationFileNote()).c_str());
     return 2;
 }
 

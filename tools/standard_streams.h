@@ -38,9 +38,18 @@ bool StandardOutputSettled(std::string& reason);
 // standard error (for a dump on standard output), what failed was not it.
 void ForgetStandardOutputFailure();
 
+// The equation file `path` holds the dump from now on (it was put in place,
+// or emptied to be written where it is): a failure of standard output told
+// from then on says so, since "cannot write to standard output" alone means
+// that the file is as it was.
+void NoteEquationFileWritten(const std::string& path);
+// "; the equation file PATH was written" once noted, else "".
+std::string EquationFileNote();
+
 // The exit code of a run once its standard output is checked and closed: a
 // run that went through (0, or 3) but whose output was not all written ends
-// with 2 and the reason, as a failed equation file does.
+// with 2 and the reason, as a failed equation file does (with the note
+// above when the file was written).
 int FinishStandardOutput(int code);
 
 }  // namespace qztool

@@ -2,7 +2,9 @@
 // QZ_FAIL_CLOSE_OF names behaves as one on a file system that writes late
 // and fails to: every close, fsync and fdatasync of a descriptor open on it
 // (fclose of a stream on it too) fails with EIO, after doing what it does,
-// as such a file system reports a write that did not reach it.
+// as such a file system reports a write that did not reach it. With
+// QZ_FAIL_CLOSE_FROM=N only the N-th such call and those after it fail, as
+// a write that failed late in the run.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,16 @@
 
 namespace {
 
-// Whether `fd` is open on the file named.
+// Whether `fd` is open on the file named, and this call on it is to fail.
 bool OnTheFile(int fd) {
     const char* name = std::getenv("QZ_FAIL_CLOSE_OF");
     struct stat file {}, open {};
-    return name && stat(name, &file) == 0 && fstat(fd, &open) == 0 && file.st_dev == open.st_dev &&
-           file.st_ino == open.st_ino;
+    if (!name || stat(name, &file) != 0 || fstat(fd, &open) != 0 || file.st_dev != open.st_dev ||
+        file.st_ino != open.st_ino)
+        return false;
+    static long calls = 0;
+    const char* from = std::getenv("QZ_FAIL_CLOSE_FROM");
+    return ++calls >= (from ? std::atol(from) : 1);
 }
 
 template <typename Function>

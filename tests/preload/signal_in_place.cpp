@@ -1,0 +1,54 @@
+// Preloaded into the host program by the tests (LD_PRELOAD): a signal that
+// comes just as the equation file has taken its place. Right after the
+// first rename (rename, renameat, renameat2) or link (linkat) that
+// succeeds, the program sends itself the signal QZ_SIGNAL_IN_PLACE (a
+// number).
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include <dlfcn.h>
+
+namespace {
+
+template <typename Function>
+Function Real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int Signalled(int result) {
+    static bool sent = false;
+    const char* signal = std::getenv("QZ_SIGNAL_IN_PLACE");
+    if (result != 0 || sent || !signal) return result;
+    sent = true;
+    const int error = errno;
+    raise(std::atoi(signal));
+    errno = error;
+    return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+int rename(const char* from, const char* to) {
+    static const auto real = Real<int (*)(const char*, const char*)>("rename");
+    return Signalled(real(from, to));
+}
+
+int renameat(int folder, const char* from, int toFolder, const char* to) {
+    static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
+    return Signalled(real(folder, from, toFolder, to));
+}
+
+int renameat2(int folder, const char* from, int toFolder, const char* to, unsigned int flags) {
+    static const auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return Signalled(real(folder, from, toFolder, to, flags));
+}
+
+int linkat(int folder, const char* from, int toFolder, const char* to, int flags) {
+    static const auto real = Real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return Signalled(real(folder, from, toFolder, to, flags));
+}
+
+}  // extern "C"
