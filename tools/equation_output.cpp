@@ -439,6 +439,7 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         case PathKind::Other:
             // A device or a pipe: there is nothing to keep, and nothing may
             // take its place.
+            m_whereItIs = true;
             m_file = OpenWhereItIs(m_place, changed);
             if (!m_file) error = CannotWrite(path, changed ? std::string(kChanged) : std::strerror(errno));
             return m_file != nullptr;
@@ -554,10 +555,10 @@ std::FILE* EquationOutput::Begin() {
             std::fclose(m_file);
             m_file = std::fopen(kNullDevice, "w");
         } else {
-            NoteEquationFileWritten(m_path);  // it is not as it was from now on
+            m_written = true;
         }
-    } else if (m_file && m_partial.empty() && m_unnamed < 0 && m_savedStdout < 0) {
-        NoteEquationFileWritten(m_path);  // a device or a pipe, written where it is
+    } else if (m_file && m_whereItIs) {
+        m_written = true;
     }
     return m_file;
 }
@@ -579,11 +580,11 @@ bool EquationOutput::Commit(std::string& error) {
     }
     RestoreStandardOutput();
     // The report goes with the file: a run whose report was lost replaces
-    // nothing, as a refused run does.
-    // (A file written where it is holds the dump by now: the message says
-    // so.)
+    // nothing, as a refused run does. A file written where it is holds the
+    // dump by now, and the message says so.
     std::string lost;
     if (!toStandardOutput && !StandardOutputSettled(lost)) {
+        if (m_written) NoteEquationFileWritten(m_path);
         error = "cannot write to standard output: " + lost + EquationFileNote();
         Discard();
         return false;
@@ -622,6 +623,8 @@ void EquationOutput::Discard() {
     m_partial.clear();
     Release(m_place);
     m_emptyAtBegin = false;
+    m_whereItIs = false;
+    m_written = false;
     m_beginError = 0;
     RestoreStandardOutput();
 }

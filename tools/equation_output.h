@@ -91,6 +91,8 @@ private:
     std::string m_partial;  // the name written until Commit, beside it; empty when written where it is
     std::FILE* m_file = nullptr;
     bool m_emptyAtBegin = false;  // a file written in place, not emptied yet
+    bool m_whereItIs = false;     // a device or a pipe, written where it is
+    bool m_written = false;       // what stands at the path holds the dump (from Begin on)
     int m_beginError = 0;         // why it could not be emptied
     int m_savedStdout = -1;       // standard output's own descriptor while the dump has it
     int m_unnamed = -1;           // a file with no name yet, named by Commit (an append-only folder)
