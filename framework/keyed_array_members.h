@@ -204,6 +204,7 @@ QZ_Type* QZ_KeyedBase<Kinds...>::FindKeys(const Key* tuple) {
             // the keys and the slots matching.
             if (laidOut) m_elements.MakeRoomForKey(k, ExpectedKeys(k));
             Insert(k, tuple[k], pos);
+            KeyAdded(k, pos);
             if (laidOut) m_elements.InsertKey(k, pos);
             grown = true;
         }

@@ -1,9 +1,35 @@
 #include "host/qz_driver.h"
 
+#include <new>
+
+#include "host/qz_array_growth.h"
 #include "host/qz_links.h"
 #include "host/qz_object.h"
 
 namespace qzhost {
+
+namespace {
+// The failure status of a pass refused memory, as the library's passes
+// return it.
+constexpr int kRefused = -1;
+
+// Runs one pass: an allocation refused below it that the pass lets out ends
+// it with the failure status, and a pass that fails while the host allocator
+// refused an allocation gives back what the arrays grew in it before it
+// returns (qz_array_growth.h).
+template <class Pass>
+auto RunPass(Pass&& pass) -> decltype(pass()) {
+    ArrayGrowth growth;
+    decltype(pass()) status = kRefused;
+    try {
+        status = pass();
+    } catch (const std::bad_alloc&) {
+        status = kRefused;
+    }
+    growth.Ended(status);
+    return status;
+}
+}  // namespace
 
 bool MakeDefaults(QZ_Container& root) {
     bool ok = true;
@@ -27,9 +53,14 @@ long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* 
     // A run stands still when every value ends as it began; a statement
     // that replaces a value another one then puts back changes nothing.
     while (done < maxRuns && !still) {
-        BeginValueJournal();
+        // Without room for its journal a run could not tell whether it
+        // changed a value: it fails as a run refused memory does.
+        if (!BeginValueJournal()) {
+            status = kRefused;
+            break;
+        }
         try {
-            status = object.ExecuteAssignments(a, b);
+            status = RunPass([&] { return object.ExecuteAssignments(a, b); });
         } catch (...) {
             EndValueJournal();
             throw;
@@ -55,7 +86,7 @@ EquationPassResult RunEquationPasses(QZ_ModelType& model, QZ_EquationSystem& sys
     system.Clear();
     EquationPassResult result;
     if (started) started("structure pass", context);
-    result.structure = model.SetUpEquations();
+    result.structure = RunPass([&] { return model.SetUpEquations(); });
     if (result.structure >= 0) {
         if (started) started("expression pass", context);
         // Without memory for the cursor arrays the expression pass has
@@ -69,7 +100,7 @@ int RunExpressionPass(QZ_ModelType& model, QZ_EquationSystem& system, std::int64
     std::int64_t* row = system.RowCursor();
     std::int64_t* col = system.ColCursor();
     std::int64_t* row0 = row;
-    const int result = model.JacPattern(row, col, nullptr);
+    const int result = RunPass([&] { return model.JacPattern(row, col, nullptr); });
     rowAdvance = row - row0;
     return result;
 }

@@ -1,6 +1,14 @@
 // How the host drives an instance through its passes: default objects for
 // its placeholders, SetDims, the assignment pass until the values stand
 // still, and the two equation passes into an equation system.
+//
+// Each pass that these run meets a refused allocation with a status: one
+// that the pass lets out is its failure status, -1, and no exception leaves
+// them. A pass that fails while the host's allocator refused an allocation
+// gives back, before it returns, the keys that the arrays added in it, with
+// their slots and elements, and the elements they made in slots that held
+// nothing (qz_array_growth.h): the objects hold about what they held before
+// it, and the next run of sound values finds the room they had.
 #pragma once
 #include "host/qz_host_api.h"
 #include "host/qz_container.h"
@@ -17,7 +25,8 @@ QZ_HOST_API bool MakeDefaults(QZ_Container& root);
 // value ends the run as it began it), at most `maxRuns` times, and stops at
 // the first run that returns a negative (failure) status. `runs` receives the
 // number of runs; `settled` whether the last run changed nothing (never after
-// a failed run). Returns the last run's status.
+// a failed run). Returns the last run's status; -1, without a run, when the
+// host has no room for the journal that tells whether a run changed a value.
 QZ_HOST_API long RunAssignmentsToRest(QZ_Container& object, int a, int b, int maxRuns, int* runs = nullptr,
                           bool* settled = nullptr);
 

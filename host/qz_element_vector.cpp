@@ -238,6 +238,33 @@ void QZ_LongPtrVectorOwnsData::KeepFirstKeys(int k, int keep) {
     }
 }
 
+void QZ_LongPtrVectorOwnsData::GiveBackWithin(const int* from, const int* count,
+                                              bool (*given)(const QZ_Type*, const void*), const void* context) {
+    if (m_count == 0) return;
+    int first[kMaxKeys] = {};
+    int sizes[kMaxKeys] = {};
+    for (int k = 0; k < m_keys; ++k) {
+        first[k] = std::clamp(from[k], 0, m_size[k]);
+        sizes[k] = std::clamp(count[k], 0, m_size[k] - first[k]);
+    }
+    const int last = m_keys - 1;
+    if (sizes[last] == 0) return;
+    qzhost::found::Forget();
+    // Each slot is emptied before its element goes: an element that goes
+    // meets a vector without it.
+    EachCombination(last, sizes, [&](const int* within) {
+        int positions[kMaxKeys] = {};
+        for (int j = 0; j < last; ++j) positions[j] = first[j] + within[j];
+        Slot* run = m_slots + PlaceIn(positions, m_stride, last) + static_cast<std::size_t>(first[last]);
+        for (Slot* s = run; s != run + sizes[last]; ++s) {
+            if (!s->element || !given(s->element, context)) continue;
+            QZ_Type* element = std::exchange(s->element, nullptr);
+            s->term = QZ_TermSlot{};
+            element->Release();
+        }
+    });
+}
+
 void QZ_LongPtrVectorOwnsData::Clear() {
     // The vector is emptied first and the elements given back after: an
     // element that goes meets an empty vector.

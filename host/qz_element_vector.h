@@ -75,6 +75,11 @@ public:
     // where the host allocator has room for that (else they keep their
     // storage). Never refused.
     void KeepFirstKeys(int k, int keep);
+    // Gives back the elements that `given(element, context)` names within
+    // the block of positions from[k] to from[k] + count[k] - 1 of every key
+    // k, and empties their slots. Never refused.
+    void GiveBackWithin(const int* from, const int* count, bool (*given)(const QZ_Type*, const void*),
+                        const void* context);
     void Clear();  // gives every element back; no keys
 
 private:

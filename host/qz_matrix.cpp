@@ -1,5 +1,6 @@
 #include "host/qz_matrix.h"
 
+#include "host/qz_array_growth.h"
 #include "host/qz_driver.h"
 #include "host/qz_found_element.h"
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 qzhost::found::FoundElement qzhost::found::g_found;
 
@@ -16,9 +18,13 @@ QZ_Matrix::QZ_Matrix(int keyCount, QZ_SetValue* keySets) : m_keyCount(keyCount),
 QZ_Matrix::QZ_Matrix(const QZ_Matrix& o) : QZ_Type(o), m_keyCount(o.m_keyCount) {}
 QZ_Matrix& QZ_Matrix::operator=(const QZ_Matrix& o) {
     QZ_Type::operator=(o);
+    // A keyed array takes the other's keys next: what it held before the
+    // pass is not known from then on, and it keeps what it holds.
+    LeaveGrowth();
     return *this;
 }
 QZ_Matrix::~QZ_Matrix() {
+    LeaveGrowth();
     CancelDependenceOnDeclaredSets();
     m_elements.Clear();
 }
@@ -75,14 +81,101 @@ void QZ_Matrix::KeepKeysIn(int k, const QZ_SetValue& within) {
     const bool laidOut = m_elements.KeyCount() == m_keyCount;
     const int size = keys.Size();
     int kept = 0;
+    // The keys that the array held before it grew in the pass that runs
+    // stay together among those kept.
+    int keptBefore = 0, keptHeld = 0;
     for (int pos = 0; pos < size; ++pos) {
         if (!held(pos)) continue;
         if (laidOut && pos != kept) m_elements.SwapKeys(k, pos, kept);
         ++kept;
+        if (pos < m_heldFrom[k]) ++keptBefore;
+        else if (pos < m_heldFrom[k] + m_held[k]) ++keptHeld;
     }
     if (kept == size) return;
+    m_heldFrom[k] = keptBefore;
+    m_held[k] = keptHeld;
     keys.KeepMembersOf(within);
     if (laidOut) m_elements.KeepFirstKeys(k, kept);
+}
+
+void QZ_Matrix::KeyAdded(int k, int pos) {
+    const qzhost::ArrayGrowth* record = qzhost::ArrayGrowth::Open();
+    if (!record) return;
+    if (m_growthRecord != record->m_id) {
+        // Joined with the sizes as they are, the new key among them: it was
+        // not held.
+        JoinGrowth();
+        --m_held[k];
+    }
+    if (pos <= m_heldFrom[k]) ++m_heldFrom[k];
+    else if (pos < m_heldFrom[k] + m_held[k]) ++m_held[k];
+}
+
+bool QZ_Matrix::JoinGrowth() {
+    qzhost::ArrayGrowth* record = qzhost::ArrayGrowth::Open();
+    if (!record) return false;
+    if (m_growthRecord == record->m_id) return true;
+    m_growthRecord = record->m_id;
+    m_grownBefore = nullptr;
+    m_grownAfter = record->m_grown;
+    if (m_grownAfter) m_grownAfter->m_grownBefore = this;
+    record->m_grown = this;
+    for (int k = 0; k < m_keyCount; ++k) {
+        m_heldFrom[k] = 0;
+        m_held[k] = m_keySets[k].Size();
+    }
+    m_madeAtHeldKeys = false;
+    return true;
+}
+
+void QZ_Matrix::LeaveGrowth() {
+    // Only the record in charge has arrays; one that closed left its number
+    // behind in them.
+    qzhost::ArrayGrowth* record = qzhost::ArrayGrowth::InCharge();
+    if (!record || m_growthRecord != record->m_id) return;
+    if (m_grownBefore) m_grownBefore->m_grownAfter = m_grownAfter;
+    else record->m_grown = m_grownAfter;
+    if (m_grownAfter) m_grownAfter->m_grownBefore = m_grownBefore;
+    m_grownBefore = m_grownAfter = nullptr;
+    m_growthRecord = 0;
+}
+
+bool QZ_Matrix::AtHeldKeys(int offset) const {
+    for (int k = m_keyCount - 1; k >= 0; --k) {
+        const int size = m_keySets[k].Size();
+        const int pos = size > 0 ? offset % size : 0;
+        offset = size > 0 ? offset / size : 0;
+        if (pos < m_heldFrom[k] || pos >= m_heldFrom[k] + m_held[k]) return false;
+    }
+    return true;
+}
+
+void QZ_Matrix::GiveBackGrowth() {
+    const auto* record = qzhost::ArrayGrowth::InCharge();
+    // The elements made at the keys held, whose slots held nothing before.
+    const bool laidOut = m_elements.KeyCount() == m_keyCount;
+    if (m_madeAtHeldKeys && laidOut && record)
+        m_elements.GiveBackWithin(
+            m_heldFrom, m_held,
+            [](const QZ_Type* element, const void* context) {
+                return static_cast<const qzhost::ArrayGrowth*>(context)->MadeAtHeldKeys(element);
+            },
+            record);
+    m_madeAtHeldKeys = false;
+    // The keys added, with their slots and elements: the held ones move to
+    // the front and the key set and the grid drop the rest, as KeepKeysIn
+    // drops the keys a set no longer holds.
+    for (int k = 0; k < m_keyCount; ++k) {
+        QZ_SetValue& keys = m_keySets[k];
+        const int size = keys.Size();
+        const int from = std::clamp(m_heldFrom[k], 0, size);
+        const int held = std::clamp(m_held[k], 0, size - from);
+        if (from == 0 && held == size) continue;
+        if (laidOut && from != 0)
+            for (int i = 0; i < held; ++i) m_elements.SwapKeys(k, from + i, i);
+        keys.KeepPositions(from, held);
+        if (laidOut) m_elements.KeepFirstKeys(k, held);
+    }
 }
 
 int QZ_Matrix::ExpectedKeys(int k) const {
@@ -110,6 +203,17 @@ QZ_Type* QZ_Matrix::AddElement() {
         ~Hold() { element->Release(); }
     } hold{element};
     if (m_offset < 0 || m_offset >= m_elements.Elements()) return nullptr;  // the offset is off the grid
+    // An element made in a pass at keys the array held before it is noted,
+    // so that a pass that fails for want of memory can give it back; one
+    // that cannot be noted is not made.
+    if (JoinGrowth() && AtHeldKeys(m_offset)) {
+        try {
+            qzhost::ArrayGrowth::Open()->m_elementsAtHeldKeys.push_back(reinterpret_cast<std::uintptr_t>(element));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        m_madeAtHeldKeys = true;
+    }
     element->SetName(name.c_str());
     element->SetParent(this);
     m_elements.Put(m_offset, element);
@@ -257,7 +361,10 @@ template <class Key>
 template <class Key>
 QZ_Type* QZ_Matrix::FindOneKey(QZ_SetValue& keys, Key key) {
     int pos = 0;
-    if (!keys.SetContains(key, pos)) InsertKey(keys, m_elements, key, pos, ExpectedKeys(0));
+    if (!keys.SetContains(key, pos)) {
+        InsertKey(keys, m_elements, key, pos, ExpectedKeys(0));
+        KeyAdded(0, pos);
+    }
     m_offset = pos;
     // One key: the place of a slot is its offset.
     const auto place = static_cast<std::size_t>(pos);
@@ -298,3 +405,51 @@ void QZ_BASE_S::CreateMissingArrayElement(const char* text) {
     char key[128];
     if (ReadIndex(text, key, sizeof key, ')')) Find(key);
 }
+
+// ---- the growth record of a pass ---------------------------------------------
+
+namespace qzhost {
+namespace {
+ArrayGrowth* g_inCharge = nullptr;
+std::uint64_t g_lastRecord = 0;
+}  // namespace
+
+ArrayGrowth::ArrayGrowth() {
+    if (g_inCharge) return;
+    m_inCharge = true;
+    m_id = ++g_lastRecord;
+    m_refusedAtOpen = GetAllocStats().refused;
+    g_inCharge = this;
+}
+
+ArrayGrowth::~ArrayGrowth() {
+    if (m_inCharge) g_inCharge = nullptr;
+}
+
+ArrayGrowth* ArrayGrowth::Open() { return g_inCharge && !g_inCharge->m_givingBack ? g_inCharge : nullptr; }
+
+ArrayGrowth* ArrayGrowth::InCharge() { return g_inCharge; }
+
+void ArrayGrowth::Ended(long status) {
+    if (m_inCharge && status < 0 && GetAllocStats().refused > m_refusedAtOpen) GiveBack();
+}
+
+bool ArrayGrowth::MadeAtHeldKeys(const QZ_Type* element) const {
+    return std::binary_search(m_elementsAtHeldKeys.begin(), m_elementsAtHeldKeys.end(),
+                              reinterpret_cast<std::uintptr_t>(element));
+}
+
+void ArrayGrowth::GiveBack() {
+    // Nothing joins while the arrays give back; an array that goes with an
+    // element of another leaves the record as it goes.
+    m_givingBack = true;
+    std::sort(m_elementsAtHeldKeys.begin(), m_elementsAtHeldKeys.end());
+    while (QZ_Matrix* array = m_grown) {
+        array->GiveBackGrowth();
+        array->LeaveGrowth();
+    }
+    m_elementsAtHeldKeys.clear();
+    m_givingBack = false;
+}
+
+}  // namespace qzhost

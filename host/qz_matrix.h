@@ -4,10 +4,15 @@
 #pragma once
 #include "host/qz_host_api.h"
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "host/qz_container.h"
 #include "host/qz_element_vector.h"
+
+namespace qzhost {
+class ArrayGrowth;
+}
 
 class QZ_HOST_API QZ_Matrix : public QZ_Type {
 public:
@@ -62,6 +67,10 @@ protected:
     static bool ReadIndex(const char*& text, char* buffer, std::size_t capacity, char delimiter);
     void DeclareSet(int k, QZ_Set& set);
     void KeepKeysIn(int k, const QZ_SetValue& within);
+    // Every lookup that adds a key tells of it here, once the key is in key
+    // set k at `pos`: a pass that fails for want of memory gives back the
+    // keys it added (qz_array_growth.h).
+    void KeyAdded(int k, int pos);
     // How many keys key k is expected to hold in the end: the size of its
     // declared set (0 when it has none), which the element vector makes
     // room for at most as the key grows towards it.
@@ -86,9 +95,32 @@ protected:
     QZ_LongPtrVectorOwnsData m_elements;
 
 private:
+    friend class qzhost::ArrayGrowth;
+    // The array in the growth record of the pass that runs: joined as it
+    // first grows in the pass, with the keys it held then; left, and its
+    // growth kept, when it is given another array's keys.
+    bool JoinGrowth();
+    void LeaveGrowth();
+    // Whether the element at `offset` is at keys the array held before it
+    // grew in the pass.
+    bool AtHeldKeys(int offset) const;
+    // Drops the keys added in the pass, with their slots and elements, and
+    // gives back the elements made at the keys held before. Never refused.
+    void GiveBackGrowth();
+
     int m_keyCount = 0;
     QZ_SetValue* m_keySets = nullptr;
     std::string m_indexString;
+    // Its place in the growth record it joined (the record's number; 0:
+    // none), and the keys it held when it joined: for each key k the
+    // m_held[k] positions from m_heldFrom[k] on, which keys added before or
+    // after them move along (a key added among them counts with them).
+    std::uint64_t m_growthRecord = 0;
+    QZ_Matrix* m_grownBefore = nullptr;
+    QZ_Matrix* m_grownAfter = nullptr;
+    int m_heldFrom[4] = {};
+    int m_held[4] = {};
+    bool m_madeAtHeldKeys = false;  // it made elements at keys it held
 };
 
 // One-key array with an integer key.

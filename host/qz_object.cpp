@@ -47,9 +47,10 @@ thread_local ValueJournal* t_journal = nullptr;
 namespace qzhost {
 std::uint64_t ValueChangeCount() { return g_valueChanges.load(); }
 
-void BeginValueJournal() {
+bool BeginValueJournal() {
     delete t_journal;
-    t_journal = new ValueJournal;
+    t_journal = new (std::nothrow) ValueJournal;
+    return t_journal != nullptr;
 }
 
 std::size_t EndValueJournal() {

@@ -175,7 +175,8 @@ QZ_HOST_API std::uint64_t ValueChangeCount();
 // first change of each property notes the value it had; End returns how many
 // properties end with a value other than the one noted. A value that a pass
 // replaces and then puts back (a default later narrowed by another
-// statement) is no change. Journals do not nest: Begin restarts it.
-QZ_HOST_API void BeginValueJournal();
+// statement) is no change. Journals do not nest: Begin restarts it. Begin
+// returns false, with no journal, when the host has no room for one.
+QZ_HOST_API bool BeginValueJournal();
 QZ_HOST_API std::size_t EndValueJournal();
 }  // namespace qzhost

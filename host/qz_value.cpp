@@ -91,6 +91,21 @@ void SUValue::KeepMembersOf(const SUValue& other) {
     }
 }
 
+namespace {
+template <class Members>
+void KeepRange(Members& members, int first, int count) {
+    const auto begin = members.begin() + first;
+    members.erase(begin + count, members.end());
+    members.erase(members.begin(), begin);
+    FitRoom(members);
+}
+}  // namespace
+
+void SUValue::KeepPositions(int first, int count) {
+    if (m_type == QZ_SET_STRING) KeepRange(m_strs, first, count);
+    else KeepRange(m_ints, first, count);
+}
+
 SUValue& SUValue::operator*=(const SUValue& other) {
     KeepMembersOf(other);
     return *this;

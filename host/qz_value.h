@@ -43,6 +43,9 @@ public:
     // members that `other` holds too, then gives back the room of the others
     // where the host allocator has room for that.
     void KeepMembersOf(const SUValue& other);
+    // Keeps the `count` members from position `first` on, also in place and
+    // never refused, and gives back the room of the others as KeepMembersOf.
+    void KeepPositions(int first, int count);
     int operator>=(int member) const;
     int operator>=(const char* member) const;
     bool operator==(const SUValue& other) const;

@@ -3,18 +3,21 @@
 // holds some of an array's keys, the array gives those keys back with their
 // elements, and keeps every other element at its keys. So objects that a
 // larger run, or a refused one, grew come to hold what they would hold had
-// they been made with the values of the run.
+// they been made with the values of the run. A pass refused for want of
+// memory gives back, before it returns, the keys and elements it made.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framework/keyed_array.h"
 #include "framework/typed_array.h"
 #include "host/qz_alloc.h"
+#include "host/qz_driver.h"
 #include "host/qz_host.h"
 
 namespace {
@@ -133,6 +136,84 @@ TEST(ArrayKeySets, ASetLaidOutSmallerTakesTheArraysOverItWithIt) {
         EXPECT_EQ(qzhost::GetAllocStats().live(), before.live());
         EXPECT_EQ(qzhost::GetAllocStats().liveBytes, before.liveBytes);
     }
+}
+
+// A model whose structure pass looks up the keys it is given in its arrays,
+// then one more with the host allocator refusing every object, as a pass
+// that the limit stops while it makes elements one by one: that element is
+// not made and the pass fails with its failure status.
+class RefusedLookups : public QZ_ModelTypeEx2 {
+public:
+    Array<QZ_BASE_I> line;
+    Array<QZ_BASE_SI> named;
+    std::vector<int> rows;  // looked up in LINE, and with each name in NAMED
+    std::vector<const char*> names;
+
+    int SetUpEquations() override {
+        for (int r : rows) {
+            line.Find(r);
+            for (const char* n : names) named.Find(n, r);
+        }
+        const qzhost::AllocationFailure refused;
+        return line.Find(99) ? 0 : -1;
+    }
+};
+
+// What the arrays hold at each of their keys, read without making anything.
+using Held = std::map<std::pair<std::string, int>, QZ_Type*>;  // ("", row) for LINE
+Held HeldBy(const RefusedLookups& m) {
+    Held out;
+    const QZ_SetValue& lineRows = m.line.KeySet(0);
+    for (int i = 0; i < lineRows.Size(); ++i) out[{"", lineRows.Integer(i)}] = m.line.ElementVector().At(i);
+    const QZ_SetValue& names = m.named.KeySet(0);
+    const QZ_SetValue& rows = m.named.KeySet(1);
+    for (int n = 0; n < names.Size(); ++n)
+        for (int r = 0; r < rows.Size(); ++r)
+            out[{names.String(n), rows.Integer(r)}] = m.named.ElementVector().At(n * rows.Size() + r);
+    return out;
+}
+
+// The pass gives back what it made before it returns: the keys it added
+// before or after those the arrays held, with their slots and elements, and
+// the elements it made in slots that held nothing, at a key held or at one
+// it added among them, which stays with its slots empty.
+TEST(ArrayKeySets, APassRefusedMemoryGivesBackTheKeysAndElementsItMade) {
+    const qzhost::AllocStats start = qzhost::GetAllocStats();
+    {
+        RefusedLookups m;
+        // Held before the pass: rows 2, 4 and 6, names b and d, each with
+        // its element but row 4 of LINE, whose element was refused, and
+        // (d, 4), never looked up.
+        for (int r : {2, 6}) m.line.Find(r);
+        {
+            const qzhost::AllocationFailure refused;
+            EXPECT_EQ(m.line.Find(4), nullptr);
+        }
+        for (int r : {2, 4, 6}) m.named.Find("b", r);
+        for (int r : {2, 6}) m.named.Find("d", r);
+        const Held before = HeldBy(m);
+        const qzhost::AllocStats held = qzhost::GetAllocStats();
+
+        m.rows = {1, 3, 4, 7};
+        m.names = {"a", "c", "d"};
+        QZ_EquationSystem system;
+        EXPECT_LT(qzhost::RunEquationPasses(m, system).structure, 0);
+
+        // Row 3 and name c came among the keys held: they stay, with nothing
+        // in their slots.
+        EXPECT_EQ(m.line.KeySet(0).ToText(), "{2, 3, 4, 6}");
+        EXPECT_EQ(m.named.KeySet(0).ToText(), "{\"b\", \"c\", \"d\"}");
+        EXPECT_EQ(m.named.KeySet(1).ToText(), "{2, 3, 4, 6}");
+        Held expected = before;
+        expected[{"", 3}] = nullptr;
+        for (int r : {2, 3, 4, 6}) expected[{"c", r}] = nullptr;
+        for (const char* n : {"b", "d"}) expected[{n, 3}] = nullptr;
+        EXPECT_EQ(HeldBy(m), expected);
+        EXPECT_EQ(qzhost::GetAllocStats().live(), held.live());
+        EXPECT_EQ(m.line.ElementVector().Elements(), 4);
+        EXPECT_EQ(m.named.ElementVector().Elements(), 12);
+    }
+    EXPECT_EQ(qzhost::GetAllocStats().live(), start.live());
 }
 
 }  // namespace

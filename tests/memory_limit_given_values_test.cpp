@@ -7,9 +7,11 @@
 // limit, runs to rest, and once they are released nothing of them is left.
 // So it holds for the arrays' grids over those sets, which the structure
 // pass grows: it returns its failure status within seconds, the process
-// near the limit. What a refused pass built is given back when the same
-// objects run with sound values, and a value that the host has no room for
-// is refused with a failure status.
+// near the limit. A pass that the limit stops while it makes elements one by
+// one gives them back before it returns, so that the same objects run again
+// under the same limit; what a refused pass built besides is given back when
+// they run with sound values, and a value that the host has no room for is
+// refused with a failure status.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -294,6 +296,30 @@ Held RunSound(Model& m, QZ_EquationSystem& system, std::uint64_t start) {
             static_cast<std::int64_t>(qzhost::GetAllocStats().liveBytes) - static_cast<std::int64_t>(start)};
 }
 
+// Gives the case's value past the limit and runs its passes: the pass that
+// meets the limit fails.
+void RunRefused(Model& m, const Case& c, QZ_EquationSystem& system) {
+    c.give(m);
+    bool settled = false;
+    long status = 0;
+    ASSERT_NO_THROW(status = RunPasses(m, c, system, settled));
+    EXPECT_LT(status, 0);
+}
+
+// Gives the case's sound value to the objects that a refused run left and
+// runs them as a sound model: they make the equations of the sound run
+// `sound` and hold, within `slack` bytes, what it held.
+void ExpectSoundAgain(Model& m, const Case& c, QZ_EquationSystem& system, std::uint64_t start, const Held& sound,
+                      std::int64_t slack) {
+    c.mend(m);
+    Held again;
+    ASSERT_NO_THROW(again = RunSound(m, system, start));
+    EXPECT_EQ(again.equations, sound.equations);
+    EXPECT_LT(std::abs(again.bytes - sound.bytes), slack)
+        << "after the refused run the objects hold " << (again.bytes >> 10) << " KB, sound ones "
+        << (sound.bytes >> 10) << " KB";
+}
+
 // Values that a pass builds much of before the limit refuses it: a refused
 // run gives that back, so that the same objects, given a sound value, run
 // again under the same limit and then hold what objects made with the sound
@@ -325,26 +351,78 @@ TEST_P(RefusedThenSound, RunsAgainAndHoldsWhatAFreshRunHolds) {
         Model model(c.axes);
         QZ_EquationSystem system;
         const Limit limit;
-        c.give(model);
-        bool settled = false;
-        long status = 0;
-        ASSERT_NO_THROW(status = RunPasses(model, c, system, settled));
-        EXPECT_LT(status, 0);
+        RunRefused(model, c, system);
         EXPECT_GT(qzhost::GetAllocStats().refused, before.refused) << "the host's allocator refused nothing";
-
-        c.mend(model);
-        Held again;
-        ASSERT_NO_THROW(again = RunSound(model, system, before.liveBytes));
-        EXPECT_EQ(again.equations, fresh.equations);
         // Within a few megabytes: what the refused run built is given back.
-        EXPECT_LT(std::abs(again.bytes - fresh.bytes), std::int64_t{4} << 20)
-            << "after the refused run the objects hold " << (again.bytes >> 10) << " KB, fresh ones "
-            << (fresh.bytes >> 10) << " KB";
+        ExpectSoundAgain(model, c, system, before.liveBytes, fresh, std::int64_t{4} << 20);
     }
     EXPECT_EQ(qzhost::GetAllocStats().live(), before.live());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RefusedThenSound, ::testing::ValuesIn(kRefusedThenSound),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The distribution's INTEGRALS as a user gives it: its integral over x.
+void IntegralOverX(Model& m) {
+    auto* integrals = dynamic_cast<QZ_STRINGSET*>(m.dist->FindProperty("INTEGRALS"));
+    ASSERT_NE(integrals, nullptr);
+    domaintest::UserIntegrals(*integrals, {"idx"});
+}
+
+// The node spacing of the domains of the distribution's axes.
+void Spacing(Model& m, double spacing) {
+    UserReal(*m.x->SPACINGPREFERENCE, spacing);
+    if (m.dist->FindProperty("YDOMAIN")) UserReal(*m.y->SPACINGPREFERENCE, spacing);
+    if (m.dist->FindProperty("ZDOMAIN")) UserReal(*m.z->SPACINGPREFERENCE, spacing);
+}
+
+// Values whose structure pass the limit stops while it makes the arrays'
+// elements one by one, so that the allocator has a few bytes left when it
+// refuses one: a million nodes along one axis, a thousand along each of two,
+// 301 along each of three. The same objects ran with the sound value under
+// the same limit before.
+const Case kRefusedAtTheLimit[] = {
+    {"Distribution1DOfAMillionNodesAfterEight", 1, Pass::Structure, [](Model& m) { Spacing(m, 1e-6); },
+     [](Model& m) { Spacing(m, 0.125); }},
+    {"Distribution2DOfAThousandNodesSquaredAfterEight", 2, Pass::Structure, [](Model& m) { Spacing(m, 1e-3); },
+     [](Model& m) { Spacing(m, 0.125); }},
+    {"Distribution3D300CubedAfterEight", 3, Pass::Structure, [](Model& m) { EndNodes(m, 300); },
+     [](Model& m) { EndNodes(m, 8); }},
+};
+
+class RefusedAtTheLimit : public GivenValuePastTheLimit {};
+
+// The refused pass gives back the elements and the slots that it made before
+// it returns its failure status: the domains, whose passes run first, find
+// room for theirs, and the objects run as they ran before the refusal and
+// hold what they held then.
+TEST_P(RefusedAtTheLimit, GivesBackWhatItMadeAndTheSoundValueRunsAgain) {
+    const Case& c = GetParam();
+    const qzhost::AllocStats before = qzhost::GetAllocStats();
+    {
+        Model model(c.axes);
+        QZ_EquationSystem system;
+        const Limit limit;
+        IntegralOverX(model);
+        c.mend(model);
+        const Held first = RunSound(model, system, before.liveBytes);
+
+        qzhost::ResetPeakBytes();
+        RunRefused(model, c, system);
+        // Refused at the limit itself, not for a large grid: the figures are
+        // those of the C library's block sizes, which the sanitizer's differ from.
+#if defined(__GLIBC__) && !defined(QZ_ADDRESS_SANITIZER)
+        EXPECT_LT(qzhost::AllocationLimit() - qzhost::GetAllocStats().peakBytes, 4096u)
+            << "the pass did not meet the limit while it made elements one by one";
+#endif
+        // Within a few megabytes; beside the objects, the domains' shared
+        // unions keep room for the largest layout, 4 MB for a million nodes.
+        ExpectSoundAgain(model, c, system, before.liveBytes, first, std::int64_t{8} << 20);
+    }
+    EXPECT_EQ(qzhost::GetAllocStats().live(), before.live());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RefusedAtTheLimit, ::testing::ValuesIn(kRefusedAtTheLimit),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A value that the host has no room to copy is refused with a failure status
