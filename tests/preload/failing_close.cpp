@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/preload/real_call.h"
+
 namespace {
+
+using qzpreload::Real;
 
 // Whether `fd` is open on the file named, and this call on it is to fail.
 bool OnTheFile(int fd) {
@@ -25,11 +28,6 @@ bool OnTheFile(int fd) {
     static long calls = 0;
     const char* from = std::getenv("QZ_FAIL_CLOSE_FROM");
     return ++calls >= (from ? std::atol(from) : 1);
-}
-
-template <typename Function>
-Function Real(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
 int Failed(int result, bool fail) {

@@ -6,9 +6,10 @@
 #include <cstdarg>
 #include <functional>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
+
+#include "tests/preload/real_call.h"
 
 namespace qzpreload {
 
@@ -20,12 +21,6 @@ int Opening(int folder, const char* name, int flags, const std::function<int()>&
 inline mode_t ModeOf(int flags, va_list args) {
     const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
     return creates ? static_cast<mode_t>(va_arg(args, int)) : 0;
-}
-
-// The function of that name in the libraries loaded after this one.
-template <typename Function>
-Function Real(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace qzpreload

@@ -7,14 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <dlfcn.h>
+#include "tests/preload/real_call.h"
 
 namespace {
 
-template <typename Function>
-Function Real(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
+using qzpreload::Real;
 
 int Signalled(int result) {
     static bool sent = false;
