@@ -19,12 +19,16 @@
 #ifndef _WIN32
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -322,6 +326,71 @@ TEST_F(EquationFile, ADescriptorOfALinkItselfIsRefusedWithTheSystemsReason) {
     EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file " + path + ": " + std::strerror(ELOOP) + "\n");
     EXPECT_EQ(Contents(file), kOld);
     std::filesystem::remove(link);
+}
+
+// What a process runs or maps, named by its link in /proc (exe,
+// map_files/...), is no descriptor: it is refused before any work, with the
+// reason the system's own open gives ("Text file busy" for a program that
+// runs), or with one of its own where that open would take it (a file that
+// a process maps), and the file stays as it was. Each file is a copy of the
+// test's own, so that nothing else is at stake.
+TEST_F(EquationFile, WhatAProcessRunsOrMapsIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(file).parent_path().string() + "/";
+    const std::string program = folder + "qzhostprog", sleeper = folder + "sleep", mapped = folder + "mapped";
+    fs::copy_file(qztest::BinDir() + "/qzhostprog", program);
+    const char* sleepPath = access("/usr/bin/sleep", X_OK) == 0 ? "/usr/bin/sleep" : "/bin/sleep";
+    fs::copy_file(sleepPath, sleeper);
+    Put(mapped, kOld);
+
+    // A copy of sleep that runs, and a file that the test itself maps.
+    const pid_t sleeping = fork();
+    if (sleeping == 0) {
+        execl(sleeper.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(sleeping, 0);
+    const int mappedFd = open(mapped.c_str(), O_RDWR);
+    void* const map = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, mappedFd, 0);
+    close(mappedFd);
+    ASSERT_NE(map, MAP_FAILED);
+    char range[64];
+    const auto start = reinterpret_cast<std::uintptr_t>(map);
+    std::snprintf(range, sizeof range, "%jx-%jx", static_cast<std::uintmax_t>(start),
+                  static_cast<std::uintmax_t>(start + 4096));
+    const std::string ownMaps = "/proc/" + std::to_string(getpid()) + "/map_files/";
+    // map_files takes a user with CAP_SYS_ADMIN (root).
+    const bool mapsReadable = access(ownMaps.c_str(), R_OK | X_OK) == 0 && geteuid() == 0;
+    const std::string own = " (what a process runs or maps): it is never written";
+    const struct {
+        const char* what;
+        std::string path, file, runs, reason;
+    } rows[] = {
+        {"the program's own file", "/proc/self/exe", program, program, std::strerror(ETXTBSY)},
+        {"another process's program", "/proc/" + std::to_string(sleeping) + "/exe", sleeper,
+         qztest::BinDir() + "/qzhostprog", std::strerror(ETXTBSY)},
+        {"a file that another process maps", ownMaps + range, mapped, qztest::BinDir() + "/qzhostprog",
+         "it is a link of /proc that is neither a folder nor a descriptor" + own},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.file == mapped && !mapsReadable) continue;
+        struct stat before {}, after {};
+        ASSERT_EQ(stat(row.file.c_str(), &before), 0);
+        const ProgramRun run = qztest::ProgramInShell(
+            "exec \"$0\" --library \"" + qztest::BinDir() + "/libqzmodels.so\" \"$@\"", Through(row.path), row.runs);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "qzhostprog dist1d: cannot write the equation file " + row.path + ": " + row.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(stat(row.file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(Beside(row.file), std::vector<std::string>{});
+    }
+    munmap(map, 4096);
+    kill(sleeping, SIGKILL);
+    waitpid(sleeping, nullptr, 0);
+    EXPECT_EQ(Contents(mapped), kOld);
 }
 
 // A name so long that the name written beside it would be past what the

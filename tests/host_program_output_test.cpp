@@ -22,13 +22,14 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/spawned_program.h"
 
 namespace {
 
@@ -104,55 +105,51 @@ TEST_F(EquationFile, AWriteThatFailsPartWayIsRefused) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-// An interrupt (Ctrl-C, SIGTERM, SIGHUP) takes away the file being written,
-// and the process still dies of the signal. The run is held with the file
-// open: its standard output is a pipe that nobody reads, and the report of
-// every equation fills it.
+// A signal that ends the run (Ctrl-C, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, a
+// CPU-time limit's SIGXCPU) takes away the file being written, and the
+// process still dies of the signal. The run is held with the file open: its
+// standard output is a pipe that nobody reads, and the report of every
+// equation fills it; under a CPU-time limit of a second, it works on a
+// model that takes longer than that.
 TEST_F(EquationFile, AnInterruptedRunLeavesItAsItWas) {
-    const std::string program = qztest::BinDir() + "/qzhostprog";
-    std::vector<std::string> args = {program,   "--quiet", "dist1d",    "--spacing", "1e-4",
-                                     "--show", "10000",   "--equations", file};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
+    const std::vector<std::string> held = {"--quiet", "dist1d", "--spacing",   "1e-4",
+                                           "--show",  "10000",  "--equations", file};
+    const std::vector<std::string> working = {"--quiet", "dist1d", "--spacing", "5e-7", "--equations", file};
+    const struct {
+        int signal;
+        bool byCpuLimit;
+    } rows[] = {{SIGINT, false},  {SIGTERM, false}, {SIGHUP, false},
+                {SIGALRM, false}, {SIGUSR1, false}, {SIGXCPU, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(strsignal(row.signal));
         Put(file, kOld);
         int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, out[1]);
-        // The signals act as they do for a program started from a shell.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t signals;
-        sigemptyset(&signals);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
-        posix_spawnattr_setsigdefault(&attributes, &signals);
-        sigemptyset(&signals);
-        posix_spawnattr_setsigmask(&attributes, &signals);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        qztest::Spawn spawn;
+        spawn.args = row.byCpuLimit ? working : held;
+        spawn.out = row.byCpuLimit ? -1 : out[1];
+        spawn.signals = {row.signal};
+        const pid_t pid = qztest::SpawnProgram(spawn);
         close(out[1]);
-        ASSERT_EQ(spawned, 0) << std::strerror(spawned);
-        // The file being written stands beside the earlier one.
-        for (int wait = 0; wait < 6000 && Beside(file).empty(); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(Beside(file).size(), 1u);
-        kill(pid, signal);
+        ASSERT_GT(pid, 0) << std::strerror(errno);
+        if (row.byCpuLimit) {
+            // A soft limit: the system sends SIGXCPU once the process has
+            // used a second of CPU time (and no core is dumped).
+            const struct rlimit second = {1, RLIM_INFINITY}, noCore = {0, 0};
+            EXPECT_EQ(prlimit(pid, RLIMIT_CORE, &noCore, nullptr), 0);
+            EXPECT_EQ(prlimit(pid, RLIMIT_CPU, &second, nullptr), 0);
+        } else {
+            // The file being written stands beside the earlier one.
+            for (int wait = 0; wait < 6000 && Beside(file).empty(); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(Beside(file).size(), 1u);
+            kill(pid, row.signal);
+        }
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         close(out[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << "status " << status;
         EXPECT_EQ(Contents(file), kOld);
         EXPECT_EQ(Beside(file), std::vector<std::string>{});
     }

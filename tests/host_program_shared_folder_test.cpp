@@ -71,7 +71,7 @@ struct Case {
 };
 
 constexpr uid_t kRoot = 0, kNobody = 65534, kThird = 1001;
-constexpr char kWithin20Seconds[] = "exec timeout 20 \"$0\" \"$@\"";
+using qztest::kWithin20Seconds;
 constexpr char kFile[] = "it is another user's file in a shared folder";
 constexpr char kLink[] = "another user's link in a shared folder";
 constexpr char kFifo[] = "it is another user's FIFO in a shared folder";

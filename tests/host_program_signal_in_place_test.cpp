@@ -1,22 +1,28 @@
 // A signal that comes once the equation file has taken its place (renamed
 // over the earlier file or into a name where none stood, or linked to its
-// name in an append-only folder) does not end the run: the run has gone
-// through, and ends with exit code 0 and the dump in the file. So a run that
-// ends by a signal is always one that left the file as it was.
+// name in an append-only folder) ends the run with the exit code of a run
+// that went through, 0, and the dump in the file, never by the signal. So a
+// run that ends by a signal is always one that left the file as it was, and
+// one that waits on something outside it once it has gone through is
+// still ended by a signal at once.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
 #include "tests/file_flags.h"
 #include "tests/host_program_support.h"
+#include "tests/spawned_program.h"
 
 namespace {
 
@@ -52,7 +58,7 @@ TEST_F(SignalInPlace, DoesNotEndARunThatWentThrough) {
     } places[] = {{"a file replaced", Before::File},
                   {"no file before", Before::Nothing},
                   {"no file before, in an append-only folder", Before::NothingInAnAppendOnlyFolder}};
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1}) {
         // A signal that the tests' own runner ignores is ignored by the
         // program as well, and would prove nothing.
         struct sigaction now {};
@@ -78,6 +84,85 @@ TEST_F(SignalInPlace, DoesNotEndARunThatWentThrough) {
             EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
         }
     }
+}
+
+// Fills the pipe whose writing end is `fd` to the last byte, through a
+// writing end of its own that does not wait: false when it could not.
+bool Fill(int fd) {
+    const int own = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) return false;
+    const std::string block(4096, 'x');
+    while (write(own, block.data(), block.size()) > 0) {
+    }
+    while (write(own, "x", 1) > 0) {
+    }
+    const bool full = errno == EAGAIN;
+    close(own);
+    return full;
+}
+
+// Waits (at most 10 seconds) until the process `pid` waits in a write.
+bool WaitsInAWrite(pid_t pid) {
+    for (int wait = 0; wait < 1000; ++wait) {
+        long call = -1;
+        std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
+        if (call == SYS_write || call == SYS_writev) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Standard error is a pipe that nobody reads, full by the time the file is
+// in place (or the dump has gone through standard output): the run's last
+// progress line waits there. A signal then ends the run at once, with 0 and
+// the dump, or by the signal with the file as it was.
+TEST_F(SignalInPlace, EndsARunThatWaitsOnAFullStandardError) {
+    const ProgramRun dump = Program({"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25", "--equations", "-"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const std::string out = m_folder + "out";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1})
+        for (const bool toStandardOutput : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (toStandardOutput ? ", --equations -" : ", a file replaced"));
+            qztest::Put(m_file, "earlier\n");
+            const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            int err[2];
+            ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+            qztest::Spawn spawn;
+            spawn.args = {"dist1d",    "--method", "BFD1", "--spacing", "0.25",
+                          "--equations", toStandardOutput ? "-" : m_file};
+            spawn.out = outFd;
+            spawn.err = err[1];
+            // The program stops itself as the file takes its place.
+            spawn.env = {"QZ_SIGNAL_IN_PLACE=" + std::to_string(SIGSTOP),
+                         "LD_PRELOAD=" + qztest::BinDir() + "/libqzsignalinplace.so",
+                         "ASAN_OPTIONS=" + std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "") +
+                             ":verify_asan_link_order=0"};
+            spawn.signals = {signal};
+            const pid_t pid = qztest::SpawnProgram(spawn);
+            close(outFd);
+            ASSERT_GT(pid, 0) << std::strerror(errno);
+            int status = 0;
+            while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+            }
+            EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
+            EXPECT_TRUE(Fill(err[1]));
+            close(err[1]);
+            kill(pid, SIGCONT);
+            EXPECT_TRUE(WaitsInAWrite(pid));
+            kill(pid, signal);
+            const bool ended = qztest::EndsWithin(pid, 5, status);
+            close(err[0]);
+            EXPECT_TRUE(ended) << "still running 5 s after the signal";
+            const std::string written = toStandardOutput ? Contents(out) : Contents(m_file);
+            if (WIFSIGNALED(status)) {
+                EXPECT_EQ(WTERMSIG(status), signal);
+                EXPECT_EQ(Contents(m_file), "earlier\n");
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                EXPECT_EQ(written, dump.out);
+            }
+            EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
+        }
 }
 
 }  // namespace

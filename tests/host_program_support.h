@@ -58,6 +58,10 @@ inline void ExpectOutcomes(const std::vector<Outcome>& cases) {
     }
 }
 
+// A script for ProgramInShell that ends a run still going after 20 seconds
+// (one that waits for ever), with exit code 124.
+constexpr char kWithin20Seconds[] = "exec timeout 20 \"$0\" \"$@\"";
+
 // The program started by the shell: `script` runs it as "$0" with `args`
 // as "$@" (`exec "$0" "$@" 2>&-` starts it with standard error closed, as a
 // daemon may). `program` is its file, when not the build's own.

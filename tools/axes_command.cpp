@@ -445,7 +445,7 @@ int RunAxesCommand(const AxesCommand& c, const std::vector<std::string>& args, M
     const int code = RunModels(c, o, library, equationFile, progress);
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).
-    if ((code == 0 || code == 3) && !equationFile.Commit(error)) return Fail(c.name, error, 2);
+    if ((code == 0 || code == 3) && !equationFile.Commit(code, error)) return Fail(c.name, error, 2);
     if (code == 0 || code == 3) progress.Done();
     return code;
 }

@@ -302,7 +302,7 @@ int RunDist1D(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     const int code = RunModels(o, library, equationFile, progress);
     // The equation file takes its place only after a run that went through
     // (a check that finds a rule not exact included).
-    if ((code == 0 || code == 3) && !equationFile.Commit(error)) return Fail(error, 2);
+    if ((code == 0 || code == 3) && !equationFile.Commit(code, error)) return Fail(error, 2);
     if (code == 0 || code == 3) progress.Done();
     return code;
 }

@@ -44,7 +44,8 @@ using Place = EquationPlace;
 // what standard output is, the file that standard error is, another user's
 // file, link, FIFO or socket in a shared folder (refused), another process's
 // descriptor of what no name reaches (refused: the rules of the folder it
-// stands in cannot be kept), anything else (a
+// stands in cannot be kept), a link of /proc to what a process runs or maps
+// (refused), anything else (a
 // device, a pipe), which is written where it is, or a path the system
 // cannot follow.
 enum class PathKind {
@@ -62,6 +63,7 @@ enum class PathKind {
     AnotherUsersFifo,
     AnotherUsersSocket,
     FolderUnknown,
+    ProcessFile,
     Other,
     Unreachable
 };
@@ -178,6 +180,7 @@ PathKind KindOf(const std::string& path, Place& place, std::string& link, int& m
         case PathEnd::Kind::Unreachable: errno = end.error; return PathKind::Unreachable;
         case PathEnd::Kind::AnotherUsersLink: link = end.link; return PathKind::AnotherUsersLink;
         case PathEnd::Kind::FolderUnknown: return PathKind::FolderUnknown;
+        case PathEnd::Kind::ProcessFile: return PathKind::ProcessFile;
         case PathEnd::Kind::Missing:
             place.folder = end.folder.Release();
             place.name = end.name;
@@ -353,20 +356,20 @@ void RemoveOwn(const Place& place, const std::string& name) {
     Remove(place, name);
     KeepOnInterrupt();
 }
-// Once the file is in place the run has gone through: the signals stay held
-// until the process exits, so that a run ended by one is a run that left the
-// file as it was.
-bool PutInPlace(const Place& place, const std::string& name) {
-    InterruptsHeld held;
+// Once the file is in place the run has gone through: from the same step on,
+// a signal ends it with `status`, its exit code, so that a run ended by one
+// is a run that left the file as it was.
+bool PutInPlace(const Place& place, const std::string& name, int status) {
+    const InterruptsHeld held;
     if (!Replace(place, name)) return false;
+    EndInterruptsWith(status);
     KeepOnInterrupt();
-    held.KeepToTheEnd();
     return true;
 }
-bool NameInPlace(const Place& place, int fd) {
-    InterruptsHeld held;
+bool NameInPlace(const Place& place, int fd, int status) {
+    const InterruptsHeld held;
     if (!GiveName(place, fd)) return false;
-    held.KeepToTheEnd();
+    EndInterruptsWith(status);
     return true;
 }
 
@@ -430,6 +433,10 @@ bool EquationOutput::Open(const std::string& path, std::string& error) {
         case PathKind::FolderUnknown:
             error = CannotWrite(path, "it is another process's descriptor, and no name leads to what it is open on: "
                                       "the folder it stands in, whose rules it keeps, cannot be known");
+            return false;
+        case PathKind::ProcessFile:
+            error = CannotWrite(path, "it is a link of /proc that is neither a folder nor a descriptor (what a "
+                                      "process runs or maps): it is never written");
             return false;
         case PathKind::AnotherUsersLink:
             error = CannotWrite(path, (link == path ? "it is another user's link"
@@ -563,7 +570,7 @@ std::FILE* EquationOutput::Begin() {
     return m_file;
 }
 
-bool EquationOutput::Commit(std::string& error) {
+bool EquationOutput::Commit(int status, std::string& error) {
     if (!m_file && !m_beginError) return true;
     const bool toStandardOutput = m_savedStdout >= 0;
     int reason = m_beginError;
@@ -590,7 +597,7 @@ bool EquationOutput::Commit(std::string& error) {
         return false;
     }
     if (m_unnamed >= 0) {
-        if (!NameInPlace(m_place, m_unnamed)) {
+        if (!NameInPlace(m_place, m_unnamed, status)) {
             error = CannotWrite(m_path, errno);
             Discard();
             return false;
@@ -598,16 +605,17 @@ bool EquationOutput::Commit(std::string& error) {
         Close(m_unnamed);
         m_unnamed = -1;
     } else if (!m_partial.empty()) {
-        if (!PutInPlace(m_place, m_partial)) {
+        if (!PutInPlace(m_place, m_partial, status)) {
             error = "cannot put the equation file in place of " + m_path + ": " + std::strerror(errno);
             Discard();
             return false;
         }
         m_partial.clear();
     }
-    // The run has gone through: an interrupt from now on does not end it
-    // (for a file put in place, the signals were held as it took its name).
-    HoldInterruptsToTheEnd();
+    // The run has gone through: an interrupt from now on ends it with its
+    // exit code (for a file put in place, from the step that gave it its
+    // name on).
+    EndInterruptsWith(status);
     if (!toStandardOutput) NoteEquationFileWritten(m_path);
     Release(m_place);
     return true;

@@ -3,10 +3,10 @@
 // the group, ACL and permission bits of the file it replaces (no wider
 // than it), and put in place only when the run succeeded: a run refused on the
 // way, a write that fails part way (a full disk, a file size limit), a
-// report that did not reach standard output or an interrupt (Ctrl-C,
-// SIGTERM, SIGHUP) leaves a file of that name as it was and nothing else
-// behind; once the file is in place the run has gone through, and those
-// signals are held until the process exits. That name cannot be foreseen
+// report that did not reach standard output or a signal that ends the run
+// (Ctrl-C, SIGTERM, SIGHUP, a CPU-time limit's SIGXCPU, ...) leaves a file of that name as it was and nothing else
+// behind; once the file is in place the run has gone through, and a signal
+// ends it at once with the exit code it ends with. That name cannot be foreseen
 // (where the system's random source gives nothing, the run is refused), and
 // a name found taken (another user's) is passed over, never followed or
 // removed. Where no name of its
@@ -73,8 +73,10 @@ public:
     bool WrittenInPlace() const { return m_emptyAtBegin; }
     // Ends the dump: the file is flushed, closed and put in place of the
     // path; false, with the reason, when any of it failed or the run's
-    // report did not reach standard output (nothing replaced).
-    bool Commit(std::string& error);
+    // report did not reach standard output (nothing replaced). Once it is in
+    // place, a signal ends the run with `status`, the exit code the run ends
+    // with (EndInterruptsWith).
+    bool Commit(int status, std::string& error);
 
 private:
     bool OpenStandardOutput(std::string& error);

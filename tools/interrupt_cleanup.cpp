@@ -22,15 +22,17 @@ namespace qztool {
 #ifdef _WIN32
 namespace {
 
-// Set once the run has gone through: an interrupt is taken and ignored.
-volatile LONG g_heldToTheEnd = 0;
+// The run's exit code once it has gone through; -1 until then.
+volatile LONG g_status = -1;
+
+LONG Status() { return InterlockedCompareExchange(&g_status, -1, -1); }
 
 // Runs on a thread of its own while the run goes on: the process ends there,
 // without its exit handlers, as a signal would end it.
 BOOL WINAPI EndInterrupted(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (InterlockedCompareExchange(&g_heldToTheEnd, 0, 0)) return TRUE;
-    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    const LONG status = Status();
+    TerminateProcess(GetCurrentProcess(), status >= 0 ? static_cast<UINT>(status) : STATUS_CONTROL_C_EXIT);
     return TRUE;
 }
 
@@ -38,32 +40,117 @@ BOOL WINAPI EndInterrupted(DWORD event) {
 
 void RemoveOnInterrupt(int, const std::string&) {}
 void KeepOnInterrupt() {}
+void EndInterruptsWith(int status) { InterlockedExchange(&g_status, status); }
+bool InterruptsEndWithAStatus() { return Status() >= 0; }
 InterruptsHeld::InterruptsHeld() = default;
 InterruptsHeld::~InterruptsHeld() = default;
-void InterruptsHeld::KeepToTheEnd() { InterlockedExchange(&g_heldToTheEnd, 1); }
 void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
 #else
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+// What a failing instruction or call raises (the kernel sends it), or the
+// program itself (abort): its own failure, unless another process sent it.
+bool IsProgramFault(int signal) {
+    switch (signal) {
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+        case SIGTRAP:
+        case SIGSYS:
+        case SIGABRT: return true;
+        default: return false;
+    }
+}
+
+// A fault that comes again when its handler returns: the instruction that
+// failed runs again.
+bool Refaults(int signal) { return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL; }
+
+// Every signal that ends a process unless it is caught (or stops it for
+// good): those the system ignores by default (SIGCHLD, SIGURG, SIGWINCH) and
+// those that stop it (SIGTSTP) are not among them.
+sigset_t MakeEndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+                        SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS})
+        sigaddset(&set, s);
+#ifdef SIGSTKFLT
+    sigaddset(&set, SIGSTKFLT);
+#endif
+#ifdef SIGPOLL
+    sigaddset(&set, SIGPOLL);
+#endif
+#ifdef SIGPWR
+    sigaddset(&set, SIGPWR);
+#endif
+#ifdef SIGRTMIN
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+#endif
+    return set;
+}
+
+const sigset_t& EndingSignals() {
+    static const sigset_t set = MakeEndingSignals();
+    return set;
+}
+
+// What InterruptsHeld holds: the ending signals but the faults that the
+// kernel sends, which cannot wait (a fault it must deliver while blocked ends
+// the process with no handler run).
+sigset_t MakeHeldSignals() {
+    sigset_t set = EndingSignals();
+    for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&set, s);
+    return set;
+}
 
 // The handler reads only these: the name is copied before it is armed.
 char g_path[4096];
 int g_folder = AT_FDCWD;
 volatile std::sig_atomic_t g_armed = 0;
-struct sigaction g_before[kSignalCount];
-bool g_installed[kSignalCount] = {};
+volatile std::sig_atomic_t g_status = -1;  // the run's exit code once it has gone through
+struct sigaction g_before[NSIG];
+bool g_installed[NSIG] = {};
 
-extern "C" void RemoveAndDie(int signal) {
+extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
+    // Sent by the kernel (si_code above 0) or raised by the program itself.
+    const bool ownFailure = IsProgramFault(signal) && (info->si_code > 0 || info->si_pid == getpid());
+    if (g_status >= 0 && !ownFailure) _exit(g_status);
     if (g_armed) unlinkat(g_folder, g_path, 0);
-    // Dies of the signal with its default action once the handler returns
-    // (the signal is held until then).
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
+    // The process ends as it would have without the handler: by the
+    // signal's default action, or, for its own failure, by what was there
+    // before (a sanitizer's report). The signal is held until the handler
+    // returns; a fault comes again by itself.
+    struct sigaction end {};
+    end.sa_handler = SIG_DFL;
+    sigemptyset(&end.sa_mask);
+    sigaction(signal, ownFailure ? &g_before[signal] : &end, nullptr);
+    if (ownFailure && info->si_code > 0 && Refaults(signal)) return;
     raise(signal);
+}
+
+bool Ignored(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+void Install() {
+    struct sigaction handle {};
+    handle.sa_sigaction = OnEndingSignal;
+    handle.sa_flags = SA_SIGINFO | SA_ONSTACK;  // on a stack of its own where there is one (a stack overflow)
+    handle.sa_mask = EndingSignals();           // one at a time
+    for (int s = 1; s < NSIG; ++s) {
+        if (g_installed[s] || sigismember(&EndingSignals(), s) != 1) continue;
+        if (sigaction(s, nullptr, &g_before[s]) != 0 || Ignored(g_before[s])) continue;
+        g_installed[s] = sigaction(s, &handle, nullptr) == 0;
+    }
+}
+
+void Uninstall() {
+    for (int s = 1; s < NSIG; ++s) {
+        if (g_installed[s]) sigaction(s, &g_before[s], nullptr);
+        g_installed[s] = false;
+    }
 }
 
 }  // namespace
@@ -74,22 +161,25 @@ void RemoveOnInterrupt(int folder, const std::string& name) {
     std::memcpy(g_path, name.c_str(), name.size() + 1);
     g_folder = folder >= 0 ? folder : AT_FDCWD;
     g_armed = 1;
-    struct sigaction remove {};
-    remove.sa_handler = RemoveAndDie;
-    sigemptyset(&remove.sa_mask);
-    for (const int s : kSignals) sigaddset(&remove.sa_mask, s);  // one removal at a time
-    for (int k = 0; k < kSignalCount; ++k) {
-        if (sigaction(kSignals[k], nullptr, &g_before[k]) != 0 || g_before[k].sa_handler == SIG_IGN) continue;
-        g_installed[k] = sigaction(kSignals[k], &remove, nullptr) == 0;
-    }
+    Install();
 }
+
+void KeepOnInterrupt() {
+    g_armed = 0;
+    if (g_status < 0) Uninstall();
+}
+
+void EndInterruptsWith(int status) {
+    g_status = status;
+    Install();
+}
+
+bool InterruptsEndWithAStatus() { return g_status >= 0; }
 
 void EndInterruptedRunsAsFailures() {}
 
 InterruptsHeld::InterruptsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int s : kSignals) sigaddset(&held, s);
+    static const sigset_t held = MakeHeldSignals();
     m_held = sigprocmask(SIG_BLOCK, &held, &m_before) == 0;
 }
 
@@ -99,21 +189,6 @@ InterruptsHeld::~InterruptsHeld() {
     sigprocmask(SIG_SETMASK, &m_before, nullptr);
     errno = error;
 }
-
-void InterruptsHeld::KeepToTheEnd() { m_held = false; }
-
-void KeepOnInterrupt() {
-    g_armed = 0;
-    for (int k = 0; k < kSignalCount; ++k) {
-        if (g_installed[k]) sigaction(kSignals[k], &g_before[k], nullptr);
-        g_installed[k] = false;
-    }
-}
 #endif
-
-void HoldInterruptsToTheEnd() {
-    InterruptsHeld held;
-    held.KeepToTheEnd();
-}
 
 }  // namespace qztool

@@ -75,6 +75,33 @@ bool IsOwnDescriptors(int folder) {
     return false;
 }
 
+// Whether `folder`, in /proc, holds a process's descriptors: the fd folder
+// of a process or of one of its threads, whatever name reached it.
+bool IsDescriptors(int folder) {
+    char name[PATH_MAX];
+    const ssize_t n = readlink(DescriptorPath(folder).c_str(), name, sizeof name);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof name) return false;
+    const std::string text(name, static_cast<std::size_t>(n));
+    const std::size_t slash = text.rfind('/');
+    return slash != std::string::npos && text.compare(slash, std::string::npos, "/fd") == 0;
+}
+
+// A link of /proc to what is neither a folder nor a descriptor: the file a
+// process runs (exe) or maps (map_files/...), which writing would destroy
+// under it. Refused with the reason the system's own open gives ("Text file
+// busy" for a program that runs), and refused all the same where that open
+// would take it (a library mapped by a process).
+PathEnd ProcessFile(int folder, const std::string& name, const struct stat& st) {
+    if (S_ISREG(st.st_mode)) {
+        const int probe = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) return Unreachable(errno);
+        close(probe);
+    }
+    PathEnd end;
+    end.kind = PathEnd::Kind::ProcessFile;
+    return end;
+}
+
 PathEnd Walk(const std::string& path, bool byItsName);
 
 // What another process's descriptor (or another link of /proc) leads to
@@ -177,6 +204,9 @@ PathEnd Walk(const std::string& path, bool byItsName) {
                     continue;
                 }
                 if (!S_ISDIR(st.st_mode) && (!last || folderOnly)) return Unreachable(ENOTDIR);
+                // What a process runs or maps (exe, map_files/...) is no
+                // descriptor of the run's: never written.
+                if (!S_ISDIR(st.st_mode) && !IsDescriptors(folder.Get())) return ProcessFile(folder.Get(), name, st);
                 // Only the run's own descriptors are written where they are,
                 // held by no folder.
                 if (!S_ISDIR(st.st_mode) && !IsOwnDescriptors(folder.Get()))

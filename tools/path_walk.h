@@ -52,6 +52,7 @@ struct PathEnd {
         Found,             // `node` stands there
         AnotherUsersLink,  // `link` is another user's link in a shared folder
         FolderUnknown,     // another process's descriptor of what no name reaches
+        ProcessFile,       // a link of /proc to what a process runs or maps, not a descriptor
     };
     Kind kind = Kind::Unreachable;
     int error = 0;

@@ -2,8 +2,10 @@
 // from the system's random source, never from what another user could
 // learn, such as the process ID or the time. On Linux the source is
 // getrandom, and /dev/urandom where getrandom is refused (a sandbox or a
-// service manager may filter it out, or an old kernel lack it); on Windows,
-// rand_s.
+// service manager may filter it out, or an old kernel lack it), taken only
+// when it is the system's random device and read without waiting. A source
+// that answers a few calls in a row with nothing (no bytes, or interrupted)
+// counts as refused, so that no answer holds the run. On Windows, rand_s.
 #pragma once
 #include <string>
 
@@ -11,7 +13,8 @@ namespace qztool {
 
 // The part in `part`; false where no source gave random bits, with
 // `failure` telling what each source answered ("getrandom: Operation not
-// permitted; /dev/urandom: No such file or directory").
+// permitted; /dev/urandom: No such file or directory"; "getrandom: it gave
+// no bytes; /dev/urandom: it is not the system's random device").
 bool RandomPart(std::string& part, std::string& failure);
 
 }  // namespace qztool

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/interrupt_cleanup.h"
 #include "tools/printable_text.h"
 
 #include <fcntl.h>
@@ -125,6 +126,9 @@ int FinishStandardOutput(int code) {
         reason = std::strerror(errno);
     }
     if (written || (code != 0 && code != 3)) return code;
+    // A run that went through ends with this code from now on, by a signal
+    // as well.
+    if (InterruptsEndWithAStatus()) EndInterruptsWith(2);
     std::fprintf(stderr, "qzhostprog: cannot write to standard output: %s\n",
                  Printable(reason + EquationFileNote()).c_str());
     return 2;

@@ -1,7 +1,8 @@
 // Preloaded into the host program by the tests (LD_PRELOAD): the system's
 // random source refused, as a sandbox or a service manager that filters
 // system calls refuses it. getrandom fails with the errno that
-// QZ_REFUSE_GETRANDOM names (EPERM, ENOSYS or EAGAIN); with
+// QZ_REFUSE_GETRANDOM names (EPERM, ENOSYS, EAGAIN or EINTR), or gives no
+// bytes at all for NOTHING (a filter's errno 0); with
 // QZ_REFUSE_URANDOM set (not empty) as well, opening /dev/urandom fails with ENOENT, as
 // where no device stands there.
 #include <cerrno>
@@ -18,6 +19,8 @@ int Refusal(const char* name) {
     if (std::strcmp(name, "EPERM") == 0) return EPERM;
     if (std::strcmp(name, "ENOSYS") == 0) return ENOSYS;
     if (std::strcmp(name, "EAGAIN") == 0) return EAGAIN;
+    if (std::strcmp(name, "EINTR") == 0) return EINTR;
+    if (std::strcmp(name, "NOTHING") == 0) return 0;
     return EIO;
 }
 
@@ -35,7 +38,7 @@ int qzpreload::Opening(int, const char* name, int, const std::function<int()>& o
 extern "C" ssize_t getrandom(void* into, size_t size, unsigned int flags) {
     if (const char* refused = std::getenv("QZ_REFUSE_GETRANDOM")) {
         errno = Refusal(refused);
-        return -1;
+        return errno ? -1 : 0;
     }
     static const auto real = qzpreload::Real<ssize_t (*)(void*, size_t, unsigned int)>("getrandom");
     return real(into, size, flags);
