@@ -105,8 +105,9 @@ TEST_F(EquationFile, AWriteThatFailsPartWayIsRefused) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-// A signal that ends the run (Ctrl-C, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, a
-// CPU-time limit's SIGXCPU) takes away the file being written, and the
+// A signal that ends the run (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, SIGABRT sent
+// by another, SIGALRM, SIGUSR1, a CPU-time limit's SIGXCPU) takes away the
+// file being written, and the
 // process still dies of the signal. The run is held with the file open: its
 // standard output is a pipe that nobody reads, and the report of every
 // equation fills it; under a CPU-time limit of a second, it works on a
@@ -118,8 +119,8 @@ TEST_F(EquationFile, AnInterruptedRunLeavesItAsItWas) {
     const struct {
         int signal;
         bool byCpuLimit;
-    } rows[] = {{SIGINT, false},  {SIGTERM, false}, {SIGHUP, false},
-                {SIGALRM, false}, {SIGUSR1, false}, {SIGXCPU, true}};
+    } rows[] = {{SIGINT, false},  {SIGTERM, false}, {SIGHUP, false},  {SIGQUIT, false},
+                {SIGABRT, false}, {SIGALRM, false}, {SIGUSR1, false}, {SIGXCPU, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(strsignal(row.signal));
         Put(file, kOld);
@@ -132,11 +133,13 @@ TEST_F(EquationFile, AnInterruptedRunLeavesItAsItWas) {
         const pid_t pid = qztest::SpawnProgram(spawn);
         close(out[1]);
         ASSERT_GT(pid, 0) << std::strerror(errno);
+        // No core is dumped (SIGQUIT, SIGABRT, SIGXCPU).
+        const struct rlimit noCore = {0, 0};
+        EXPECT_EQ(prlimit(pid, RLIMIT_CORE, &noCore, nullptr), 0);
         if (row.byCpuLimit) {
             // A soft limit: the system sends SIGXCPU once the process has
-            // used a second of CPU time (and no core is dumped).
-            const struct rlimit second = {1, RLIM_INFINITY}, noCore = {0, 0};
-            EXPECT_EQ(prlimit(pid, RLIMIT_CORE, &noCore, nullptr), 0);
+            // used a second of CPU time.
+            const struct rlimit second = {1, RLIM_INFINITY};
             EXPECT_EQ(prlimit(pid, RLIMIT_CPU, &second, nullptr), 0);
         } else {
             // The file being written stands beside the earlier one.

@@ -86,6 +86,20 @@ TEST_F(SignalInPlace, DoesNotEndARunThatWentThrough) {
     }
 }
 
+// The program's own failure is no run that went through, even once the
+// file is in place: an abort there still ends the process by SIGABRT, and
+// is never taken for a signal from outside, which ends it with 0.
+TEST_F(SignalInPlace, TheProgramsOwnAbortStillEndsIt) {
+    const ProgramRun r = qztest::ProgramInShell(
+        "ulimit -c 0; QZ_SIGNAL_IN_PLACE=" + std::to_string(SIGABRT) +
+            " LD_PRELOAD=\"${0%/*}/libqzsignalinplace.so\""
+            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" \"$0\" \"$@\" 2>/dev/null;"
+            " echo \"exit $?\" >&2",
+        {"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25", "--equations", m_file});
+    EXPECT_EQ(r.err, "exit " + std::to_string(128 + SIGABRT) + "\n");
+    EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
+}
+
 // Fills the pipe whose writing end is `fd` to the last byte, through a
 // writing end of its own that does not wait: false when it could not.
 bool Fill(int fd) {

@@ -118,20 +118,23 @@ extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
     const bool ownFailure = IsProgramFault(signal) && (info->si_code > 0 || info->si_pid == getpid());
     if (g_status >= 0 && !ownFailure) _exit(g_status);
     if (g_armed) unlinkat(g_folder, g_path, 0);
-    // The process ends as it would have without the handler: by the
-    // signal's default action, or, for its own failure, by what was there
-    // before (a sanitizer's report). The signal is held until the handler
-    // returns; a fault comes again by itself.
+    // The process ends as it would have without the handler, by the
+    // signal's default action: the signal is held until the handler
+    // returns, and a fault comes again by itself.
     struct sigaction end {};
     end.sa_handler = SIG_DFL;
     sigemptyset(&end.sa_mask);
-    sigaction(signal, ownFailure ? &g_before[signal] : &end, nullptr);
+    sigaction(signal, &end, nullptr);
     if (ownFailure && info->si_code > 0 && Refaults(signal)) return;
     raise(signal);
 }
 
-bool Ignored(const struct sigaction& action) {
-    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+// Only a signal at its default action ends the process: one ignored (from
+// the start, as nohup does) stays ignored, and one that another handles in
+// the process (a sanitizer's report of a fault, a profiler's timer) keeps
+// its handler.
+bool AtDefault(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_DFL;
 }
 
 void Install() {
@@ -141,7 +144,7 @@ void Install() {
     handle.sa_mask = EndingSignals();           // one at a time
     for (int s = 1; s < NSIG; ++s) {
         if (g_installed[s] || sigismember(&EndingSignals(), s) != 1) continue;
-        if (sigaction(s, nullptr, &g_before[s]) != 0 || Ignored(g_before[s])) continue;
+        if (sigaction(s, nullptr, &g_before[s]) != 0 || !AtDefault(g_before[s])) continue;
         g_installed[s] = sigaction(s, &handle, nullptr) == 0;
     }
 }

@@ -6,7 +6,8 @@
 // without it, so that the exit status still tells the signal. A signal that
 // was ignored when the program started (nohup, a background job) stays
 // ignored; so do SIGPIPE and SIGXFSZ, which the program ignores to have a
-// write fail with its reason. The program's own failure (a fault, an abort)
+// write fail with its reason; one that another part of the process handles
+// (a sanitizer) keeps its handler. The program's own failure (a fault, an abort)
 // removes it too, and then ends the process as it would have. SIGKILL
 // cannot be caught: the file stays. One file at a time.
 // Once the run has gone through (EndInterruptsWith), those signals end it at
