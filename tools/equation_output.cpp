@@ -394,6 +394,8 @@ std::string WritingFailed(const std::string& path, int error) {
 
 }  // namespace
 
+EquationOutput::EquationOutput() { EndInterruptsBySignal(); }
+
 EquationOutput::~EquationOutput() { Discard(); }
 
 bool EquationOutput::Open(const std::string& path, std::string& error) {

@@ -51,7 +51,9 @@ struct EquationPlace {
 
 class EquationOutput {
 public:
-    EquationOutput() = default;
+    // A run begins: one before it in the process that went through no
+    // longer decides how a signal ends this one (EndInterruptsBySignal).
+    EquationOutput();
     // Discards what was written unless Commit succeeded.
     ~EquationOutput();
     EquationOutput(const EquationOutput&) = delete;

@@ -42,6 +42,7 @@ void RemoveOnInterrupt(int, const std::string&) {}
 void KeepOnInterrupt() {}
 void EndInterruptsWith(int status) { InterlockedExchange(&g_status, status); }
 bool InterruptsEndWithAStatus() { return Status() >= 0; }
+void EndInterruptsBySignal() { InterlockedExchange(&g_status, -1); }
 InterruptsHeld::InterruptsHeld() = default;
 InterruptsHeld::~InterruptsHeld() = default;
 void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
@@ -178,6 +179,11 @@ void EndInterruptsWith(int status) {
 }
 
 bool InterruptsEndWithAStatus() { return g_status >= 0; }
+
+void EndInterruptsBySignal() {
+    g_status = -1;
+    if (!g_armed) Uninstall();
+}
 
 void EndInterruptedRunsAsFailures() {}
 

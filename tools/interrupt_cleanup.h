@@ -43,8 +43,11 @@ void KeepOnInterrupt();
 // ignored. Called again, it changes the status (2 for a failure told after
 // the file was written).
 void EndInterruptsWith(int status);
-// Whether EndInterruptsWith was called.
+// Whether EndInterruptsWith was called (since EndInterruptsBySignal).
 bool InterruptsEndWithAStatus();
+// A new run begins, in a process that may have run others: the signals end
+// it by themselves again, as before EndInterruptsWith.
+void EndInterruptsBySignal();
 
 // While one lives, the signals above wait (they are blocked), so that making
 // a file and RemoveOnInterrupt of its name are one step, and so are freeing
