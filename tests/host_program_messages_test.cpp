@@ -115,11 +115,18 @@ TEST(HostProgramMessages, HelpHasItsHelpBothWays) {
 
 // The help gives the rule of the default memory limit once, with the figure
 // it gives on this machine: the limit that a run takes when none is given.
+// Where the process may have limits of its own (not on Windows), the rule
+// names them.
 TEST(HostProgramMessages, HelpGivesTheDefaultMemoryLimitOfThisMachine) {
     const ProgramRun help = Program({"help"});
     ASSERT_EQ(help.exitCode, 0) << help.err;
-    static const std::regex rule(R"(default:\s+8192, or half the machine's memory when that is less: (\d+)\s+on this)"
-                                 R"(\s+machine\))");
+#ifdef _WIN32
+    const std::string processLimit;
+#else
+    const std::string processLimit = R"(\s+or the process's\s+address-space or data limit)";
+#endif
+    const std::regex rule(R"(default:\s+8192, or half the machine's memory)" + processLimit +
+                          R"(\s+when that is less: (\d+)\s+on this\s+machine\))");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(help.out, m, rule)) << help.out;
     EXPECT_FALSE(std::regex_search(m.suffix().str(), rule)) << help.out;
