@@ -63,9 +63,10 @@ TEST(HostProgramMessages, EveryOptionTakesItsValueJoinedByAnEqualsSign) {
 }
 
 // INTERP refusing the user's tables or point is a refused setting, exit 2, as
-// on every other command; a fault of the call or the library stays 1.
+// on every other command, and so is a call that the memory limit refuses; a
+// fault of the call or the library stays 1.
 TEST(HostProgramMessages, InterpolationInputsRefusedExitTwo) {
-    ExpectOutcomes({
+    std::vector<Outcome> cases = {
         {{"interp", "--x", "0.5", "--a", "0,0,1", "--b", "1,2,3"}, 2, "the first table is not strictly increasing"},
         {{"interp", "--x", "5", "--a", "0,1,2", "--b", "0,10,40", "--mode", "refuse"}, 2,
          "X lies outside the table and the mode refuses it"},
@@ -76,7 +77,23 @@ TEST(HostProgramMessages, InterpolationInputsRefusedExitTwo) {
         {{"--library", qztest::BinDir() + "/" + qzhost::ProcedureLibraryFileName("QZSysLib"), "interp", "--x", "1", "--a", "0,1", "--b",
           "0,1"},
          1, "the model library exports no QZProc_INTERPOLATEFactory"},
-    });
+    };
+#ifndef _WIN32
+    // Tables that a limit of 1 MB cannot hold, whichever allocation meets it
+    // first: the call site's variables, or INTERP's stores (which a few bands
+    // of sizes reach, where they lie depending on the allocator's block
+    // sizes). On Windows the limit counts the model library's objects alone,
+    // and every table here fits.
+    for (int size = 2400; size <= 3100; size += 20) {
+        std::string table = "0";
+        for (int k = 1; k < size; ++k) table += "," + std::to_string(k);
+        cases.push_back({{"--memory-limit", "1", "interp", "--x", "0.5", "--a", table, "--b", table},
+                         2,
+                         "needs more memory than its limit of 1 MB (set it with 'qzhostprog --memory-limit MB "
+                         "COMMAND ...')"});
+    }
+#endif
+    ExpectOutcomes(cases);
 }
 
 // A refusal names the option the user gave: the one behind a layout that

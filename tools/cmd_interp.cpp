@@ -20,6 +20,7 @@
 #include "host/qz_procedure_model.h"
 #include "procedures/qzsyslib.h"
 #include "tools/command.h"
+#include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
 
@@ -48,7 +49,8 @@ void PrintUsage(std::FILE* out) {
                  "Prints INTERP's value, the residual Y - value and the Jacobian row of the\n"
                  "equation (one entry per solver variable). Exits 2 when INTERP refuses the\n"
                  "inputs (a table not strictly increasing, tables of different sizes, X outside\n"
-                 "the table with --mode refuse), 1 when the call fails otherwise.\n");
+                 "the table with --mode refuse) or the memory limit refuses the call, 1 when the\n"
+                 "call fails otherwise.\n");
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail("interp", message, code); }
@@ -220,9 +222,16 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         if (status < 0) {
             const InterpStatus why = status == QZ_PROC_CALL_FAILED ? InterpStatusOf(proc->LastStatusWord())
                                                                    : InterpStatus{nullptr, false};
-            code = Fail(std::string(StatusText(status)) + " (status " + std::to_string(status) +
-                            "): " + (why.text ? why.text : proc->LastError()),
-                        why.refusesInputs ? 2 : 1);
+            std::string reason = why.text ? why.text : proc->LastError();
+            // A store of the call refused memory: the run met its memory
+            // limit, or the system had no more, as the other commands say.
+            const bool noMemory = status == QZ_PROC_NO_MEMORY;
+            if (noMemory) {
+                const std::string refusal = qztool::MemoryLimitRefusal();
+                if (!refusal.empty()) reason = refusal;
+            }
+            code = Fail(std::string(StatusText(status)) + " (status " + std::to_string(status) + "): " + reason,
+                        why.refusesInputs || noMemory ? 2 : 1);
         } else {
             std::printf("INTERP(X=%.17g, A[%zu], B[%zu], MODE=%d) = %.17g\n", x, a.size(), b.size(), mode,
                         proc->ValueReal(proc->OutputOffset()));
