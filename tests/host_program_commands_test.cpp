@@ -383,4 +383,28 @@ TEST(HostProgramCommands, InterpolationCallSiteValueResidualAndJacobian) {
     EXPECT_TRUE(xRow) << run.out;
 }
 
+// Numbers at the edges of the doubles: a subnormal number is taken as any
+// other, and a table whose differences overflow (A from -1e308 to 1e308, X
+// far past a short first segment) still gives its value, residual and
+// Jacobian row when they are finite.
+TEST(HostProgramCommands, InterpolationAtTheEdgesOfTheNumbers) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> says;  // lines of stdout
+    } cases[] = {
+        {{"interp", "--x", "0.5", "--a", "0,1e-310,1", "--b", "5,5,7"},
+         {"A[3], B[3], MODE=0) = 6\n", "residual: -6\n", "  B(2)     -0.5\n", "  B(3)     -0.5\n"}},
+        {{"interp", "--x", "0.5", "--a", "-1e308,1e308", "--b", "0,1", "--y", "1e-310"},
+         {"A[2], B[2], MODE=0) = 0.5\n", "residual: -0.5\n", "  B(1)     -0.5\n", "  B(2)     -0.5\n"}},
+        {{"interp", "--x", "1e308", "--a", "-1e308,-9e307", "--b", "3,3"},
+         {"A[2], B[2], MODE=0) = 3\n", "residual: -3\n", "  B(1)     19.0", "  B(2)     -20.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qztest::Shown(c.args));
+        const ProgramRun run = Program(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& line : c.says) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+}
+
 }  // namespace

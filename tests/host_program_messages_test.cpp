@@ -63,8 +63,10 @@ TEST(HostProgramMessages, EveryOptionTakesItsValueJoinedByAnEqualsSign) {
 }
 
 // INTERP refusing the user's tables or point is a refused setting, exit 2, as
-// on every other command, and so is a call that the memory limit refuses; a
-// fault of the call or the library stays 1.
+// on every other command, and so is every number given that is not finite
+// (Y, which INTERP never sees, too), a value or a derivative past the
+// largest number, and a call that the memory limit refuses; a fault of the
+// call or the library stays 1.
 TEST(HostProgramMessages, InterpolationInputsRefusedExitTwo) {
     std::vector<Outcome> cases = {
         {{"interp", "--x", "0.5", "--a", "0,0,1", "--b", "1,2,3"}, 2, "the first table is not strictly increasing"},
@@ -73,6 +75,17 @@ TEST(HostProgramMessages, InterpolationInputsRefusedExitTwo) {
         {{"interp", "--x", "1", "--a", "0,1,2", "--b", "0,10"}, 2, "the two tables differ in size"},
         {{"interp", "--x", "1", "--a", "0", "--b", "0"}, 2, "a table needs at least two points"},
         {{"interp", "--x", "nan", "--a", "0,1", "--b", "0,1"}, 2, "an input is not a finite number"},
+        {{"interp", "--x", "1e400", "--a", "0,1", "--b", "0,1"}, 2, "an input is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,-1e999"}, 2, "an input is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,1", "--y", "nan"}, 2, "--y: 'nan' is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,1", "--y=-inf"}, 2, "--y: '-inf' is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,1", "--y", "1e400"}, 2,
+         "--y: '1e400' is not a finite number"},
+        // A slope of 2e308, a value of 1e309, a slope of 1e310.
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "-1e308,1e308"}, 2,
+         "the interpolation overflows: its value or a derivative is past the largest number"},
+        {{"interp", "--x", "1e308", "--a", "0,1", "--b", "0,10"}, 2, "the interpolation overflows"},
+        {{"interp", "--x", "5e-311", "--a", "0,1e-310", "--b", "0,1"}, 2, "the interpolation overflows"},
         {{"interp", "--x", "1"}, 2, "--x, --a and --b are needed"},
         {{"--library", qztest::BinDir() + "/" + qzhost::ProcedureLibraryFileName("QZSysLib"), "interp", "--x", "1", "--a", "0,1", "--b",
           "0,1"},

@@ -4,7 +4,6 @@
 // the equation and its Jacobian row.
 //
 //   qzhostprog interp --x 2.5 --a 0,1,3,4 --b 2,4,0,1 --mode hold --y 1
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,19 +47,22 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "Prints INTERP's value, the residual Y - value and the Jacobian row of the\n"
                  "equation (one entry per solver variable). Exits 2 when INTERP refuses the\n"
-                 "inputs (a table not strictly increasing, tables of different sizes, X outside\n"
-                 "the table with --mode refuse) or the memory limit refuses the call, 1 when the\n"
-                 "call fails otherwise.\n");
+                 "inputs (a table not strictly increasing, tables of different sizes, a number\n"
+                 "that is not finite, X outside the table with --mode refuse, a value or a\n"
+                 "derivative past the largest number) or the memory limit refuses the call, 1\n"
+                 "when the call fails otherwise.\n");
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail("interp", message, code); }
 
+// A number, the whole text: one below the normal numbers is taken as
+// strtod rounds it (a subnormal, or 0), one past the largest as infinite,
+// which INTERP refuses as it refuses every number that is not finite.
 bool ParseReal(const std::string& text, double& out) {
     if (text.empty()) return false;
-    errno = 0;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && errno != ERANGE;
+    return end && *end == '\0';
 }
 
 bool ParseList(const std::string& text, std::vector<double>& out, std::string& error) {
@@ -124,6 +126,8 @@ InterpStatus InterpStatusOf(std::int64_t word) {
         case qzsyslib::kNotANumber: return {"an input is not a finite number", true};
         case qzsyslib::kOutsideTable: return {"X lies outside the table and the mode refuses it", true};
         case qzsyslib::kBadMode: return {"unknown mode", false};
+        case qzsyslib::kOverflow:
+            return {"the interpolation overflows: its value or a derivative is past the largest number", true};
         default: return {nullptr, false};
     }
 }
@@ -155,6 +159,9 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             haveX = true;
         } else if (opt == "--y") {
             if (!ParseReal(value, y)) return Fail("--y: '" + value + "' is not a number", 2);
+            // INTERP never sees Y, which only the residual reads: refused
+            // here as INTERP refuses an input that is not finite.
+            if (!std::isfinite(y)) return Fail("--y: '" + value + "' is not a finite number", 2);
         } else if (opt == "--a") {
             if (!ParseList(value, a, error)) return Fail("--a: " + error, 2);
             haveA = true;
