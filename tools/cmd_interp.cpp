@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -54,6 +55,10 @@ void PrintUsage(std::FILE* out) {
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail("interp", message, code); }
+
+struct ReleaseProcedure {
+    void operator()(QZ_ProcedureType* procedure) const { procedure->Release(); }
+};
 
 // A number, the whole text: one below the normal numbers is taken as
 // strtod rounds it (a subnormal, or 0), one past the largest as infinite,
@@ -179,6 +184,9 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     using Factory = QZ_ProcedureType* (*)(bool, int);
     QZ_ProcedureType* proc = reinterpret_cast<Factory>(factory)(false, 0);
     if (!proc) return Fail("the model library could not make an interpolation procedure", 1);
+    // Released whichever way the command ends, a refusal of memory thrown on
+    // the way (for the call site's variables, say) included.
+    const std::unique_ptr<QZ_ProcedureType, ReleaseProcedure> owned(proc);
 
     // The call site's variables, named as the output prints them.
     std::deque<QZ_REALVARIABLE> vars;
@@ -208,16 +216,11 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         bool added = model.AddCall(proc, {qzhost::ProcArg::Of(*xArg), qzhost::ProcArg::ArrayOf(aArgs),
                                           qzhost::ProcArg::ArrayOf(bArgs), qzhost::ProcArg::Constant(mode),
                                           qzhost::ProcArg::Of(*yArg)});
-        if (!added) {
-            proc->Release();
-            return Fail("the procedure has no argument interface", 1);
-        }
+        if (!added) return Fail("the procedure has no argument interface", 1);
         QZ_EquationSystem sys;
         qzhost::RunProcedureEquationPasses(model, sys);
-        if (sys.ExpressionCount() != 1) {
-            proc->Release();
+        if (sys.ExpressionCount() != 1)
             return Fail("the call gave " + std::to_string(sys.ExpressionCount()) + " equations, not 1", 1);
-        }
         double residual = sys.Residual(0);
         std::vector<std::pair<std::int64_t, double>> row;
         sys.JacobianRow(0, row);
@@ -248,7 +251,6 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             for (auto& [term, value] : row) std::printf("  %-8s %.17g\n", sys.Term(term)->Name(), value);
         }
     }
-    proc->Release();
     return code;
 }
 
