@@ -45,8 +45,9 @@ QZ_DEFINE_MEMBER_OPERATIONS(QZ_DISTRIBUTION1D, QZ_ModelTypeEx2, kMembers)
 // the assignments) and takes the derivative order from the domain.
 long QZ_DISTRIBUTION1D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
-    // Every statement reads the domain; without it there is nothing to size.
-    if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
+    // Every statement reads the domain; without it, or without the arrays
+    // bound (a SetDims refused), there is nothing to size.
+    if (const long blocked = qz::equations::AssignmentsBlocked(*this)) return blocked;
     QZ_DOMAIN& domain = *XDOMAIN;
     for (int sweep = 0;; sweep = 1) {
         {

@@ -7,6 +7,7 @@
 // groups base + 1 to base + 11).
 #pragma once
 #include "domain/domain_reference.h"
+#include "framework/array_binding.h"
 #include "framework/external.h"
 #include "framework/generated.h"
 #include "framework/member_list.h"
@@ -44,6 +45,8 @@ class QZ_EXPORT QZ_DISTRIBUTION1D : public QZ_ModelTypeEx2 {
     // Set by a structure pass that stored the group base, which the
     // expression pass needs; a copy runs a structure pass of its own.
     bool m_equationsSetUp = false;
+    // Whether SetDims bound the arrays; the passes fail while it was refused.
+    qz::ArrayBinding m_arrayBinding;
     QZ_GENERATED_BOOKKEEPING
 };
 

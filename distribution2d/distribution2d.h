@@ -8,6 +8,7 @@
 // each domain's method.
 #pragma once
 #include "domain/domain_reference.h"
+#include "framework/array_binding.h"
 #include "framework/external.h"
 #include "framework/generated.h"
 #include "framework/member_list.h"
@@ -67,6 +68,8 @@ class QZ_EXPORT QZ_DISTRIBUTION2D : public QZ_ModelTypeEx2 {
     // Set by a structure pass that stored the group base, which the
     // expression pass needs; a copy runs a structure pass of its own.
     bool m_equationsSetUp = false;
+    // Whether SetDims bound the arrays; the passes fail while it was refused.
+    qz::ArrayBinding m_arrayBinding;
     QZ_GENERATED_BOOKKEEPING
 };
 

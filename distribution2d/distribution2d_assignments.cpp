@@ -13,8 +13,8 @@ using qz::nodes::WithEnds;
 long QZ_DISTRIBUTION2D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // Both domains are read in every statement; without them there is
-    // nothing to size.
-    if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
+    // nothing to size, nor without the arrays bound (a SetDims refused).
+    if (const long blocked = qz::equations::AssignmentsBlocked(*this)) return blocked;
     QZ_DOMAIN& x = *XDOMAIN;
     QZ_DOMAIN& y = *YDOMAIN;
     for (int sweep = 0;; sweep = 1) {

@@ -27,8 +27,8 @@ int IntegralFactor(const QZ_SetValue& integrals, std::initializer_list<const cha
 long QZ_DISTRIBUTION3D::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
     // All three domains are read in every sweep; without them there is
-    // nothing to size.
-    if (!qz::equations::DomainsLinked(*this)) return qz::kUnlinkedReference;
+    // nothing to size, nor without the arrays bound (a SetDims refused).
+    if (const long blocked = qz::equations::AssignmentsBlocked(*this)) return blocked;
     QZ_DOMAIN& x = *XDOMAIN;
     QZ_DOMAIN& y = *YDOMAIN;
     QZ_DOMAIN& z = *ZDOMAIN;

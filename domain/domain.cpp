@@ -78,14 +78,15 @@ void QZ_DOMAIN::Construct() {
 }
 
 // The section and node arrays are reached through their placeholders, whose
-// current objects the host has made by now; when it could not make one, the
-// arrays stay as they are and the assignment pass reports the failure.
+// current objects the host has made by now. When it could not make one, or
+// a set had no room to learn of its array, the binding is refused and the
+// assignment pass fails until a SetDims binds them all.
 void QZ_DOMAIN::SetDims() {
-    qz::Completed([this] {
+    m_arrayBinding.Bind([this] {
         (*SECTION).SetDim(QZ_SECTION_SET1);
         (*VALUE).SetDim(QZ_VALUE_SET1);
+        POLYPOINT.SetDim(QZ_POLYPOINT_SET1);
     });
-    POLYPOINT.SetDim(QZ_POLYPOINT_SET1);
     QZ_ModelTypeEx2::SetDims();
 }
 

@@ -6,6 +6,7 @@
 // set and the last node number. The distributions read the results.
 #pragma once
 #include "domain/section_record.h"
+#include "framework/array_binding.h"
 #include "framework/first_use.h"
 #include "framework/generated.h"
 #include "framework/parameter_types.h"
@@ -53,6 +54,9 @@ class QZ_EXPORT QZ_DOMAIN : public QZ_ModelTypeEx2 {
     QZ_ELEMENTBOUNDARYPARAM_DOMAIN ELEMENTBOUNDARYCONDITION{true};
     QZ_INTEGERSET INTERIOR;
     QZ_INTEGERPARAMETER ENDNODE{true};
+    // Whether SetDims bound the arrays; the assignments fail while it was
+    // refused.
+    qz::ArrayBinding m_arrayBinding;
     QZ_GENERATED_BOOKKEEPING
 };
 

@@ -205,9 +205,11 @@ void Pass::NodeLocations() {
 
 // A run in which a section record, a node or a placeholder's object cannot be
 // made stops there and returns the failure status; every record and node
-// made so far is complete, and the next run starts over.
+// made so far is complete, and the next run starts over. After a SetDims
+// that was refused the arrays are not bound, and a run fails at once.
 long QZ_DOMAIN::ExecuteAssignments0(int a, int b, long status) {
     status = QZ_ModelTypeEx2::ExecuteAssignments(a - 1, b);
+    if (m_arrayBinding.Incomplete()) return qz::kRefusedStatus;
     const bool complete = qz::Completed([&] {
         Pass pass{*this, a, b};
         // Sweep 0 sizes the index sets from the values before the run, sweep 1

@@ -3,15 +3,17 @@
 // equation passes around their walk:
 //   - the assignment pass reads its domains: without all of them linked it
 //     returns kUnlinkedReference after the base pass and sizes nothing;
+//     after a SetDims that was refused it fails, sizing nothing;
 //   - the structure pass returns a negative base result at once; with a
-//     domain or VALUE's current object missing it fails and registers
-//     nothing;
+//     domain or VALUE's current object missing, or after a SetDims that was
+//     refused, it fails and registers nothing;
 //   - the expression pass returns a negative base result at once, so that no
 //     equation gets a negative index; it fails, adding nothing, with a link
-//     missing or without a structure pass of the same object that stored
-//     the group base.
+//     missing, after a SetDims that was refused, or without a structure pass
+//     of the same object that stored the group base.
 // A distribution has XDOMAIN and, where it has them, YDOMAIN and ZDOMAIN, a
-// VALUE placeholder, the bookkeeping fields and m_equationsSetUp.
+// VALUE placeholder, the bookkeeping fields, m_equationsSetUp and
+// m_arrayBinding.
 #pragma once
 #include <cstdint>
 
@@ -44,6 +46,21 @@ bool LinksSet(const Dist& d) {
     return DomainsLinked(d) && Linked(d.VALUE);
 }
 
+// What keeps the assignment pass from sizing anything: kUnlinkedReference
+// without every domain, the failure status after a refused SetDims; 0 when
+// it can run.
+template <class Dist>
+long AssignmentsBlocked(const Dist& d) {
+    if (!DomainsLinked(d)) return qz::kUnlinkedReference;
+    return d.m_arrayBinding.Incomplete() ? kPassFailure : 0;
+}
+
+// Whether the equation passes can follow the links and read the arrays.
+template <class Dist>
+bool ReadyForEquations(const Dist& d) {
+    return LinksSet(d) && !d.m_arrayBinding.Incomplete();
+}
+
 // The structure pass on the base pass's result `n`: `walk(count)` registers
 // the instances, counting them on in `count`, and returns false when the
 // model was refused. Returns what the host's SetLocalEqnCount returns.
@@ -51,7 +68,7 @@ template <class Dist, class Walk>
 int StructurePass(Dist& d, int n, Walk&& walk) {
     if (n < 0) return n;
     d.m_equationsSetUp = false;
-    if (!LinksSet(d)) return kPassFailure;
+    if (!ReadyForEquations(d)) return kPassFailure;
     d.m_firstGroup = QZ_ModelType::m_stLastGroup;
     d.m_localEqnCount = 0;
     int count = n;
@@ -71,7 +88,7 @@ template <class Dist, class Walk>
 int ExpressionPass(Dist& d, int r, std::int64_t*& rowCursor, Walk&& walk) {
     if (r < 0) return r;
     // The group base comes from a structure pass of this object.
-    if (!LinksSet(d) || !d.m_equationsSetUp) return kPassFailure;
+    if (!ReadyForEquations(d) || !d.m_equationsSetUp) return kPassFailure;
     const std::int64_t* const start = rowCursor;
     const bool complete = walk(r);
     d.m_localJacCount = rowCursor - start;

@@ -283,7 +283,8 @@ public:                          \
     }();
 
 // Constructor, destructor, both assignments, Construct and SetDims of a type
-// T on the host base BASE, from its member table.
+// T on the host base BASE, from its member table. T has a qz::ArrayBinding
+// m_arrayBinding (framework/array_binding.h), in which SetDims binds.
 #define QZ_DEFINE_MEMBER_OPERATIONS(T, BASE, TABLE)                                                 \
     T::T(bool construct, QZ_Container* owner) {                                                     \
         m_owner = owner;                                                                            \
@@ -305,6 +306,6 @@ public:                          \
     }                                                                                               \
     void T::Construct() { qz::members::RegisterAll(*this, TABLE, qz::RegistrationOwner(m_owner, this)); } \
     void T::SetDims() {                                                                             \
-        qz::members::BindAll(*this, TABLE);                                                         \
+        m_arrayBinding.Bind([this] { qz::members::BindAll(*this, TABLE); });                        \
         BASE::SetDims();                                                                            \
     }

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!exact) Require(status == qzsyslib::kBadLayout);
-    Require(status >= qzsyslib::kOk && status <= qzsyslib::kBadMode && status != 1);
+    Require(status >= qzsyslib::kOk && status <= qzsyslib::kOverflow && status != 1);
     if (status == qzsyslib::kOk) {
         Require(std::isfinite(buffer[static_cast<std::size_t>(offsets[4])]));
         if (callType == 3 || callType == 4)

@@ -10,6 +10,7 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_releases{0};
 std::atomic<std::uint64_t> g_refused{0};
+std::atomic<std::uint64_t> g_systemRefused{0};
 std::atomic<long> g_budget{-1};
 std::atomic<std::uint64_t> g_liveBytes{0};
 std::atomic<std::uint64_t> g_peakBytes{0};
@@ -55,7 +56,7 @@ void* Refuse() {
 }
 
 // A block of `size` bytes counted in the live bytes; null when the limit
-// (after its handler) or the system refuses it.
+// (after its handler) or the system refuses it, each counted apart.
 void* TakeBlock(std::size_t size) {
     if (!TakeBytes(size)) {
         if (auto handler = g_onLimit.load()) handler(g_limit.load(), size);
@@ -64,6 +65,7 @@ void* TakeBlock(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (!block) {
         g_liveBytes.fetch_sub(size, std::memory_order_relaxed);
+        g_systemRefused.fetch_add(1, std::memory_order_relaxed);
         return nullptr;
     }
     // The few bytes malloc rounds up by are counted without a second test
@@ -100,6 +102,7 @@ AllocStats GetAllocStats() {
     s.allocations = g_allocations.load();
     s.releases = g_releases.load();
     s.refused = g_refused.load();
+    s.systemRefused = g_systemRefused.load();
     s.liveBytes = g_liveBytes.load();
     s.peakBytes = g_peakBytes.load();
     return s;

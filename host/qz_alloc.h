@@ -18,6 +18,9 @@ struct AllocStats {
     std::uint64_t refused = 0;      // allocations refused on purpose (budget or limit)
     std::uint64_t liveBytes = 0;    // bytes asked for and not yet released
     std::uint64_t peakBytes = 0;    // the most liveBytes has been
+    // Blocks that the system refused within the limit: it had no more memory
+    // for the process (the machine's, or what the process's limits allow).
+    std::uint64_t systemRefused = 0;
     std::int64_t live() const { return static_cast<std::int64_t>(allocations - releases); }
 };
 

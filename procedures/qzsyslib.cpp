@@ -82,17 +82,25 @@ std::int64_t Interpolate(double x, const double* a, const double* b, std::int64_
     double h = a[i + 1] - a[i];
     double slope = (b[i + 1] - b[i]) / h;
     double t = (x - a[i]) / h;
-    if (!std::isfinite(h) || !std::isfinite(slope) || !std::isfinite(t))
-        return kNotANumber;  // the table's numbers are too far apart to subtract
+    double value = b[i] + (x - a[i]) * slope;
+    if (!std::isfinite(h) || !std::isfinite(slope) || !std::isfinite(t) || !std::isfinite(value)) {
+        // A difference or a product overflowed: the same from the halves of
+        // the numbers, whose differences cannot overflow. What is still not
+        // finite then is past the largest number itself.
+        const double half = a[i + 1] / 2 - a[i] / 2, rise = b[i + 1] / 2 - b[i] / 2;
+        slope = rise / half;
+        t = (x / 2 - a[i] / 2) / half;
+        value = 2 * (b[i] / 2 + t * rise);
+    }
     r.lo = i;
-    r.value = b[i] + (x - a[i]) * slope;
+    r.value = value;
     r.dx = slope;
     r.dB[0] = 1.0 - t;
     r.dB[1] = t;
     r.dA[0] = slope * (t - 1.0);
     r.dA[1] = -slope * t;
-    if (!std::isfinite(r.value) || !std::isfinite(r.dx) || !std::isfinite(r.dA[0]) || !std::isfinite(r.dA[1]))
-        return kNotANumber;
+    for (const double v : {r.value, r.dx, r.dB[0], r.dB[1], r.dA[0], r.dA[1]})
+        if (!std::isfinite(v)) return kOverflow;
     return kOk;
 }
 

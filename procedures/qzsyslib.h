@@ -24,6 +24,7 @@ enum Status : std::int64_t {
     kNotANumber = 7,       // an input is not a finite number
     kOutsideTable = 8,     // x outside the table where the mode forbids it
     kBadMode = 9,          // an unknown mode
+    kOverflow = 10,        // the value or a derivative is past the largest number
 };
 
 // How INTERP treats an x outside the first table.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/address_sanitizer.h"
 #include "tests/host_program_support.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
     const struct {
         std::vector<std::string> args;
         const char* says;
+        const char* ulimit = nullptr;  // the process's own limit, set by the shell before the program starts
     } cases[] = {
         {{"--memory-limit", "3000", "dist1d", "--method", "CFD4", "--spacing", "1e-7", "--hod", "2", "--integrals",
           "idx"},
@@ -149,9 +151,24 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
         {{"--memory-limit", "100", "dist2d", "--x-spacing", "1e-3", "--y-spacing", "1e-3"}, limit},
         {{"--memory-limit", "100", "dist3d", "--x-spacing", "0.01", "--y-spacing", "0.01", "--z-spacing", "0.02"},
          limit},
+#if !defined(_WIN32) && !defined(QZ_ADDRESS_SANITIZER)
+        // The default limit is no more than the process's address-space or
+        // data limit (300000 KB: 292 MB), which would refuse the passes
+        // memory part way (about 649 MB expected, at least 386 MB).
+        {{"dist2d", "--x-spacing", "0.002", "--y-spacing", "0.002", "--x-hod", "2", "--y-hod", "2", "--integrals",
+          "idx,idy,idxdy"},
+         "its limit of 292 MB, at least 386 MB",
+         "-v 300000"},
+        {{"dist2d", "--x-spacing", "0.002", "--y-spacing", "0.002", "--x-hod", "2", "--y-hod", "2", "--integrals",
+          "idx,idy,idxdy"},
+         "its limit of 292 MB, at least 386 MB",
+         "-d 300000"},
+#endif
     };
     for (const auto& c : cases) {
-        ProgramRun run = Program(c.args);
+        ProgramRun run =
+            c.ulimit ? qztest::ProgramInShell(std::string("ulimit ") + c.ulimit + " && exec \"$0\" \"$@\"", c.args)
+                     : Program(c.args);
         std::string shown;
         for (const std::string& a : c.args) shown += a + " ";
         EXPECT_EQ(run.exitCode, 2) << shown << run.err;
@@ -172,6 +189,28 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
             << run.err;
     }
 }
+
+#if !defined(_WIN32) && !defined(QZ_ADDRESS_SANITIZER)
+// A run that the system refuses memory below the limit (under the process's
+// address-space limit, 100000 KB, with a limit given above it) fails where
+// it meets the refusal, and says that the system had no more memory: in a
+// distribution's equation pass, and while a domain is laid out.
+TEST(HostProgramCommands, RunsThatTheSystemRefusesMemorySaySo) {
+    const std::string script = "ulimit -v 100000 && exec \"$0\" \"$@\"";
+    const std::string says = "refused: the system has no more memory for the run, below its limit of 500 MB";
+    const std::vector<std::string> cases[] = {
+        {"--memory-limit", "500", "dist2d", "--x-spacing", "0.004", "--y-spacing", "0.004", "--x-hod", "2",
+         "--y-hod", "2", "--integrals", "idx,idy,idxdy"},
+        {"--memory-limit", "500", "domain", "--spacing", "1e-7", "--no-nodes"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const ProgramRun run = qztest::ProgramInShell(script, args);
+        EXPECT_EQ(run.exitCode, 2) << qztest::Shown(args) << run.err;
+        EXPECT_NE(run.err.find(" pass failed (status -1): " + says), std::string::npos)
+            << qztest::Shown(args) << run.err;
+    }
+}
+#endif
 
 // The domains laid out before the least memory is compared count once: a
 // model with nothing but its domains (over nine hundred thousand nodes, not
@@ -342,6 +381,30 @@ TEST(HostProgramCommands, InterpolationCallSiteValueResidualAndJacobian) {
     for (std::string row; std::getline(rows, row);)
         xRow = xRow || (row.find("  X ") == 0 && row.find("-30") != std::string::npos);
     EXPECT_TRUE(xRow) << run.out;
+}
+
+// Numbers at the edges of the doubles: a subnormal number is taken as any
+// other, and a table whose differences overflow (A from -1e308 to 1e308, X
+// far past a short first segment) still gives its value, residual and
+// Jacobian row when they are finite.
+TEST(HostProgramCommands, InterpolationAtTheEdgesOfTheNumbers) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> says;  // lines of stdout
+    } cases[] = {
+        {{"interp", "--x", "0.5", "--a", "0,1e-310,1", "--b", "5,5,7"},
+         {"A[3], B[3], MODE=0) = 6\n", "residual: -6\n", "  B(2)     -0.5\n", "  B(3)     -0.5\n"}},
+        {{"interp", "--x", "0.5", "--a", "-1e308,1e308", "--b", "0,1", "--y", "1e-310"},
+         {"A[2], B[2], MODE=0) = 0.5\n", "residual: -0.5\n", "  B(1)     -0.5\n", "  B(2)     -0.5\n"}},
+        {{"interp", "--x", "1e308", "--a", "-1e308,-9e307", "--b", "3,3"},
+         {"A[2], B[2], MODE=0) = 3\n", "residual: -3\n", "  B(1)     19.0", "  B(2)     -20.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qztest::Shown(c.args));
+        const ProgramRun run = Program(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& line : c.says) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
 }
 
 }  // namespace

@@ -63,20 +63,50 @@ TEST(HostProgramMessages, EveryOptionTakesItsValueJoinedByAnEqualsSign) {
 }
 
 // INTERP refusing the user's tables or point is a refused setting, exit 2, as
-// on every other command; a fault of the call or the library stays 1.
+// on every other command, and so is every number given that is not finite
+// (Y, which INTERP never sees, too), a value or a derivative past the
+// largest number, and a call that the memory limit refuses; a fault of the
+// call or the library stays 1.
 TEST(HostProgramMessages, InterpolationInputsRefusedExitTwo) {
-    ExpectOutcomes({
+    std::vector<Outcome> cases = {
         {{"interp", "--x", "0.5", "--a", "0,0,1", "--b", "1,2,3"}, 2, "the first table is not strictly increasing"},
         {{"interp", "--x", "5", "--a", "0,1,2", "--b", "0,10,40", "--mode", "refuse"}, 2,
          "X lies outside the table and the mode refuses it"},
         {{"interp", "--x", "1", "--a", "0,1,2", "--b", "0,10"}, 2, "the two tables differ in size"},
         {{"interp", "--x", "1", "--a", "0", "--b", "0"}, 2, "a table needs at least two points"},
         {{"interp", "--x", "nan", "--a", "0,1", "--b", "0,1"}, 2, "an input is not a finite number"},
+        {{"interp", "--x", "1e400", "--a", "0,1", "--b", "0,1"}, 2, "an input is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,-1e999"}, 2, "an input is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,1", "--y", "nan"}, 2, "--y: 'nan' is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,1", "--y=-inf"}, 2, "--y: '-inf' is not a finite number"},
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "0,1", "--y", "1e400"}, 2,
+         "--y: '1e400' is not a finite number"},
+        // A slope of 2e308, a value of 1e309, a slope of 1e310.
+        {{"interp", "--x", "0.5", "--a", "0,1", "--b", "-1e308,1e308"}, 2,
+         "the interpolation overflows: its value or a derivative is past the largest number"},
+        {{"interp", "--x", "1e308", "--a", "0,1", "--b", "0,10"}, 2, "the interpolation overflows"},
+        {{"interp", "--x", "5e-311", "--a", "0,1e-310", "--b", "0,1"}, 2, "the interpolation overflows"},
         {{"interp", "--x", "1"}, 2, "--x, --a and --b are needed"},
         {{"--library", qztest::BinDir() + "/" + qzhost::ProcedureLibraryFileName("QZSysLib"), "interp", "--x", "1", "--a", "0,1", "--b",
           "0,1"},
          1, "the model library exports no QZProc_INTERPOLATEFactory"},
-    });
+    };
+#ifndef _WIN32
+    // Tables that a limit of 1 MB cannot hold, whichever allocation meets it
+    // first: the call site's variables, or INTERP's stores (which a few bands
+    // of sizes reach, where they lie depending on the allocator's block
+    // sizes). On Windows the limit counts the model library's objects alone,
+    // and every table here fits.
+    for (int size = 2400; size <= 3100; size += 20) {
+        std::string table = "0";
+        for (int k = 1; k < size; ++k) table += "," + std::to_string(k);
+        cases.push_back({{"--memory-limit", "1", "interp", "--x", "0.5", "--a", table, "--b", table},
+                         2,
+                         "needs more memory than its limit of 1 MB (set it with 'qzhostprog --memory-limit MB "
+                         "COMMAND ...')"});
+    }
+#endif
+    ExpectOutcomes(cases);
 }
 
 // A refusal names the option the user gave: the one behind a layout that
@@ -115,11 +145,18 @@ TEST(HostProgramMessages, HelpHasItsHelpBothWays) {
 
 // The help gives the rule of the default memory limit once, with the figure
 // it gives on this machine: the limit that a run takes when none is given.
+// Where the process may have limits of its own (not on Windows), the rule
+// names them.
 TEST(HostProgramMessages, HelpGivesTheDefaultMemoryLimitOfThisMachine) {
     const ProgramRun help = Program({"help"});
     ASSERT_EQ(help.exitCode, 0) << help.err;
-    static const std::regex rule(R"(default:\s+8192, or half the machine's memory when that is less: (\d+)\s+on this)"
-                                 R"(\s+machine\))");
+#ifdef _WIN32
+    const std::string processLimit;
+#else
+    const std::string processLimit = R"(\s+or the process's\s+address-space or data limit)";
+#endif
+    const std::regex rule(R"(default:\s+8192, or half the machine's memory)" + processLimit +
+                          R"(\s+when that is less: (\d+)\s+on this\s+machine\))");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(help.out, m, rule)) << help.out;
     EXPECT_FALSE(std::regex_search(m.suffix().str(), rule)) << help.out;

@@ -35,18 +35,9 @@
 #include "host/qz_alloc.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
+#include "tests/address_sanitizer.h"  // the process's size follows the host's allocations only without it
 #include "tests/creatable_types.h"
 #include "tests/domain_test_support.h"
-
-// The process's size follows the host's allocations only without
-// AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-#define QZ_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QZ_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

@@ -198,7 +198,10 @@ TEST_F(InterpTest, BadInputFailsWithoutWritingAnything) {
         {"above, refused", 1.1, {0, 1}, {0, 1}, 2, qzsyslib::kOutsideTable},
         {"unknown mode", 0.5, {0, 1}, {0, 1}, 7, qzsyslib::kBadMode},
         {"negative mode", 0.5, {0, 1}, {0, 1}, -1, qzsyslib::kBadMode},
-        {"too far apart", 0.0, {-1e308, 1e308}, {0, 1}, 0, qzsyslib::kNotANumber},
+        {"slope past the largest number", 0.5, {0, 1}, {-1e308, 1e308}, 0, qzsyslib::kOverflow},
+        {"value past the largest number", 1e308, {0, 1}, {0, 10}, 0, qzsyslib::kOverflow},
+        {"segment too short for its slope", 0.0, {0, 1e-310}, {0, 1}, 0, qzsyslib::kOverflow},
+        {"B's derivative past the largest number", 1e10, {0, 1e-300}, {2, 2}, 0, qzsyslib::kOverflow},
     };
     for (const Case& c : cases) {
         for (std::int64_t type : {0, 4}) {
@@ -207,6 +210,30 @@ TEST_F(InterpTest, BadInputFailsWithoutWritingAnything) {
             EXPECT_EQ(blk.Output(), kSentinel) << c.what;
             for (double d : blk.derivatives) EXPECT_EQ(d, kSentinel) << c.what;
         }
+    }
+}
+
+// Tables whose differences overflow, where the value and every derivative
+// are finite: computed from the halves of the numbers.
+TEST_F(InterpTest, DifferencesThatOverflowStillGiveTheValueAndDerivatives) {
+    struct Case {
+        const char* what;
+        double x;
+        std::vector<double> a, b;
+        // The value, then its derivatives along x, A(1), A(2), B(1), B(2).
+        std::vector<double> want;
+    } cases[] = {
+        {"A from -1e308 to 1e308", 0.5, {-1e308, 1e308}, {0, 1}, {0.5, 5e-309, -2.5e-309, -2.5e-309, 0.5, 0.5}},
+        {"B from -1e308 to 1e308 over a long segment", 5e9, {0, 1e10}, {-1e308, 1e308},
+         {0.0, 2e298, -1e298, -1e298, 0.5, 0.5}},
+        {"x far past a short first segment", 1e308, {-1e308, -9e307}, {3, 3}, {3.0, 0.0, 0.0, 0.0, -19.0, 20.0}},
+    };
+    for (const Case& c : cases) {
+        Block blk(c.x, c.a, c.b, qzsyslib::kExtrapolate);
+        ASSERT_EQ(blk.Call(4), qzsyslib::kOk) << c.what;
+        EXPECT_NEAR(blk.Output(), c.want[0], 1e-12) << c.what;
+        for (std::size_t k = 1; k < c.want.size(); ++k)
+            EXPECT_NEAR(blk.derivatives[k - 1], c.want[k], std::fabs(c.want[k]) * 1e-12) << c.what << " derivative " << k;
     }
 }
 

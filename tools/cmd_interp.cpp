@@ -4,11 +4,11 @@
 // the equation and its Jacobian row.
 //
 //   qzhostprog interp --x 2.5 --a 0,1,3,4 --b 2,4,0,1 --mode hold --y 1
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -20,6 +20,7 @@
 #include "host/qz_procedure_model.h"
 #include "procedures/qzsyslib.h"
 #include "tools/command.h"
+#include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
 
@@ -47,18 +48,26 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "Prints INTERP's value, the residual Y - value and the Jacobian row of the\n"
                  "equation (one entry per solver variable). Exits 2 when INTERP refuses the\n"
-                 "inputs (a table not strictly increasing, tables of different sizes, X outside\n"
-                 "the table with --mode refuse), 1 when the call fails otherwise.\n");
+                 "inputs (a table not strictly increasing, tables of different sizes, a number\n"
+                 "that is not finite, X outside the table with --mode refuse, a value or a\n"
+                 "derivative past the largest number) or the memory limit refuses the call, 1\n"
+                 "when the call fails otherwise.\n");
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail("interp", message, code); }
 
+struct ReleaseProcedure {
+    void operator()(QZ_ProcedureType* procedure) const { procedure->Release(); }
+};
+
+// A number, the whole text: one below the normal numbers is taken as
+// strtod rounds it (a subnormal, or 0), one past the largest as infinite,
+// which INTERP refuses as it refuses every number that is not finite.
 bool ParseReal(const std::string& text, double& out) {
     if (text.empty()) return false;
-    errno = 0;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && errno != ERANGE;
+    return end && *end == '\0';
 }
 
 bool ParseList(const std::string& text, std::vector<double>& out, std::string& error) {
@@ -122,6 +131,8 @@ InterpStatus InterpStatusOf(std::int64_t word) {
         case qzsyslib::kNotANumber: return {"an input is not a finite number", true};
         case qzsyslib::kOutsideTable: return {"X lies outside the table and the mode refuses it", true};
         case qzsyslib::kBadMode: return {"unknown mode", false};
+        case qzsyslib::kOverflow:
+            return {"the interpolation overflows: its value or a derivative is past the largest number", true};
         default: return {nullptr, false};
     }
 }
@@ -153,6 +164,9 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             haveX = true;
         } else if (opt == "--y") {
             if (!ParseReal(value, y)) return Fail("--y: '" + value + "' is not a number", 2);
+            // INTERP never sees Y, which only the residual reads: refused
+            // here as INTERP refuses an input that is not finite.
+            if (!std::isfinite(y)) return Fail("--y: '" + value + "' is not a finite number", 2);
         } else if (opt == "--a") {
             if (!ParseList(value, a, error)) return Fail("--a: " + error, 2);
             haveA = true;
@@ -170,6 +184,9 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     using Factory = QZ_ProcedureType* (*)(bool, int);
     QZ_ProcedureType* proc = reinterpret_cast<Factory>(factory)(false, 0);
     if (!proc) return Fail("the model library could not make an interpolation procedure", 1);
+    // Released whichever way the command ends, a refusal of memory thrown on
+    // the way (for the call site's variables, say) included.
+    const std::unique_ptr<QZ_ProcedureType, ReleaseProcedure> owned(proc);
 
     // The call site's variables, named as the output prints them.
     std::deque<QZ_REALVARIABLE> vars;
@@ -199,16 +216,11 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         bool added = model.AddCall(proc, {qzhost::ProcArg::Of(*xArg), qzhost::ProcArg::ArrayOf(aArgs),
                                           qzhost::ProcArg::ArrayOf(bArgs), qzhost::ProcArg::Constant(mode),
                                           qzhost::ProcArg::Of(*yArg)});
-        if (!added) {
-            proc->Release();
-            return Fail("the procedure has no argument interface", 1);
-        }
+        if (!added) return Fail("the procedure has no argument interface", 1);
         QZ_EquationSystem sys;
         qzhost::RunProcedureEquationPasses(model, sys);
-        if (sys.ExpressionCount() != 1) {
-            proc->Release();
+        if (sys.ExpressionCount() != 1)
             return Fail("the call gave " + std::to_string(sys.ExpressionCount()) + " equations, not 1", 1);
-        }
         double residual = sys.Residual(0);
         std::vector<std::pair<std::int64_t, double>> row;
         sys.JacobianRow(0, row);
@@ -220,9 +232,16 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
         if (status < 0) {
             const InterpStatus why = status == QZ_PROC_CALL_FAILED ? InterpStatusOf(proc->LastStatusWord())
                                                                    : InterpStatus{nullptr, false};
-            code = Fail(std::string(StatusText(status)) + " (status " + std::to_string(status) +
-                            "): " + (why.text ? why.text : proc->LastError()),
-                        why.refusesInputs ? 2 : 1);
+            std::string reason = why.text ? why.text : proc->LastError();
+            // A store of the call refused memory: the run met its memory
+            // limit, or the system had no more, as the other commands say.
+            const bool noMemory = status == QZ_PROC_NO_MEMORY;
+            if (noMemory) {
+                const std::string refusal = qztool::MemoryLimitRefusal();
+                if (!refusal.empty()) reason = refusal;
+            }
+            code = Fail(std::string(StatusText(status)) + " (status " + std::to_string(status) + "): " + reason,
+                        why.refusesInputs || noMemory ? 2 : 1);
         } else {
             std::printf("INTERP(X=%.17g, A[%zu], B[%zu], MODE=%d) = %.17g\n", x, a.size(), b.size(), mode,
                         proc->ValueReal(proc->OutputOffset()));
@@ -232,7 +251,6 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             for (auto& [term, value] : row) std::printf("  %-8s %.17g\n", sys.Term(term)->Name(), value);
         }
     }
-    proc->Release();
     return code;
 }
 

@@ -33,6 +33,16 @@ const char kDefaultCommand[] = "types";
 // program's operator new is the host's allocator (tools/process_allocator.cpp)
 // that is all the run holds; on Windows, the model library's objects and the
 // host's sets.
+// What the default memory limit is: on Linux the process's own limits
+// (ulimit -v, ulimit -d) bound it too.
+#ifdef _WIN32
+const char kDefaultMemoryLimitRule[] = "half the machine's memory";
+#else
+const char kDefaultMemoryLimitRule[] =
+    "half the machine's memory or the process's\n"
+    "                  address-space or data limit";
+#endif
+
 #ifdef _WIN32
 const char kMemoryLimitCounts[] =
     "                  exit code 2. It counts what the model library holds and\n"
@@ -64,7 +74,7 @@ void PrintHelp(std::FILE* out) {
                  "                  program's own folder)\n"
                  "  --memory-limit MB\n"
                  "                  the most the run may hold at once, in megabytes (default:\n"
-                 "                  %llu, or half the machine's memory when that is less: %llu\n"
+                 "                  %llu, or %s when that is less: %llu\n"
                  "                  on this machine); a run that needs more is refused with\n"
                  "%s"
                  "  --quiet         no progress: the size of the model and the stages of a\n"
@@ -74,6 +84,7 @@ void PrintHelp(std::FILE* out) {
                  "commands:\n",
                  kProgram, kDefaultCommand, qztool::ModelLibrary::FileName().c_str(),
                  static_cast<unsigned long long>(qztool::kDefaultMemoryLimit / qztool::kMegabyte),
+                 kDefaultMemoryLimitRule,
                  static_cast<unsigned long long>(qztool::DefaultMemoryLimit() / qztool::kMegabyte),
                  kMemoryLimitCounts);
     for (const auto& c : commands)

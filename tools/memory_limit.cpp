@@ -12,6 +12,7 @@
 #endif
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +30,11 @@ struct Refusal {
     const char* stage = nullptr;
 };
 Refusal g_refusal;
+// The limit installed, and the blocks that the system had refused by then.
+std::uint64_t g_installedLimit = 0;
+std::uint64_t g_systemRefusedBefore = 0;
+
+bool SystemRefused() { return qzhost::GetAllocStats().systemRefused > g_systemRefusedBefore; }
 
 void OnLimit(std::uint64_t limit, std::size_t /*size*/) {
     if (g_refusal.happened) return;
@@ -49,9 +55,30 @@ std::uint64_t PhysicalMemory() {
 #endif
 }
 
+std::uint64_t ProcessMemoryLimit() {
+#ifdef _WIN32
+    return 0;
+#else
+    std::uint64_t least = 0;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) continue;
+        const auto bytes = static_cast<std::uint64_t>(limit.rlim_cur);
+        if (least == 0 || bytes < least) least = bytes;
+    }
+    return least;
+#endif
+}
+
 std::uint64_t DefaultMemoryLimit() {
+    std::uint64_t limit = kDefaultMemoryLimit;
     const std::uint64_t half = PhysicalMemory() / 2;
-    return half >= kMegabyte && half < kDefaultMemoryLimit ? half : kDefaultMemoryLimit;
+    if (half >= kMegabyte && half < limit) limit = half;
+    // A process that the system holds to less (ulimit -v, ulimit -d) is
+    // refused by the size check before its passes, not by the system in them.
+    const std::uint64_t process = ProcessMemoryLimit();
+    if (process != 0 && process < limit) limit = std::max(process, kMegabyte);
+    return limit;
 }
 
 bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string& error) {
@@ -71,14 +98,24 @@ bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string
 
 void InstallMemoryLimit(std::uint64_t bytes) {
     g_refusal = {};
+    g_installedLimit = bytes;
+    g_systemRefusedBefore = qzhost::GetAllocStats().systemRefused;
     qzhost::SetAllocationLimitHandler(&OnLimit);
     qzhost::SetAllocationLimit(bytes);
 }
 
 bool MemoryLimitReached() { return g_refusal.happened; }
 
+bool MemoryRefused() { return g_refusal.happened || SystemRefused(); }
+
 std::string MemoryLimitRefusal() {
-    if (!g_refusal.happened) return std::string();
+    if (!g_refusal.happened) {
+        if (!SystemRefused()) return std::string();
+        qzhost::SetAllocationLimit(0);
+        return "refused: the system has no more memory for the run, below its limit of " +
+               std::to_string(g_installedLimit / kMegabyte) +
+               " MB (the machine's memory, or what the process's own limits allow, is spent)";
+    }
     qzhost::SetAllocationLimit(0);
     const std::string limit = std::to_string(g_refusal.limit / kMegabyte) + " MB";
     if (g_refusal.stage)

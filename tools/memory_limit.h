@@ -28,7 +28,12 @@ inline constexpr std::uint64_t LayoutMemory(std::uint64_t nodes) { return kLayou
 
 // The machine's physical memory in bytes, or 0 when the system does not say.
 std::uint64_t PhysicalMemory();
-// kDefaultMemoryLimit, or half the machine's memory when that is less.
+// The most the system lets the process map (its address-space limit,
+// RLIMIT_AS) or hold as data (RLIMIT_DATA), whichever is less, in bytes; 0
+// when neither is set (and on Windows, which has neither).
+std::uint64_t ProcessMemoryLimit();
+// kDefaultMemoryLimit, or half the machine's memory, or the process's own
+// limit (at least a megabyte), whichever is least.
 std::uint64_t DefaultMemoryLimit();
 
 // Reads the value of --memory-limit: whole megabytes from 1 up to the
@@ -43,14 +48,18 @@ inline const char* g_memoryLimitStage = nullptr;
 
 // Whether an allocation has been refused for the limit.
 bool MemoryLimitReached();
+// Whether an allocation has been refused, for the limit or by the system
+// (which had no more memory for the run below the limit).
+bool MemoryRefused();
 // The text of the first refusal: "refused: the run needs more memory than its
-// limit of 2048 MB ..." (or the stage's own limit), or empty when none was
-// refused. The run is over then: this lifts the limit, so that the program
-// can report it.
+// limit of 2048 MB ..." (or the stage's own limit); when none was refused for
+// the limit but the system refused a block, "refused: the system has no more
+// memory for the run, below its limit of 2048 MB ..."; else empty. The run is
+// over then: this lifts the limit, so that the program can report it.
 std::string MemoryLimitRefusal();
 // The report of a pass that returned the failure `status`: "the structure
 // pass of the distribution failed (status -1)", followed by the refusal when
-// the memory limit caused it.
+// the memory limit or the system caused it.
 std::string PassFailure(const char* pass, long status);
 
 // Narrows the limit, while alive, to what is live now and `extra` more (never

@@ -16,12 +16,12 @@ namespace qztool {
 std::string HostCountRefusal(const qz::equations::SizeBound& bound, const std::string& coarser);
 
 // The report of an equation pass that returned the failure `status`
-// (PassFailure), followed, when no allocation was refused, by what `why()`
-// says (HostCountRefusal of the model's bound). `why` runs after the memory
-// limit is lifted, so it may allocate.
+// (PassFailure), followed, when no allocation was refused (for the limit or
+// by the system), by what `why()` says (HostCountRefusal of the model's
+// bound). `why` runs after the memory limit is lifted, so it may allocate.
 template <class Why>
 std::string EquationPassFailure(const char* pass, long status, Why&& why) {
-    const bool memory = MemoryLimitReached();
+    const bool memory = MemoryRefused();
     const std::string message = PassFailure(pass, status);  // lifts the limit
     if (memory) return message;
     const std::string refusal = why();

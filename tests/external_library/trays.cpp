@@ -49,13 +49,16 @@ void QZ_TRAYS::Construct() {
 }
 
 void QZ_TRAYS::SetDims() {
-    HOLDUP.SetDim(SPECIES, TRAY);
-    LIQUID.SetDim(TRAY, SPECIES, STAGE);
+    m_arrayBinding.Bind([this] {
+        HOLDUP.SetDim(SPECIES, TRAY);
+        LIQUID.SetDim(TRAY, SPECIES, STAGE);
+    });
     QZ_GENERICMODEL::SetDims();
 }
 
 long QZ_TRAYS::ExecuteAssignments0(int a, int b, long) {
     const long status = QZ_GENERICMODEL::ExecuteAssignments(a - 1, b);
+    if (m_arrayBinding.Incomplete()) return qz::kRefusedStatus;
     const QZ_Value species(QZ_StrSetValue(kSpecies), b, a, 1);
     const QZ_Value trays(QZ_IntSetValue(1, TrayCount()), b, a, 2);
     const QZ_Value stages(QZ_IntSetValue(1, 1), b, a, 4);
@@ -80,6 +83,7 @@ int QZ_TRAYS::TrayCount() {
 int QZ_TRAYS::SetUpEquations() {
     const int n = QZ_GENERICMODEL::SetUpEquations();
     if (n < 0) return n;
+    if (m_arrayBinding.Incomplete()) return qz::kRefusedStatus;
     m_firstGroup = QZ_ModelType::m_stLastGroup;
     int count = n;
     const bool complete = qz::Completed([&] {
@@ -109,6 +113,7 @@ int QZ_TRAYS::SetUpEquations() {
 int QZ_TRAYS::JacPattern(std::int64_t*& rowCursor, std::int64_t*& colCursor, QZ_EquationType** eqs) {
     ResetExpressions();
     int counter = QZ_GENERICMODEL::JacPattern(rowCursor, colCursor, eqs);
+    if (m_arrayBinding.Incomplete()) return qz::kRefusedStatus;
     const std::int64_t* const start = rowCursor;
     const bool complete = qz::Completed([&] {
         for (QZ_StringSetIter s(SPECIES.fv()); s.Next();) {

@@ -9,6 +9,7 @@
 #pragma once
 #include "distribution1d/distribution1d.h"
 #include "domain/domain.h"
+#include "framework/array_binding.h"
 #include "framework/exported_wrappers.h"
 #include "framework/external.h"
 #include "framework/generated.h"
@@ -51,6 +52,8 @@ class QZ_TRAYS : public QZ_GENERICMODEL {
     // The number of trays: one per node interval of the linked COLUMN domain,
     // or 3 while it is not linked.
     int TrayCount();
+    // Whether SetDims bound the arrays; the passes fail while it was refused.
+    qz::ArrayBinding m_arrayBinding;
     QZ_GENERATED_BOOKKEEPING
 };
 
