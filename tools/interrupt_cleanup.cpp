@@ -68,9 +68,9 @@ bool IsProgramFault(int signal) {
 // failed runs again.
 bool Refaults(int signal) { return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL; }
 
-// Every signal that ends a process unless it is caught (or stops it for
-// good): those the system ignores by default (SIGCHLD, SIGURG, SIGWINCH) and
-// those that stop it (SIGTSTP) are not among them.
+// Every signal whose default action ends the process, with a core dump or
+// without: those the system ignores by default (SIGCHLD, SIGURG, SIGWINCH)
+// and those that only stop it (SIGTSTP) are not among them.
 sigset_t MakeEndingSignals() {
     sigset_t set;
     sigemptyset(&set);
