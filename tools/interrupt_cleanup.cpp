@@ -111,8 +111,14 @@ char g_path[4096];
 int g_folder = AT_FDCWD;
 volatile std::sig_atomic_t g_armed = 0;
 volatile std::sig_atomic_t g_status = -1;  // the run's exit code once it has gone through
-struct sigaction g_before[NSIG];
-bool g_installed[NSIG] = {};
+bool g_installed[NSIG] = {};  // taken over from the default action
+
+void ToDefault(int signal) {
+    struct sigaction end {};
+    end.sa_handler = SIG_DFL;
+    sigemptyset(&end.sa_mask);
+    sigaction(signal, &end, nullptr);
+}
 
 extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
     // Sent by the kernel (si_code above 0) or raised by the program itself.
@@ -122,10 +128,7 @@ extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
     // The process ends as it would have without the handler, by the
     // signal's default action: the signal is held until the handler
     // returns, and a fault comes again by itself.
-    struct sigaction end {};
-    end.sa_handler = SIG_DFL;
-    sigemptyset(&end.sa_mask);
-    sigaction(signal, &end, nullptr);
+    ToDefault(signal);
     if (ownFailure && info->si_code > 0 && Refaults(signal)) return;
     raise(signal);
 }
@@ -145,14 +148,15 @@ void Install() {
     handle.sa_mask = EndingSignals();           // one at a time
     for (int s = 1; s < NSIG; ++s) {
         if (g_installed[s] || sigismember(&EndingSignals(), s) != 1) continue;
-        if (sigaction(s, nullptr, &g_before[s]) != 0 || !AtDefault(g_before[s])) continue;
+        struct sigaction now {};
+        if (sigaction(s, nullptr, &now) != 0 || !AtDefault(now)) continue;
         g_installed[s] = sigaction(s, &handle, nullptr) == 0;
     }
 }
 
 void Uninstall() {
     for (int s = 1; s < NSIG; ++s) {
-        if (g_installed[s]) sigaction(s, &g_before[s], nullptr);
+        if (g_installed[s]) ToDefault(s);
         g_installed[s] = false;
     }
 }

@@ -20,6 +20,7 @@
 
 #include "host/qz_alloc.h"
 #include "tests/host_program_support.h"
+#include "tests/program/command_named.h"
 #include "tests/program/silenced.h"
 #include "tools/command.h"
 #include "tools/model_library.h"
@@ -42,12 +43,6 @@ std::string Contents(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-const qztool::Command* Find(const char* name) {
-    for (const qztool::Command& c : qztool::Commands())
-        if (std::string(name) == c.name) return &c;
-    return nullptr;
 }
 
 struct Outcome {
@@ -85,7 +80,7 @@ TEST(HostProgramRelease, EveryRefusalLeavesNothingLiveAndTheEquationFileWhole) {
     qztool::g_quiet = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command + (" " + c.args[1]));
-        const qztool::Command* command = Find(c.command);
+        const qztool::Command* command = qztest::CommandNamed(c.command);
         ASSERT_NE(command, nullptr);
         Outcome whole;
         {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "tests/host_program_support.h"
+#include "tests/program/command_named.h"
 #include "tests/program/silenced.h"
 #include "tools/command.h"
 #include "tools/equation_output.h"
@@ -24,18 +25,12 @@
 
 namespace {
 
-const qztool::Command* Find(const char* name) {
-    for (const qztool::Command& c : qztool::Commands())
-        if (std::string(name) == c.name) return &c;
-    return nullptr;
-}
-
 TEST(InterruptsBetweenRuns, ANewRunIsEndedByTheSignalAgain) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(testing::TempDir()) / ("qz_between_runs_" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string first = (folder / "first.jsonl").string(), next = (folder / "next.jsonl").string();
-    const qztool::Command* dist1d = Find("dist1d");
+    const qztool::Command* dist1d = qztest::CommandNamed("dist1d");
     ASSERT_NE(dist1d, nullptr);
     const struct {
         const char* what;

@@ -14,6 +14,7 @@
 
 #include "host/qz_alloc.h"
 #include "tests/host_program_support.h"
+#include "tests/program/command_named.h"
 #include "tests/program/silenced.h"
 #include "tools/command.h"
 #include "tools/least_memory.h"
@@ -96,12 +97,6 @@ TEST(LeastMemory, EveryModelNeedsMoreThanItsLeastMemory) {
     qztool::g_quiet = quiet;
 }
 
-const qztool::Command* Find(const std::string& name) {
-    for (const qztool::Command& each : qztool::Commands())
-        if (name == each.name) return &each;
-    return nullptr;
-}
-
 // The exit code of a run; 2 for one that the memory limit ended with an
 // exception from between the passes.
 int RunCommand(const qztool::Command& command, const std::vector<std::string>& args, qztool::ModelLibrary& library) {
@@ -153,7 +148,7 @@ TEST(LeastMemory, NoModelIsRefusedUnderThePeakOfItsOwnRun) {
     qztool::g_quiet = true;
     for (const std::vector<std::string>& c : cases) {
         SCOPED_TRACE(qztest::Shown(c));
-        const qztool::Command* command = Find(c[0]);
+        const qztool::Command* command = qztest::CommandNamed(c[0]);
         ASSERT_NE(command, nullptr);
         const std::vector<std::string> args(c.begin() + 1, c.end());
         int first = -1, measured = -1, fitted = -1;
