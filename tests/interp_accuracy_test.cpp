@@ -13,8 +13,9 @@
 #include <cstring>
 #include <limits>
 #include <random>
-#include <sstream>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "procedures/qzsyslib.h"
@@ -54,14 +55,21 @@ std::size_t SegmentOf(double x, const std::vector<double>& a) {
     return i;
 }
 
-std::string Shown(double x, const std::vector<double>& a, const std::vector<double>& b, int mode) {
-    std::ostringstream s;
-    s.precision(17);
-    s << "x=" << x << " mode=" << mode << " A=";
-    for (double v : a) s << v << ",";
+// A call's inputs, for a failure's message: written out only when shown.
+struct CallInputs {
+    double x;
+    const std::vector<double>& a;
+    const std::vector<double>& b;
+    int mode;
+};
+std::ostream& operator<<(std::ostream& s, const CallInputs& c) {
+    const std::streamsize precision = s.precision(17);
+    s << " (x=" << c.x << " mode=" << c.mode << " A=";
+    for (double v : c.a) s << v << ",";
     s << " B=";
-    for (double v : b) s << v << ",";
-    return s.str();
+    for (double v : c.b) s << v << ",";
+    s.precision(precision);
+    return s << ")";
 }
 
 // Whether y is within tol of p / q (q > 0).
@@ -95,15 +103,21 @@ TEST(InterpAccuracy, ValuesAndDerivativesWorkedOutExactly) {
          -1.0369171548502005e-16, -0.5409138042514556, 1.9169729940339377e-16, 0.9999999999999998},
         {"both differences past the largest number, every result finite", kMax, {-8.988465674311579e+307, kMax},
          {1e308, -kMax}, 0, -kMax, -1.0375123097512002, 0, 1.0375123097512002, 0, 1},
+        {"the largest number throughout, weights that round up", 6.78265205483659,
+         {5.936631126529619, 15.198440399308165}, {kMax, kMax}, 0, kMax, 0, 0, 0, 0.9086548963177726,
+         0.09134510368222735},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Block blk(c.x, c.a, c.b, qzsyslib::kExtrapolate);
         ASSERT_EQ(blk.Call(4), qzsyslib::kOk);
-        if (c.x == c.a[c.i] || c.x == c.a[c.i + 1])
+        const double b0 = c.b[c.i], b1 = c.b[c.i + 1];
+        if (c.x == c.a[c.i] || c.x == c.a[c.i + 1]) {
             EXPECT_EQ(blk.Output(), c.value);
-        else
-            EXPECT_NEAR(blk.Output(), c.value, kValueUlps * Ulp(std::max(std::fabs(c.b[c.i]), std::fabs(c.b[c.i + 1]))));
+        } else {
+            EXPECT_NEAR(blk.Output(), c.value, kValueUlps * Ulp(std::max(std::fabs(b0), std::fabs(b1))));
+            EXPECT_TRUE(std::min(b0, b1) <= blk.Output() && blk.Output() <= std::max(b0, b1));
+        }
         const std::size_t n = c.a.size();
         std::vector<std::pair<double, int>> want(2 * n + 2, {0.0, 0});  // derivative, ulps (0: exactly)
         want[0] = {c.dx, kQuotientUlps};
@@ -142,16 +156,16 @@ enum Where { kAtPoint, kBetween, kOnTheLine, kHeld, kRefused, kWhereCount };
 
 // One call of INTERP checked against its exact results; says where x fell.
 Where CheckAgainstExact(double x, const std::vector<double>& a, const std::vector<double>& b, int mode) {
-    SCOPED_TRACE(Shown(x, a, b, mode));
+    const CallInputs call{x, a, b, mode};
     Block blk(x, a, b, mode);
     const std::int64_t status = blk.Call(4);
     const std::size_t n = a.size(), i = SegmentOf(x, a);
     const bool below = x < a.front(), above = x > a.back();
     if (mode == qzsyslib::kHoldEnds && (below || above)) {
-        EXPECT_EQ(status, qzsyslib::kOk);
-        EXPECT_EQ(blk.Output(), below ? b.front() : b.back());
+        EXPECT_EQ(status, qzsyslib::kOk) << call;
+        EXPECT_EQ(blk.Output(), below ? b.front() : b.back()) << call;
         for (std::size_t k = 0; k < 2 * n + 2; ++k)
-            EXPECT_EQ(blk.derivatives[k], k == (below ? 1 + n : 2 * n) ? 1.0 : 0.0) << "input " << k;
+            EXPECT_EQ(blk.derivatives[k], k == (below ? 1 + n : 2 * n) ? 1.0 : 0.0) << "input " << k << call;
         return kHeld;
     }
     const Dyadic a0(a[i]), a1(a[i + 1]), b0(b[i]), b1(b[i + 1]), at(x);
@@ -173,40 +187,41 @@ Where CheckAgainstExact(double x, const std::vector<double>& a, const std::vecto
         const Dyadic nearMax(kMax - kProductUlps * Ulp(kMax));
         bool past = nearMax * h <= value.Abs();
         for (const Exact& e : derivatives) past = past || nearMax * e.q <= e.p.Abs();
-        EXPECT_TRUE(past) << "refused as an overflow while every exact result is finite";
+        EXPECT_TRUE(past) << "refused as an overflow while every exact result is finite" << call;
         return kRefused;
     }
-    EXPECT_EQ(status, qzsyslib::kOk);
+    EXPECT_EQ(status, qzsyslib::kOk) << call;
     if (status != qzsyslib::kOk) return kRefused;
     const double y = blk.Output();
-    EXPECT_TRUE(std::isfinite(y));
-    for (double d : blk.derivatives) EXPECT_TRUE(std::isfinite(d));
+    EXPECT_TRUE(std::isfinite(y)) << call;
+    for (double d : blk.derivatives) EXPECT_TRUE(std::isfinite(d)) << call;
     if (!std::isfinite(y) || !std::all_of(blk.derivatives.begin(), blk.derivatives.end(),
                                           [](double d) { return std::isfinite(d); }))
         return kRefused;
     for (const Exact& e : derivatives) {
         const double got = blk.derivatives[e.column];
-        EXPECT_TRUE(Within(got, e.p, e.q, Dyadic(e.ulps * Ulp(got)))) << "input " << e.column << ": " << got;
+        EXPECT_TRUE(Within(got, e.p, e.q, Dyadic(e.ulps * Ulp(got)))) << "input " << e.column << ": " << got << call;
     }
     for (std::size_t k = 0; k < 2 * n + 2; ++k) {
         const bool ofSegment = k == 0 || k == 1 + i || k == 2 + i || k == 1 + n + i || k == 2 + n + i;
         if (!ofSegment) {
-            EXPECT_EQ(blk.derivatives[k], 0.0) << "input " << k;
+            EXPECT_EQ(blk.derivatives[k], 0.0) << "input " << k << call;
         }
     }
     if (x == a[i] || x == a[i + 1]) {
-        EXPECT_EQ(y, x == a[i] ? b[i] : b[i + 1]);
+        EXPECT_EQ(y, x == a[i] ? b[i] : b[i + 1]) << call;
         return kAtPoint;
     }
     if (a[i] < x && x < a[i + 1]) {
         const double larger = std::max(std::fabs(b[i]), std::fabs(b[i + 1]));
-        EXPECT_TRUE(Within(y, value, h, Dyadic(kValueUlps * Ulp(larger)))) << y;
+        EXPECT_TRUE(Within(y, value, h, Dyadic(kValueUlps * Ulp(larger)))) << y << call;
+        EXPECT_TRUE(std::min(b[i], b[i + 1]) <= y && y <= std::max(b[i], b[i + 1])) << y << call;
         return kBetween;
     }
     // On the end segment's line, from its end: |end value| + |step| over h.
     const Dyadic scale = (below ? b0.Abs() * h + d1.Abs() * rise.Abs() : b1.Abs() * h + d0.Abs() * rise.Abs());
     const Dyadic tol = Dyadic(std::ldexp(kLineRoundings, -53)) * scale + Dyadic(kTiny) * h;
-    EXPECT_TRUE((Dyadic(y) * h - value).Abs() <= tol) << y;
+    EXPECT_TRUE((Dyadic(y) * h - value).Abs() <= tol) << y << call;
     return kOnTheLine;
 }
 
@@ -231,7 +246,7 @@ std::vector<double> PointsFor(const std::vector<double>& a, std::mt19937_64& rng
 TEST(InterpAccuracy, RandomTablesOfMixedMagnitudesAgreeWithExactArithmetic) {
     std::mt19937_64 rng(20261214);
     int seen[kWhereCount] = {};
-    for (int table = 0; table < 1500; ++table) {
+    for (int table = 0; table < 2000; ++table) {
         std::vector<double> a, b;
         const std::size_t n = 2 + static_cast<std::size_t>(rng() % 3);
         while (a.size() < 2) {

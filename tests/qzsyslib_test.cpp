@@ -155,7 +155,7 @@ TEST_F(InterpTest, BadInputFailsWithoutWritingAnything) {
 }
 
 // Tables whose differences overflow, where the value and every derivative
-// are finite: computed from the halves of the numbers.
+// are finite: given all the same.
 TEST_F(InterpTest, DifferencesThatOverflowStillGiveTheValueAndDerivatives) {
     struct Case {
         const char* what;
