@@ -85,9 +85,9 @@ std::int64_t Interpolate(double x, const double* a, const double* b, std::int64_
     const double a0 = a[i], a1 = a[i + 1], b0 = b[i], b1 = b[i + 1];
     // Every difference and quotient as a scaled number, so that none
     // overflows or underflows on the way: what is not finite at the end is
-    // past the largest number itself. Each weight comes from its own
-    // distance to x (not as 1 less the other), so that both keep their
-    // digits near either end of the segment.
+    // past the largest number itself, or within its rounding of it. Each
+    // weight comes from its own distance to x (not as 1 less the other), so
+    // that both keep their digits near either end of the segment.
     const ScaledNumber h = ScaledNumber::Difference(a1, a0);
     const ScaledNumber w0 = ScaledNumber::Difference(a1, x) / h, w1 = ScaledNumber::Difference(x, a0) / h;
     const ScaledNumber rise = ScaledNumber::Difference(b1, b0), slope = rise / h;
