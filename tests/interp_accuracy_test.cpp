@@ -12,9 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <ostream>
-#include <string>
+#include <random>
 #include <utility>
 #include <vector>
 
