@@ -7,9 +7,12 @@
 // What must hold: a block whose offsets do not add up exactly (wrapped ones
 // included) is refused with the layout status, touching nothing; a block
 // inside the buffer gives a known status, and on success a finite output and
-// finite derivatives; a failed call writes no output and no derivative.
+// finite derivatives, the output at a table point the B there and between
+// two points a value between theirs; a failed call writes no output and no
+// derivative.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -107,9 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!exact) Require(status == qzsyslib::kBadLayout);
     Require(status >= qzsyslib::kOk && status <= qzsyslib::kOverflow && status != 1);
     if (status == qzsyslib::kOk) {
-        Require(std::isfinite(buffer[static_cast<std::size_t>(offsets[4])]));
+        const double y = buffer[static_cast<std::size_t>(offsets[4])];
+        Require(std::isfinite(y));
         if (callType == 3 || callType == 4)
             for (double d : derivatives) Require(std::isfinite(d));
+        // Inside the table, whatever the mode: at a point the B there,
+        // between two points a value between their Bs.
+        const double x = before[static_cast<std::size_t>(offsets[0])];
+        const double* a = &before[static_cast<std::size_t>(offsets[1])];
+        const double* b = &before[static_cast<std::size_t>(offsets[2])];
+        for (std::int64_t k = 0; k + 1 < dims[0]; ++k) {
+            if (x == a[k] || x == a[k + 1]) Require(y == (x == a[k] ? b[k] : b[k + 1]));
+            if (a[k] < x && x < a[k + 1]) Require(std::min(b[k], b[k + 1]) <= y && y <= std::max(b[k], b[k + 1]));
+        }
     } else {
         Require(std::memcmp(buffer.data(), before.data(), words * sizeof(double)) == 0);
         for (double d : derivatives) Require(d == kUnwritten);

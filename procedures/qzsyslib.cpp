@@ -1,10 +1,13 @@
 #include "procedures/qzsyslib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "procedures/scaled_number.h"
 
 namespace qzsyslib {
 namespace {
@@ -78,27 +81,34 @@ std::int64_t Interpolate(double x, const double* a, const double* b, std::int64_
         r.dB[below ? 0 : 1] = 1.0;
         return kOk;
     }
-    std::int64_t i = Segment(a, n, x);
-    double h = a[i + 1] - a[i];
-    double slope = (b[i + 1] - b[i]) / h;
-    double t = (x - a[i]) / h;
-    double value = b[i] + (x - a[i]) * slope;
-    if (!std::isfinite(h) || !std::isfinite(slope) || !std::isfinite(t) || !std::isfinite(value)) {
-        // A difference or a product overflowed: the same from the halves of
-        // the numbers, whose differences cannot overflow. What is still not
-        // finite then is past the largest number itself.
-        const double half = a[i + 1] / 2 - a[i] / 2, rise = b[i + 1] / 2 - b[i] / 2;
-        slope = rise / half;
-        t = (x / 2 - a[i] / 2) / half;
-        value = 2 * (b[i] / 2 + t * rise);
-    }
+    const std::int64_t i = Segment(a, n, x);
+    const double a0 = a[i], a1 = a[i + 1], b0 = b[i], b1 = b[i + 1];
+    // Every difference and quotient as a scaled number, so that none
+    // overflows or underflows on the way: what is not finite at the end is
+    // past the largest number itself, or within its rounding of it. Each
+    // weight comes from its own distance to x (not as 1 less the other), so
+    // that both keep their digits near either end of the segment.
+    const ScaledNumber h = ScaledNumber::Difference(a1, a0);
+    const ScaledNumber w0 = ScaledNumber::Difference(a1, x) / h, w1 = ScaledNumber::Difference(x, a0) / h;
+    const ScaledNumber rise = ScaledNumber::Difference(b1, b0), slope = rise / h;
     r.lo = i;
-    r.value = value;
-    r.dx = slope;
-    r.dB[0] = 1.0 - t;
-    r.dB[1] = t;
-    r.dA[0] = slope * (t - 1.0);
-    r.dA[1] = -slope * t;
+    if (x == a0 || x == a1) {
+        r.value = x == a0 ? b0 : b1;
+    } else if (x < a0) {
+        r.value = (ScaledNumber(b0) + w1 * rise).Value();  // along the first segment's line
+    } else if (x > a1) {
+        r.value = (ScaledNumber(b1) - w0 * rise).Value();  // along the last segment's line
+    } else {
+        // Inside, the weighted mean of the two ends: it lies between them,
+        // and is kept there against the rounding.
+        const double v = (w0 * ScaledNumber(b0) + w1 * ScaledNumber(b1)).Value();
+        r.value = std::clamp(v, std::min(b0, b1), std::max(b0, b1));
+    }
+    r.dx = slope.Value();
+    r.dB[0] = w0.Value();
+    r.dB[1] = w1.Value();
+    r.dA[0] = (-slope * w0).Value();
+    r.dA[1] = (-slope * w1).Value();
     for (const double v : {r.value, r.dx, r.dB[0], r.dB[1], r.dA[0], r.dA[1]})
         if (!std::isfinite(v)) return kOverflow;
     return kOk;

@@ -385,8 +385,9 @@ TEST(HostProgramCommands, InterpolationCallSiteValueResidualAndJacobian) {
 
 // Numbers at the edges of the doubles: a subnormal number is taken as any
 // other, and a table whose differences overflow (A from -1e308 to 1e308, X
-// far past a short first segment) still gives its value, residual and
-// Jacobian row when they are finite.
+// far past a short first segment, both tables spanning the whole range)
+// still gives its value, residual and Jacobian row when they are finite. At
+// a table point the value is the B there, however large the other end.
 TEST(HostProgramCommands, InterpolationAtTheEdgesOfTheNumbers) {
     const struct {
         std::vector<std::string> args;
@@ -398,6 +399,10 @@ TEST(HostProgramCommands, InterpolationAtTheEdgesOfTheNumbers) {
          {"A[2], B[2], MODE=0) = 0.5\n", "residual: -0.5\n", "  B(1)     -0.5\n", "  B(2)     -0.5\n"}},
         {{"interp", "--x", "1e308", "--a", "-1e308,-9e307", "--b", "3,3"},
          {"A[2], B[2], MODE=0) = 3\n", "residual: -3\n", "  B(1)     19.0", "  B(2)     -20.0"}},
+        {{"interp", "--x", "1", "--a", "0,1", "--b", "1e20,-87"}, {"A[2], B[2], MODE=0) = -87\n", "residual: 87\n"}},
+        {{"interp", "--x", "1.7976931348623157e+308", "--a", "-8.988465674311579e+307,1.7976931348623157e+308",
+          "--b", "1e+308,-1.7976931348623157e+308"},
+         {"A[2], B[2], MODE=0) = -1.7976931348623157e+308\n", "  B(1)     0\n", "  B(2)     -1\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(qztest::Shown(c.args));
