@@ -18,9 +18,10 @@
 #include "tools/domain_view.h"
 
 // The view is part of the host program, which the tests do not link; its
-// source file and the memory limit's are compiled in here.
+// source file and the memory limits' are compiled in here.
 #include "tools/domain_view.cpp"
 #include "tools/memory_limit.cpp"
+#include "tools/process_limit.cpp"
 
 namespace {
 

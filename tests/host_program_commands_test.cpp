@@ -212,6 +212,72 @@ TEST(HostProgramCommands, RunsThatTheSystemRefusesMemorySaySo) {
 }
 #endif
 
+#if !defined(_WIN32) && !defined(QZ_ADDRESS_SANITIZER)
+// Where the process's own limit (ulimit -v, ulimit -d) sets the memory
+// limit, --memory-limit cannot raise it: a model that cannot fit is refused
+// naming that limit, and the command that raises it to the figure the
+// refusal gives, under which the run goes through. The run's headroom
+// differs with its shape: one axis, two, three, a model that is mostly its
+// domain, and both limits set at once. A refusal part way offers no
+// --memory-limit either.
+TEST(HostProgramCommands, RefusalsUnderTheProcesssOwnLimitsSayHowToRaiseIt) {
+    const std::string addressSpace = "the process's address-space limit ('ulimit -v') to at least ";
+    const std::string data = "the process's data limit ('ulimit -d') to at least ";
+    const std::vector<std::string> dist1d = {"dist1d", "--method", "CFD4", "--spacing", "1e-5", "--hod", "2",
+                                             "--integrals", "idx"};
+    const struct {
+        const char* limits;  // set by the shell before the program starts
+        std::vector<std::string> args;
+        std::vector<std::string> says;  // after "that limit is the process's own: "
+    } cases[] = {
+        {"ulimit -v 20000", dist1d, {"raise " + addressSpace}},
+        {"ulimit -d 20000", dist1d, {"raise " + data}},
+        {"ulimit -v 20000",
+         {"dist2d", "--x-spacing", "0.007", "--y-spacing", "0.007", "--x-hod", "2", "--y-hod", "2", "--integrals",
+          "idx,idy,idxdy"},
+         {"raise " + addressSpace}},
+        {"ulimit -d 20000",
+         {"dist3d", "--x-method", "OCFE3", "--x-hod", "2", "--x-spacing", "0.03", "--y-spacing", "0.03", "--z-spacing",
+          "0.03"},
+         {"raise " + data}},
+        {"ulimit -d 20000", {"dist1d", "--spacing", "4e-6", "--hod", "0"}, {"raise " + data}},
+        {"ulimit -v 20000; ulimit -d 30000", dist1d, {"raise " + addressSpace, " MB and " + data}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.limits) + "; " + qztest::Shown(c.args));
+        const ProgramRun refused = qztest::ProgramInShell(std::string(c.limits) + " && exec \"$0\" \"$@\"", c.args);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_NE(refused.err.find("refused: the model needs more memory than its limit of "), std::string::npos)
+            << refused.err;
+        const std::size_t own = refused.err.find(", and that limit is the process's own: ");
+        EXPECT_NE(own, std::string::npos) << refused.err;
+        if (own == std::string::npos) continue;
+        for (const std::string& says : c.says) EXPECT_NE(refused.err.find(says, own), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err.find("--memory-limit"), std::string::npos) << refused.err;
+        // The command at the end of the refusal, as the user would type it.
+        const std::size_t open = refused.err.rfind("('");
+        const std::size_t close = refused.err.rfind("')");
+        EXPECT_TRUE(open != std::string::npos && close != std::string::npos && open < close) << refused.err;
+        if (open == std::string::npos || close == std::string::npos || open > close) continue;
+        const std::string raise = refused.err.substr(open + 2, close - open - 2);
+        const ProgramRun raised = qztest::ProgramInShell(raise + " && exec \"$0\" \"$@\"", c.args);
+        EXPECT_EQ(raised.exitCode, 0) << raise << "\n" << raised.err;
+    }
+    // Refused in the domain's layout, by the limit or by the system first.
+    const ProgramRun partWay =
+        qztest::ProgramInShell("ulimit -d 10000 && exec \"$0\" \"$@\"", {"domain", "--spacing", "1e-6", "--no-nodes"});
+    EXPECT_EQ(partWay.exitCode, 2) << partWay.err;
+    EXPECT_NE(partWay.err.find("the domain's assignment pass failed (status -1): refused: "), std::string::npos)
+        << partWay.err;
+    EXPECT_EQ(partWay.err.find("--memory-limit"), std::string::npos) << partWay.err;
+    if (partWay.err.find("needs more memory than its limit") != std::string::npos) {
+        EXPECT_NE(partWay.err.find("the process's data limit ('ulimit -d'), which is the one to raise"),
+                  std::string::npos)
+            << partWay.err;
+    }
+}
+#endif
+
 // The domains laid out before the least memory is compared count once: a
 // model with nothing but its domains (over nine hundred thousand nodes, not
 // twenty megabytes) runs under a limit that they fit.

@@ -330,12 +330,13 @@ int Build(const AxesCommand& c, QZ_ModelType& dist, const std::vector<QZ_ModelTy
     for (const AxisSettings& a : o.axes) layouts.push_back(&a.layout);
     const ModelShape shape = ReadModelShape(dist, c.letters, layouts);
     const qz::equations::SizeBound bound = c.bound(shape);
-    progress.Note(SizeOf(shape, bound).Text());
+    const ModelSize size = SizeOf(shape, bound);
+    progress.Note(size.Text());
     // A model that cannot fit is refused before its passes; one that the
     // host's counts cannot hold is left to the structure pass, which names
     // its bound.
     if (qz::equations::fits_host_counts(bound, 0)) {
-        error = LeastMemoryRefusal(LeastModelOf(shape), CoarserGrid(c));
+        error = LeastMemoryRefusal(LeastModelOf(shape), size.ExpectedBytes(), CoarserGrid(c));
         if (!error.empty()) return 2;
     }
     r = qzhost::RunEquationPasses(dist, sys, &Progress::PassStarted, &progress);

@@ -41,6 +41,7 @@
 #include "tools/owned_model.h"
 #include "tools/progress.h"
 #include "tools/residual_check.h"
+#include "tools/size_before_layout.h"
 
 namespace {
 
@@ -149,8 +150,13 @@ int RunModels(const Options& o, qztool::ModelLibrary& library, qztool::EquationO
             code = Fail(error, 2);
             return;
         }
-        error = qztool::LeastMemoryRefusal({{qztool::LeastAxisOf(o.domain, o.order, o.usedOrder)}, o.integrals && *o.integrals != "None"},
-                                           kCoarser);
+        const bool integral = o.integrals && *o.integrals != "None";
+        const int declared = o.order.value_or(o.domain.highestOrder.value_or(qztool::kDefaultDomainOrder));
+        const qztool::ModelSize size = qztool::SizeBeforeLayout(nodes, o.domain.sections.value_or(1),
+                                                                qztool::DomainMethod(*domain), declared,
+                                                                o.usedOrder.value_or(declared), integral);
+        error = qztool::LeastMemoryRefusal({{qztool::LeastAxisOf(o.domain, o.order, o.usedOrder)}, integral},
+                                           size.ExpectedBytes(), kCoarser);
         if (!error.empty()) {
             code = Fail(error, 2);
             return;

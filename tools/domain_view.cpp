@@ -528,6 +528,14 @@ long long LeastNodes(const DomainSettings& s) {
     return nodes > static_cast<double>(kMaxNodes) ? 0 : static_cast<long long>(nodes);  // past it: refused as such
 }
 
+std::string DomainMethod(QZ_Container& domain) {
+    try {
+        return TextOf(Param(domain, "DISCRETIZATIONMETHOD"));
+    } catch (const ViewError&) {
+        return std::string();
+    }
+}
+
 bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error) {
     try {
         Read(domain, layout);

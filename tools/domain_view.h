@@ -119,6 +119,10 @@ std::string FirstNotANumber(const DomainLayout& layout);
 // more than kMaxNodes).
 long long LeastNodes(const DomainSettings& settings);
 
+// The discretization method the domain holds: the one given it, or its
+// default; empty where it holds none.
+std::string DomainMethod(QZ_Container& domain);
+
 // Reads the layout of a domain whose assignment pass has run.
 bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <strings.h>
 
 #include "host/qz_alloc.h"
@@ -10,6 +11,7 @@
 #include "host/qz_term_slot.h"
 #include "tools/memory_limit.h"
 #include "tools/model_size.h"
+#include "tools/process_limit.h"
 
 namespace qztool {
 namespace {
@@ -113,7 +115,7 @@ std::uint64_t LeastBytes(const LeastModel& model) {
     return bytes >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(bytes);
 }
 
-std::string LeastMemoryRefusal(const LeastModel& model, const std::string& coarser) {
+std::string LeastMemoryRefusal(const LeastModel& model, std::uint64_t expected, const std::string& coarser) {
     const std::uint64_t limit = qzhost::AllocationLimit();
     const std::uint64_t least = LeastBytes(model);
     const std::uint64_t held = qzhost::GetAllocStats().liveBytes;
@@ -127,8 +129,19 @@ std::string LeastMemoryRefusal(const LeastModel& model, const std::string& coars
     if (physical && needed > physical)
         return "refused: the model needs more memory than the machine has (" + std::to_string(physical / kMegabyte) +
                " MB)" + atLeast + "; give a coarser grid: " + coarser;
-    return "refused: the model needs more memory than its limit of " + std::to_string(limit / kMegabyte) + " MB" +
-           atLeast + " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
+    const std::string refusal =
+        "refused: the model needs more memory than its limit of " + std::to_string(limit / kMegabyte) + " MB" + atLeast;
+    if (const std::optional<ProcessLimit> process = MemoryLimitFromProcess()) {
+        // What the run takes beyond what it holds now: the size line's
+        // figure and half as much again (the peaks of runs of one, two and
+        // three dimensions reach at most 1.2 times that figure), and never
+        // less than its least.
+        const std::uint64_t growth = std::max(expected + expected / 2, least);
+        const std::string raise = RaiseProcessLimits(growth);
+        return refusal + ", and that limit is the process's own: " +
+               (raise.empty() ? "raise " + ProcessLimitName(*process) : raise);
+    }
+    return refusal + " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }
 
 }  // namespace qztool

@@ -49,6 +49,11 @@ std::uint64_t LeastBytes(const LeastModel& model);
 // pass the memory limit in force, else empty; the figure is that sum, in
 // megabytes rounded up. Past the machine's memory too, it asks for `coarser`
 // ("a larger --spacing or a shorter --length") instead of a higher limit.
-std::string LeastMemoryRefusal(const LeastModel& model, const std::string& coarser);
+// Where the process's own limit set the limit in force, it names that limit
+// instead of --memory-limit, which cannot raise it, with the figure that
+// lets the run through: what the process holds against it, and the peak
+// that the model's size line expects (`expected`, ModelSize::ExpectedBytes)
+// with a margin.
+std::string LeastMemoryRefusal(const LeastModel& model, std::uint64_t expected, const std::string& coarser);
 
 }  // namespace qztool

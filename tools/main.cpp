@@ -119,7 +119,7 @@ bool IsHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help";
 
 int Run(int argc, char** argv) {
     std::string libraryPath;
-    std::uint64_t memoryLimit = qztool::DefaultMemoryLimit();
+    std::uint64_t memoryLimit = 0;  // given with --memory-limit; 0: the default
     std::string command;
     std::vector<std::string> args;
 
@@ -184,7 +184,8 @@ int Run(int argc, char** argv) {
     std::string error;
     if (!library.Open(libraryPath, error))
         return qztool::Fail(nullptr, "cannot load the model library '" + libraryPath + "': " + error, 1);
-    qztool::InstallMemoryLimit(memoryLimit);
+    if (memoryLimit) qztool::InstallMemoryLimit(memoryLimit);
+    else qztool::InstallDefaultMemoryLimit();
     return run->run(args, library);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,7 +13,6 @@
 #endif
 #include <windows.h>
 #else
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -30,8 +30,10 @@ struct Refusal {
     const char* stage = nullptr;
 };
 Refusal g_refusal;
-// The limit installed, and the blocks that the system had refused by then.
+// The limit installed, the process's own limit where it set it, and the
+// blocks that the system had refused by then.
 std::uint64_t g_installedLimit = 0;
+std::optional<ProcessLimit> g_limitFromProcess;
 std::uint64_t g_systemRefusedBefore = 0;
 
 bool SystemRefused() { return qzhost::GetAllocStats().systemRefused > g_systemRefusedBefore; }
@@ -55,30 +57,38 @@ std::uint64_t PhysicalMemory() {
 #endif
 }
 
-std::uint64_t ProcessMemoryLimit() {
-#ifdef _WIN32
-    return 0;
-#else
-    std::uint64_t least = 0;
-    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit limit{};
-        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) continue;
-        const auto bytes = static_cast<std::uint64_t>(limit.rlim_cur);
-        if (least == 0 || bytes < least) least = bytes;
+namespace {
+
+// The lower of the process's own limits, with its bytes (0: neither is set).
+std::pair<std::optional<ProcessLimit>, std::uint64_t> LowerProcessLimit() {
+    std::pair<std::optional<ProcessLimit>, std::uint64_t> lower{std::nullopt, 0};
+    for (const ProcessLimit limit : {ProcessLimit::AddressSpace, ProcessLimit::Data}) {
+        const std::optional<std::uint64_t> bytes = ProcessLimitBytes(limit);
+        if (bytes && (!lower.first || *bytes < lower.second)) lower = {limit, *bytes};
     }
-    return least;
-#endif
+    return lower;
+}
+
+// The default without the process's own limits.
+std::uint64_t MachineMemoryLimit() {
+    const std::uint64_t half = PhysicalMemory() / 2;
+    return half >= kMegabyte && half < kDefaultMemoryLimit ? half : kDefaultMemoryLimit;
+}
+
+}  // namespace
+
+std::uint64_t ProcessMemoryLimit() { return LowerProcessLimit().second; }
+
+std::optional<ProcessLimit> DefaultMemoryLimitFrom() {
+    const auto [limit, bytes] = LowerProcessLimit();
+    return limit && bytes < MachineMemoryLimit() ? limit : std::nullopt;
 }
 
 std::uint64_t DefaultMemoryLimit() {
-    std::uint64_t limit = kDefaultMemoryLimit;
-    const std::uint64_t half = PhysicalMemory() / 2;
-    if (half >= kMegabyte && half < limit) limit = half;
     // A process that the system holds to less (ulimit -v, ulimit -d) is
     // refused by the size check before its passes, not by the system in them.
     const std::uint64_t process = ProcessMemoryLimit();
-    if (process != 0 && process < limit) limit = std::max(process, kMegabyte);
-    return limit;
+    return DefaultMemoryLimitFrom() ? std::max(process, kMegabyte) : MachineMemoryLimit();
 }
 
 bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string& error) {
@@ -99,10 +109,18 @@ bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string
 void InstallMemoryLimit(std::uint64_t bytes) {
     g_refusal = {};
     g_installedLimit = bytes;
+    g_limitFromProcess.reset();
     g_systemRefusedBefore = qzhost::GetAllocStats().systemRefused;
     qzhost::SetAllocationLimitHandler(&OnLimit);
     qzhost::SetAllocationLimit(bytes);
 }
+
+void InstallDefaultMemoryLimit() {
+    InstallMemoryLimit(DefaultMemoryLimit());
+    g_limitFromProcess = DefaultMemoryLimitFrom();
+}
+
+std::optional<ProcessLimit> MemoryLimitFromProcess() { return g_limitFromProcess; }
 
 bool MemoryLimitReached() { return g_refusal.happened; }
 
@@ -121,6 +139,9 @@ std::string MemoryLimitRefusal() {
     if (g_refusal.stage)
         return std::string("refused: ") + g_refusal.stage + " needs more memory than its limit of " + limit +
                " (the layout the settings ask for needs less)";
+    if (g_limitFromProcess)
+        return "refused: the run needs more memory than its limit of " + limit + ", " +
+               ProcessLimitName(*g_limitFromProcess) + ", which is the one to raise";
     return "refused: the run needs more memory than its limit of " + limit +
            " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }

@@ -7,9 +7,11 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/qz_alloc.h"
+#include "tools/process_limit.h"
 
 namespace qztool {
 
@@ -35,6 +37,9 @@ std::uint64_t ProcessMemoryLimit();
 // kDefaultMemoryLimit, or half the machine's memory, or the process's own
 // limit (at least a megabyte), whichever is least.
 std::uint64_t DefaultMemoryLimit();
+// The process's own limit that DefaultMemoryLimit takes, the lower of the two
+// where both are set; nullopt where the default is less than both.
+std::optional<ProcessLimit> DefaultMemoryLimitFrom();
 
 // Reads the value of --memory-limit: whole megabytes from 1 up to the
 // machine's memory. False, with a message, otherwise.
@@ -42,6 +47,12 @@ bool ParseMemoryLimit(const std::string& text, std::uint64_t& bytes, std::string
 
 // Sets the allocator's limit and notes the first allocation refused for it.
 void InstallMemoryLimit(std::uint64_t bytes);
+// The same with DefaultMemoryLimit, noting the process's own limit where it
+// set it: a refusal then names that limit as the one to raise, which
+// --memory-limit cannot raise.
+void InstallDefaultMemoryLimit();
+// The process's own limit where it set the limit in force, else nullopt.
+std::optional<ProcessLimit> MemoryLimitFromProcess();
 
 // What the run is doing under a narrower limit; null: the run itself.
 inline const char* g_memoryLimitStage = nullptr;
@@ -52,10 +63,12 @@ bool MemoryLimitReached();
 // (which had no more memory for the run below the limit).
 bool MemoryRefused();
 // The text of the first refusal: "refused: the run needs more memory than its
-// limit of 2048 MB ..." (or the stage's own limit); when none was refused for
-// the limit but the system refused a block, "refused: the system has no more
-// memory for the run, below its limit of 2048 MB ..."; else empty. The run is
-// over then: this lifts the limit, so that the program can report it.
+// limit of 2048 MB ..." (or the stage's own limit), with the way to raise
+// that limit (--memory-limit, or the process's own limit); when none was
+// refused for the limit but the system refused a block, "refused: the system
+// has no more memory for the run, below its limit of 2048 MB ..."; else
+// empty. The run is over then: this lifts the limit, so that the program can
+// report it.
 std::string MemoryLimitRefusal();
 // The report of a pass that returned the failure `status`: "the structure
 // pass of the distribution failed (status -1)", followed by the refusal when

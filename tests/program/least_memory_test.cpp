@@ -187,7 +187,7 @@ TEST(LeastMemory, TheRefusalShowsWhatItComparesWithTheLimit) {
     for (const std::uint64_t below : {std::uint64_t{1}, qztool::kMegabyte / 8, qztool::kMegabyte / 2}) {
         const std::uint64_t limit = needed - below;
         qzhost::SetAllocationLimit(limit);
-        const std::string refusal = qztool::LeastMemoryRefusal(model, "a larger --spacing");
+        const std::string refusal = qztool::LeastMemoryRefusal(model, 0, "a larger --spacing");
         qzhost::SetAllocationLimit(0);
         SCOPED_TRACE(refusal);
         const std::size_t at = refusal.find(", at least ");
