@@ -14,7 +14,7 @@ namespace {
 // structure and in the expressions, the host's numbering of its term), per
 // array element (the element and its name) and per node of a domain (its
 // layout), measured on whole runs of one, two and three axes (within about
-// 15% of the peak of each).
+// 20% of the peak of each).
 constexpr std::uint64_t kBytesPerNonZero = 48;
 constexpr std::uint64_t kBytesPerElement = 128;
 constexpr std::uint64_t kBytesPerDomainNode = 112;
