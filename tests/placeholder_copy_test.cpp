@@ -239,10 +239,10 @@ INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopy, ::testing::ValuesIn(kCases),
 // domain's copy into a new one that holds no objects yet: its placeholders'
 // objects, its section records and theirs, its node locations.
 TEST(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
-    const Case& domain = kCases[0];
     // Copies with the allocator refusing after `k` requests (never when k is
     // negative), then with memory; returns the requests of the first copy.
-    const auto copyRefusedAfter = [&domain](long k) {
+    const auto copyRefusedAfter = [](long k) {
+        const Case& domain = kCases[0];
         const std::int64_t live = qzhost::GetAllocStats().live();
         Subject first = MakeSubject(domain, "FIRST", 0);
         Subject second{DOMAINFactory(), {}};
