@@ -37,8 +37,10 @@ public:
     // takes that element's state (qzhost::CopyObjectState); the keys that `o`
     // does not hold go, with their elements. Elements at keys where `o` has
     // none, and the sets this array is declared over, stay as they are. An
-    // array of other keys takes nothing. A refused allocation comes out as
-    // std::bad_alloc, the array whole; the elements copied so far stay.
+    // array of other keys takes nothing, nor does an element whose keys its
+    // index text cannot carry (CreateMissingArrayElement). A refused
+    // allocation comes out as std::bad_alloc, the array whole; the elements
+    // copied so far stay.
     void TakeElementsOf(const QZ_Matrix& o);
     void CancelDependenceOnDeclaredSets();
     // Gives back the keys, with their elements, that `declared` no longer
