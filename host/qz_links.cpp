@@ -1,8 +1,11 @@
 #include "host/qz_links.h"
 
 #include <map>
+#include <new>
 #include <string>
 #include <strings.h>
+
+#include "host/qz_object_copy.h"
 
 QZ_ExternalBase::QZ_ExternalBase(QZ_Containable* linked) : m_link(dynamic_cast<QZ_Type*>(linked)) {}
 QZ_ExternalBase::QZ_ExternalBase(const QZ_ExternalBase& o) : QZ_Containable(o), m_link(o.m_link) {}
@@ -30,8 +33,14 @@ const char* QZ_ExternalBase::KindName() const { return "reference"; }
 
 QZ_VirtualBase::QZ_VirtualBase(QZ_Type* current) : QZ_STRINGPARAMETER(false) { SetCurrent(current); }
 QZ_VirtualBase& QZ_VirtualBase::operator=(const QZ_VirtualBase& o) {
+    if (this == &o) return *this;
     QZ_STRINGPARAMETER::operator=(o);
-    SetCurrent(o.m_current);
+    // The current object stays this placeholder's own, parented to it: it
+    // takes the state of the other's, into one made as the type's default
+    // when this placeholder has none yet. Without one there, it is kept.
+    if (!o.m_current || o.m_current == m_current) return *this;
+    if (!m_current && !MakeDefaultCurrent()) throw std::bad_alloc();
+    qzhost::CopyObjectState(*m_current, *o.m_current);
     return *this;
 }
 QZ_VirtualBase::~QZ_VirtualBase() { SetCurrent(nullptr); }

@@ -33,7 +33,10 @@ class QZ_HOST_API QZ_VirtualBase : public QZ_STRINGPARAMETER {
 public:
     explicit QZ_VirtualBase(QZ_Type* current = nullptr);
     QZ_VirtualBase(const QZ_VirtualBase&) = delete;
-    QZ_VirtualBase& operator=(const QZ_VirtualBase&);  // shares the current object
+    // Copies the string value, and the state of the other's current object
+    // into this one's own (qz_object_copy.h), made as the type's default when
+    // there is none yet; std::bad_alloc when it cannot be made or filled.
+    QZ_VirtualBase& operator=(const QZ_VirtualBase&);
     ~QZ_VirtualBase() override;
 
     QZ_VarParamProp* AddProperty(QZ_Container* owner, const char* name, const char* description, int direction,

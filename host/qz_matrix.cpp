@@ -3,6 +3,7 @@
 #include "host/qz_array_growth.h"
 #include "host/qz_driver.h"
 #include "host/qz_found_element.h"
+#include "host/qz_object_copy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,6 +97,43 @@ void QZ_Matrix::KeepKeysIn(int k, const QZ_SetValue& within) {
     m_held[k] = keptHeld;
     keys.KeepMembersOf(within);
     if (laidOut) m_elements.KeepFirstKeys(k, kept);
+}
+
+void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
+    if (&o == this || o.m_keyCount != m_keyCount) return;
+    for (int k = 0; k < m_keyCount; ++k)
+        if (m_keySets[k].Type() != o.m_keySets[k].Type()) return;
+    for (int k = 0; k < m_keyCount; ++k) KeepKeysIn(k, o.m_keySets[k]);
+    const QZ_LongPtrVectorOwnsData& theirs = o.m_elements;
+    long long slots = 1;
+    for (int k = 0; k < m_keyCount; ++k) slots *= o.m_keySets[k].Size();
+    if (theirs.KeyCount() != m_keyCount || theirs.Elements() != slots) return;  // no grid: no elements
+    for (int offset = 0; offset < theirs.Elements(); ++offset) {
+        const QZ_Type* element = theirs.At(offset);
+        if (!element) continue;
+        // The element at the same keys here, made (with its keys) through the
+        // array's own lookup when missing, as the host makes a named one.
+        int rest = offset;
+        int positions[4] = {};
+        for (int k = m_keyCount - 1; k >= 0; --k) {
+            const int size = o.m_keySets[k].Size();
+            positions[k] = rest % size;
+            rest /= size;
+        }
+        for (int k = 0; k < m_keyCount; ++k) {
+            const QZ_SetValue& keys = o.m_keySets[k];
+            if (keys.Type() == QZ_SET_STRING) AddIndexToString(keys.String(positions[k]), k);
+            else AddIndexToString(keys.Integer(positions[k]), k);
+        }
+        const std::string name = "(" + m_indexString + ")";
+        m_offset = -1;
+        CreateMissingArrayElement(name.c_str() + 1);
+        if (m_offset < 0) continue;  // keys that the index text cannot carry
+        QZ_Type* mine = m_offset < m_elements.Elements() ? m_elements.At(m_offset) : nullptr;
+        if (!mine) throw std::bad_alloc();
+        if (name == mine->Name()) qzhost::CopyObjectState(*mine, *element);
+    }
+    m_indexString.clear();
 }
 
 void QZ_Matrix::KeyAdded(int k, int pos) {

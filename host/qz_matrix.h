@@ -33,6 +33,15 @@ public:
     virtual int PortCount(bool all) const;
     virtual QZ_Type* GetPort(int& index, bool all);
 
+    // Holds, at the keys of each element of `o`, an element of its own that
+    // takes that element's state (qzhost::CopyObjectState); the keys that `o`
+    // does not hold go, with their elements. Elements at keys where `o` has
+    // none, and the sets this array is declared over, stay as they are. An
+    // array of other keys takes nothing, nor does an element whose keys its
+    // index text cannot carry (CreateMissingArrayElement). A refused
+    // allocation comes out as std::bad_alloc, the array whole; the elements
+    // copied so far stay.
+    void TakeElementsOf(const QZ_Matrix& o);
     void CancelDependenceOnDeclaredSets();
     // Gives back the keys, with their elements, that `declared` no longer
     // holds, of each key that the array declares over it: a key set laid out

@@ -8,6 +8,7 @@
 
 #include "generic/generic_model.h"
 #include "tests/distribution1d_test_support.h"
+#include "tests/distribution_type_support.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(Distribution1DType, AssignmentCopiesMembersAndBookkeeping) {
         EXPECT_EQ(copy.m_localJacCount, src.m_localJacCount);
         EXPECT_EQ(copy.m_owner, src.m_owner);
         EXPECT_EQ(copy.XDOMAIN.ExternalLink(), rig.domain);
-        EXPECT_EQ(copy.VALUE.VirtualLink(), src.VALUE.VirtualLink());
+        qztest::ExpectOwnCurrentArray(copy.VALUE, src.VALUE);
         EXPECT_EQ(Ints(copy.QZ_DDX_SET1), Ints(src.QZ_DDX_SET1));
         EXPECT_EQ(copy.HIGHESTORDERXDERIVATIVEUSED.v(), src.HIGHESTORDERXDERIVATIVEUSED.v());
         EXPECT_EQ(copy.PropertyCount(), 0);  // registrations stay with each object

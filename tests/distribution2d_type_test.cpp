@@ -343,7 +343,7 @@ TEST(Distribution2DType, AssignmentCopiesMembersAndBookkeeping) {
         EXPECT_EQ(copy.m_owner, src.m_owner);
         EXPECT_EQ(copy.XDOMAIN.ExternalLink(), rig.x);
         EXPECT_EQ(copy.YDOMAIN.ExternalLink(), rig.y);
-        EXPECT_EQ(copy.VALUE.VirtualLink(), src.VALUE.VirtualLink());
+        qztest::ExpectOwnCurrentArray(copy.VALUE, src.VALUE);
         EXPECT_EQ(Ints(copy.QZ_D2DY2_SET1), d2dy2);
         EXPECT_EQ(Ints(copy.QZ_IDY_SET1), Range(0, 4));
         EXPECT_EQ(copy.HIGHESTORDERYDERIVATIVEUSED.v(), 2);

@@ -567,7 +567,7 @@ TEST(Distribution3DType, AssignmentCopiesMembersAndBookkeeping) {
         EXPECT_EQ(copy.XDOMAIN.ExternalLink(), rig.x);
         EXPECT_EQ(copy.YDOMAIN.ExternalLink(), rig.y);
         EXPECT_EQ(copy.ZDOMAIN.ExternalLink(), rig.z);
-        EXPECT_EQ(copy.VALUE.VirtualLink(), src.VALUE.VirtualLink());
+        qztest::ExpectOwnCurrentArray(copy.VALUE, src.VALUE);
         EXPECT_EQ(Of(copy.QZ_D2DZ2_SET1), d2dz2);
         EXPECT_EQ(Of(copy.QZ_IDYDZ_SET1), Range(0, 4));
         EXPECT_EQ(Of(copy.QZ_IDXDYDZ_SET3), Range(0, 3));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "generic/generic_model.h"
+#include "host/qz_links.h"
+#include "host/qz_matrix.h"
 #include "tests/domain_test_support.h"
 
 namespace qztest {
@@ -54,6 +56,29 @@ void ExpectRegistration(const QZ_Container& owner, int first, const Registered (
         EXPECT_EQ(p->IsToBeExported(), e.direction == 0) << e.name << ": ports are not exported";
         EXPECT_FALSE(p->IsFinal()) << e.name;
         EXPECT_EQ(p->RegisteredOn(), &owner) << e.name;
+    }
+}
+
+// A placeholder assigned from another holds an array of its own, parented
+// to it, with an element wherever the other's array has one; the other keeps
+// its own.
+inline void ExpectOwnCurrentArray(const QZ_VirtualBase& copy, const QZ_VirtualBase& source) {
+    const auto* mine = dynamic_cast<const QZ_Matrix*>(copy.VirtualLink());
+    const auto* theirs = dynamic_cast<const QZ_Matrix*>(source.VirtualLink());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_NE(mine, theirs);
+    EXPECT_EQ(mine->Parent(), &copy);
+    EXPECT_EQ(theirs->Parent(), &source);
+    const QZ_LongPtrVectorOwnsData& a = mine->ElementVector();
+    const QZ_LongPtrVectorOwnsData& b = theirs->ElementVector();
+    ASSERT_EQ(a.Elements(), b.Elements());
+    for (int i = 0; i < a.Elements(); ++i) {
+        ASSERT_EQ(a.At(i) != nullptr, b.At(i) != nullptr) << "slot " << i;
+        if (a.At(i)) {
+            EXPECT_NE(a.At(i), b.At(i));
+            EXPECT_STREQ(a.At(i)->Name(), b.At(i)->Name());
+        }
     }
 }
 

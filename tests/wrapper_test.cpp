@@ -2,8 +2,10 @@
 // that keep the link, and default objects made on request.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "distribution2d/distribution2d.h"
 #include "distribution3d/distribution3d.h"
@@ -222,16 +224,50 @@ TEST(Placeholder, ThrowingConstructorGivesTheStorageBackOnce) {
     EXPECT_EQ(after.releases - before.releases, 2u);
 }
 
-TEST(Placeholder, AssignmentSharesTheCurrentObject) {
-    QZ_Virtual<QZ_GENERICMODEL> a, b, c;
+// Each placeholder keeps a current object of its own, parented to it, that
+// takes the state of the source's: the one it has, or one made for it.
+TEST(Placeholder, AssignmentGivesEachItsOwnCurrentObject) {
+    QZ_Virtual<QZ_GENERICMODEL> a, b, c, none;
     ASSERT_TRUE(a.MakeDefaultCurrent());
-    QZ_Type* current = a.VirtualLink();
-    EXPECT_EQ(&*a, current);
+    ASSERT_TRUE(c.MakeDefaultCurrent());
+    QZ_Type* const own[] = {a.VirtualLink(), c.VirtualLink()};
+    ASSERT_EQ((*a).USERNOTES.SetUserValue(QZ_Value("from a", 0u)), 0);
+    a.SetUserValue(QZ_Value("M1", 0u));
     EXPECT_EQ(&(b = a), &b);
     EXPECT_EQ(&(c = std::move(a)), &c);
-    EXPECT_EQ(b.VirtualLink(), current);
-    EXPECT_EQ(c.VirtualLink(), current);
-    EXPECT_EQ(a.VirtualLink(), current) << "moving copies";
+    QZ_Virtual<QZ_GENERICMODEL>& itself = a;
+    EXPECT_EQ(&(a = itself), &a);
+    EXPECT_EQ(a.VirtualLink(), own[0]) << "moving copies";
+    EXPECT_EQ(c.VirtualLink(), own[1]);
+    ASSERT_NE(b.VirtualLink(), nullptr);
+    EXPECT_NE(b.VirtualLink(), own[0]);
+    for (QZ_Virtual<QZ_GENERICMODEL>* p : {&a, &b, &c}) {
+        EXPECT_EQ(p->VirtualLink()->Parent(), p);
+        EXPECT_EQ(p->VirtualLink()->RefCount(), 1);
+        EXPECT_STREQ(p->v(), "M1");
+        EXPECT_STREQ((**p).USERNOTES.v(), "from a");
+        EXPECT_TRUE((**p).USERNOTES.IsUserGiven());
+    }
+    (*b).USERNOTES.SetUserValue(QZ_Value("b's own", 0u));
+    EXPECT_STREQ((*a).USERNOTES.v(), "from a");
+    c = none;  // nothing to take: it keeps the one it has
+    EXPECT_EQ(c.VirtualLink(), own[1]);
+    EXPECT_STREQ((*c).USERNOTES.v(), "from a");
+}
+
+// Without memory for a current object of its own, the placeholder says so
+// and holds none; with memory, the same assignment makes one.
+TEST(Placeholder, AssignmentRefusedMemoryThrowsAndHoldsNothing) {
+    QZ_Virtual<QZ_GENERICMODEL> from, to;
+    ASSERT_TRUE(from.MakeDefaultCurrent());
+    {
+        qzhost::AllocationFailure exhausted;
+        EXPECT_THROW(to = from, std::bad_alloc);
+    }
+    EXPECT_EQ(to.VirtualLink(), nullptr);
+    to = from;
+    ASSERT_NE(to.VirtualLink(), nullptr);
+    EXPECT_NE(to.VirtualLink(), from.VirtualLink());
 }
 
 TEST(Wrappers, HeapInstancesGoBackToTheHostAllocator) {

@@ -1,0 +1,62 @@
+#include "host/qz_object_copy.h"
+
+#include <cstring>
+
+#include "host/qz_container.h"
+#include "host/qz_links.h"
+#include "host/qz_matrix.h"
+
+namespace qzhost {
+
+namespace {
+
+// The property of `to` that pairs with `theirs`, the property of `from` at
+// `i`: the one of the same name, found where it stands in `from` when both
+// were registered alike.
+QZ_Containable* PairedProperty(const QZ_Container& to, int i, const QZ_Containable& theirs) {
+    if (i < to.PropertyCount()) {
+        QZ_Containable* mine = to.Property(i);
+        if (std::strcmp(mine->Name(), theirs.Name()) == 0) return mine;
+    }
+    return to.FindProperty(theirs.Name());
+}
+
+void CopyContainer(QZ_Container& to, const QZ_Container& from) {
+    to.QZ_Container::operator=(from);
+    for (int i = 0; i < from.PropertyCount(); ++i) {
+        const QZ_Containable* theirs = from.Property(i);
+        QZ_Containable* mine = PairedProperty(to, i, *theirs);
+        if (mine && mine != &to) CopyObjectState(*mine, *theirs);
+    }
+}
+
+}  // namespace
+
+void CopyObjectState(QZ_Containable& to, const QZ_Containable& from) {
+    if (&to == &from) return;
+    if (auto* placeholder = dynamic_cast<QZ_VirtualBase*>(&to)) {
+        if (auto* other = dynamic_cast<const QZ_VirtualBase*>(&from)) *placeholder = *other;
+        return;
+    }
+    if (auto* array = dynamic_cast<QZ_Matrix*>(&to)) {
+        if (auto* other = dynamic_cast<const QZ_Matrix*>(&from)) {
+            array->QZ_Matrix::operator=(*other);
+            array->TakeElementsOf(*other);
+        }
+        return;
+    }
+    if (QZ_Container* container = to.AsContainer()) {
+        if (auto* other = dynamic_cast<const QZ_Container*>(&from)) CopyContainer(*container, *other);
+        return;
+    }
+    if (auto* reference = dynamic_cast<QZ_ExternalBase*>(&to)) {
+        if (auto* other = dynamic_cast<const QZ_ExternalBase*>(&from)) reference->QZ_ExternalBase::operator=(*other);
+        return;
+    }
+    if (auto* value = dynamic_cast<QZ_VarParam*>(&to)) {
+        auto* other = dynamic_cast<const QZ_VarParam*>(&from);
+        if (other && std::strcmp(value->KindName(), other->KindName()) == 0) value->QZ_VarParam::operator=(*other);
+    }
+}
+
+}  // namespace qzhost
