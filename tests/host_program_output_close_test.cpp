@@ -168,7 +168,7 @@ void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::s
         if (withoutMemory) {
             SCOPED_TRACE("no more memory once the file took its place");
             EXPECT_EQ(ExpectToldAsItIs(target, args, dump.out, out,
-                                       {"QZ_REFUSE_MEMORY=always", "libqzmemoryafterrename.so"}),
+                                       {"QZ_REFUSE_MEMORY=always", "libqzrefusedmemory.so"}),
                       lastClose);
         }
         ExpectMayBeIncomplete(target, args, out, lastClose,

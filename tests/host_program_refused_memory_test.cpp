@@ -3,7 +3,9 @@
 // written and the last progress line are made without it. A system that has
 // no more memory from then on, for one allocation or for every one, neither
 // ends the run by a signal nor has it say what reads as a file left as it
-// was: the run ends with 0, the dump in the file.
+// was: the run ends with 0, the dump in the file. Before that, a refusal
+// that reaches the program's end is said without memory as well: exit code
+// 2, the file as it was and nothing beside it.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -20,9 +22,13 @@ using qztest::Contents;
 using qztest::Program;
 using qztest::ProgramRun;
 
-using MemoryInPlace = qztest::EquationFile;
+using RefusedMemory = qztest::EquationFile;
 
-TEST_F(MemoryInPlace, RefusedOnceTheFileTookItsPlace) {
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
     const std::vector<std::string> model = {"dist2d", "--x-spacing", "0.05", "--y-spacing", "0.05"};
     std::vector<std::string> args = {"--quiet"};
     args.insert(args.end(), model.begin(), model.end());
@@ -34,30 +40,37 @@ TEST_F(MemoryInPlace, RefusedOnceTheFileTookItsPlace) {
     ASSERT_EQ(report.exitCode, 0) << report.err;
 
     const struct {
+        const char* from;     // QZ_REFUSE_MEMORY_FROM: the file put in place, or the dump's stream taken
         const char* refused;  // QZ_REFUSE_MEMORY
         bool quiet;
-    } rows[] = {{"once", true}, {"always", true}, {"once", false}, {"always", false}};
+    } rows[] = {{"renamed", "once", true},  {"renamed", "always", true}, {"renamed", "once", false},
+                {"renamed", "always", false}, {"stream", "always", true}};
     for (const auto& row : rows) {
         std::vector<std::string> run = args;
         if (!row.quiet) run.erase(run.begin());
-        SCOPED_TRACE(std::string("memory refused ") + row.refused + (row.quiet ? ", --quiet" : ", with progress"));
+        SCOPED_TRACE(std::string("memory refused ") + row.refused + " from " + row.from +
+                     (row.quiet ? ", --quiet" : ", with progress"));
         qztest::Put(file, kOld);
         const ProgramRun r = qztest::ProgramInShell(
-            std::string("QZ_REFUSE_MEMORY=") + row.refused +
-                " LD_PRELOAD=\"${0%/*}/libqzmemoryafterrename.so\""
+            std::string("QZ_REFUSE_MEMORY_FROM=") + row.from + " QZ_REFUSE_MEMORY=" + row.refused +
+                " LD_PRELOAD=\"${0%/*}/libqzrefusedmemory.so\""
                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
             run);
+        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+        if (std::string(row.from) == "stream") {
+            EXPECT_EQ(r.exitCode, 2) << r.err;
+            EXPECT_TRUE(EndsWith(r.err, "qzhostprog: refused: the system has no more memory for the run\n")) << r.err;
+            EXPECT_EQ(Contents(file), kOld);
+            continue;
+        }
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, report.out);
         if (row.quiet) {
             EXPECT_EQ(r.err, "");
         } else {
-            const std::string done = "] done\n";
-            EXPECT_TRUE(r.err.size() > done.size() && r.err.compare(r.err.size() - done.size(), done.size(), done) == 0)
-                << r.err;
+            EXPECT_TRUE(EndsWith(r.err, "] done\n")) << r.err;
         }
         EXPECT_EQ(Contents(file), dump.out);
-        EXPECT_EQ(Beside(file), std::vector<std::string>{});
     }
 }
 
