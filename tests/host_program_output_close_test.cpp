@@ -69,13 +69,11 @@ struct Besides {
 };
 
 // The script that runs the program with standard output sent to `out`, whose
-// every close and sync fails from the `from`-th on, with `also` (settings
-// such as QZ_SIGNAL_AT_CLOSE) and `besides`.
-std::string FailingFrom(const Target& target, const std::string& out, int from, const std::string& also = "",
-                        const Besides& besides = {}) {
+// every close and sync fails from the `from`-th on, with `besides`.
+std::string FailingFrom(const Target& target, const std::string& out, int from, const Besides& besides = {}) {
     std::string preload = target.libraries + "/libqzfailingclose.so";
     if (!besides.library.empty()) preload += " " + target.libraries + "/" + besides.library;
-    return besides.settings + also + " QZ_FAIL_CLOSE_OF='" + out + "' QZ_FAIL_CLOSE_FROM=" + std::to_string(from) +
+    return besides.settings + " QZ_FAIL_CLOSE_OF='" + out + "' QZ_FAIL_CLOSE_FROM=" + std::to_string(from) +
            " LD_PRELOAD=\"" + preload +
            "\" ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\" >'" + out +
            "'";
@@ -94,7 +92,7 @@ int ExpectToldAsItIs(const Target& target, const std::vector<std::string>& args,
     for (int from = 1; from <= 6; ++from) {
         SCOPED_TRACE("failing from call " + std::to_string(from));
         Put(target.file, kEarlier);
-        const ProgramRun r = target.run(args, FailingFrom(target, out, from, "", besides));
+        const ProgramRun r = target.run(args, FailingFrom(target, out, from, besides));
         const std::string written = "cannot write to standard output: Input/output error; the equation file " +
                                     target.file + " was written\n";
         Left left = Left::Written;
@@ -137,10 +135,10 @@ void ExpectMayBeIncomplete(const Target& target, const std::vector<std::string>&
     for (const bool fails : {true, false}) {
         SCOPED_TRACE(std::string("a signal at the last close, which ") + (fails ? "fails" : "succeeds"));
         Put(target.file, kEarlier);
-        const ProgramRun r =
-            target.run(args, FailingFrom(target, out, fails ? lastClose : lastClose + 1,
-                                         "QZ_SIGNAL_AT_CLOSE=" + std::to_string(SIGTERM) +
-                                             " QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose)));
+        const Besides signal = {"QZ_SIGNAL_AT_CLOSE=" + std::to_string(SIGTERM) +
+                                    " QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose),
+                                ""};
+        const ProgramRun r = target.run(args, FailingFrom(target, out, fails ? lastClose : lastClose + 1, signal));
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err, said);
         dumpIsThere();
@@ -151,8 +149,8 @@ void ExpectMayBeIncomplete(const Target& target, const std::vector<std::string>&
 constexpr char kMayBeIncomplete[] =
     "qzhostprog: standard output may be incomplete: a signal ended the run while it was being closed";
 
-// With memory refused for good once the file has taken its place, what a run
-// says is what it says with memory.
+// `withoutMemory`: the failures are swept again with memory refused for good
+// once the file has taken its place, and each is told as it is with memory.
 void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::string& out,
                                               bool withoutMemory = false) {
     for (const bool check : {false, true}) {

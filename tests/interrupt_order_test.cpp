@@ -39,7 +39,8 @@ TEST(CtrlC, WaitsForTheStepThatStoresTheExitCode) {
         SCOPED_TRACE(row.what);
         qztool::EndInterruptsBySignal();
         if (row.before >= 0) qztool::EndInterruptsWith(row.before);
-        EXPECT_EQ(qztool::InterruptedExitCode(), row.before >= 0 ? static_cast<unsigned long>(row.before) : kInterrupted);
+        const unsigned long before = row.before >= 0 ? static_cast<unsigned long>(row.before) : kInterrupted;
+        EXPECT_EQ(qztool::InterruptedExitCode(), before);
         std::atomic<bool> asking{false}, answered{false};
         unsigned long met = 0;
         std::thread ctrlC;
