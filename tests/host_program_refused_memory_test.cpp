@@ -1,11 +1,11 @@
 // Once the equation file has taken its place the run has gone through, and
 // nothing it does from then on needs memory: the note that the file was
-// written and the last progress line are made without it. A system that has
-// no more memory from then on, for one allocation or for every one, neither
-// ends the run by a signal nor has it say what reads as a file left as it
-// was: the run ends with 0, the dump in the file. Before that, a refusal
-// that reaches the program's end is said without memory as well: exit code
-// 2, the file as it was and nothing beside it.
+// written is made before, and the last progress line needs none. A system
+// that has no more memory from then on, for one allocation or for every
+// one, neither ends the run by a signal nor has it say what reads as a file
+// left as it was: the run ends with 0, the dump in the file. Before that, a
+// refusal that reaches the program's end is said without memory as well:
+// exit code 2, the file as it was and nothing beside it.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -17,11 +17,7 @@
 
 namespace {
 
-using qztest::Beside;
-using qztest::Contents;
-using qztest::Program;
 using qztest::ProgramRun;
-
 using RefusedMemory = qztest::EquationFile;
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -33,10 +29,10 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
     std::vector<std::string> args = {"--quiet"};
     args.insert(args.end(), model.begin(), model.end());
     args.insert(args.end(), {"--equations", "-"});
-    const ProgramRun dump = Program(args);
+    const ProgramRun dump = qztest::Program(args);
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     args.back() = file;  // longer than a string holds without memory of its own
-    const ProgramRun report = Program(args);
+    const ProgramRun report = qztest::Program(args);
     ASSERT_EQ(report.exitCode, 0) << report.err;
 
     const struct {
@@ -56,11 +52,11 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
                 " LD_PRELOAD=\"${0%/*}/libqzrefusedmemory.so\""
                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
             run);
-        EXPECT_EQ(Beside(file), std::vector<std::string>{});
+        EXPECT_EQ(qztest::Beside(file), std::vector<std::string>{});
         if (std::string(row.from) == "stream") {
             EXPECT_EQ(r.exitCode, 2) << r.err;
             EXPECT_TRUE(EndsWith(r.err, "qzhostprog: refused: the system has no more memory for the run\n")) << r.err;
-            EXPECT_EQ(Contents(file), kOld);
+            EXPECT_EQ(qztest::Contents(file), kOld);
             continue;
         }
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -70,7 +66,7 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
         } else {
             EXPECT_TRUE(EndsWith(r.err, "] done\n")) << r.err;
         }
-        EXPECT_EQ(Contents(file), dump.out);
+        EXPECT_EQ(qztest::Contents(file), dump.out);
     }
 }
 
