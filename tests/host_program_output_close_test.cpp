@@ -7,11 +7,17 @@
 // whether it is replaced or written in place, with the check's lines or
 // without. A failure that is told only after the file was written (from a
 // later close on) ends with exit code 2 as well, and says that the file was
-// written; the same run with a sound standard output writes the file.
+// written; the same run with a sound standard output writes the file. So
+// it is when the system has no more memory once the file has taken its
+// place: what is said then needs none. A signal that comes during the last
+// close of standard output, whose outcome it cannot know, ends the run with
+// exit code 2 and says that standard output may be incomplete (and that the
+// file was written), whether that close then fails or not.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -55,20 +61,38 @@ struct Target {
 // that says so), or, standard output never refused, the file written (0).
 enum class Left { AsItWas, WrittenAndSaid, Written };
 
+// What else the runs meet: settings of their own before the program starts,
+// and a library preloaded besides the one that fails the closes.
+struct Besides {
+    std::string settings;
+    std::string library;
+};
+
+// The script that runs the program with standard output sent to `out`, whose
+// every close and sync fails from the `from`-th on, with `besides`.
+std::string FailingFrom(const Target& target, const std::string& out, int from, const Besides& besides = {}) {
+    std::string preload = target.libraries + "/libqzfailingclose.so";
+    if (!besides.library.empty()) preload += " " + target.libraries + "/" + besides.library;
+    return besides.settings + " QZ_FAIL_CLOSE_OF='" + out + "' QZ_FAIL_CLOSE_FROM=" + std::to_string(from) +
+           " LD_PRELOAD=\"" + preload +
+           "\" ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\" >'" + out +
+           "'";
+}
+
 // Every close and sync of standard output's file fails from the `from`-th
 // on, for `from` from 1 (all of them) to 6 (none, for any route): the outcomes
 // go from the file as it was to the file written as `from` grows, and each
-// is told as it is.
-void ExpectToldAsItIs(const Target& target, const std::vector<std::string>& args, const std::string& dump,
-                      const std::string& out) {
+// is told as it is. Returns the last call whose failure still ends the run
+// with 2: the last close of standard output.
+int ExpectToldAsItIs(const Target& target, const std::vector<std::string>& args, const std::string& dump,
+                     const std::string& out, const Besides& besides = {}) {
     Left last = Left::AsItWas;
     bool said = false;
+    int lastClose = 0;
     for (int from = 1; from <= 6; ++from) {
         SCOPED_TRACE("failing from call " + std::to_string(from));
         Put(target.file, kEarlier);
-        const ProgramRun r = target.run(args, "QZ_FAIL_CLOSE_OF='" + out + "' QZ_FAIL_CLOSE_FROM=" +
-                                                  std::to_string(from) + " LD_PRELOAD=\"" + target.libraries +
-                                                  "/libqzfailingclose.so\" exec \"$0\" \"$@\" >'" + out + "'");
+        const ProgramRun r = target.run(args, FailingFrom(target, out, from, besides));
         const std::string written = "cannot write to standard output: Input/output error; the equation file " +
                                     target.file + " was written\n";
         Left left = Left::Written;
@@ -94,13 +118,41 @@ void ExpectToldAsItIs(const Target& target, const std::vector<std::string>& args
         EXPECT_GE(left, last);
         last = left;
         said = said || left == Left::WrittenAndSaid;
+        if (r.exitCode != 0) lastClose = from;
         EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
     }
     EXPECT_TRUE(said);  // a failure told only after the file was written
     EXPECT_EQ(last, Left::Written);
+    return lastClose;
 }
 
-void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::string& out) {
+// A signal that comes as the last close of standard output returns, the
+// close failing or not: exit code 2, the dump where it goes, and the words
+// `said` (with --quiet, all there is on standard error).
+void ExpectMayBeIncomplete(const Target& target, const std::vector<std::string>& args, const std::string& out,
+                           int lastClose, const std::string& said, const std::function<void()>& dumpIsThere) {
+    ASSERT_GT(lastClose, 0);
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(std::string("a signal at the last close, which ") + (fails ? "fails" : "succeeds"));
+        Put(target.file, kEarlier);
+        const Besides signal = {"QZ_SIGNAL_AT_CLOSE=" + std::to_string(SIGTERM) +
+                                    " QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose),
+                                ""};
+        const ProgramRun r = target.run(args, FailingFrom(target, out, fails ? lastClose : lastClose + 1, signal));
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, said);
+        dumpIsThere();
+        EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
+    }
+}
+
+constexpr char kMayBeIncomplete[] =
+    "qzhostprog: standard output may be incomplete: a signal ended the run while it was being closed";
+
+// `withoutMemory`: the failures are swept again with memory refused for good
+// once the file has taken its place, and each is told as it is with memory.
+void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::string& out,
+                                              bool withoutMemory = false) {
     for (const bool check : {false, true}) {
         std::vector<std::string> args = {"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25"};
         if (check) args.insert(args.end(), {"--check", "1"});
@@ -110,7 +162,16 @@ void ExpectKeptWhenStandardOutputFailsAtClose(const Target& target, const std::s
         ASSERT_EQ(dump.exitCode, 0) << dump.err;
         args.back() = target.file;
 
-        ExpectToldAsItIs(target, args, dump.out, out);
+        const int lastClose = ExpectToldAsItIs(target, args, dump.out, out);
+        if (withoutMemory) {
+            SCOPED_TRACE("no more memory once the file took its place");
+            EXPECT_EQ(ExpectToldAsItIs(target, args, dump.out, out,
+                                       {"QZ_REFUSE_MEMORY=always", "libqzrefusedmemory.so"}),
+                      lastClose);
+        }
+        ExpectMayBeIncomplete(target, args, out, lastClose,
+                              std::string(kMayBeIncomplete) + "; the equation file " + target.file + " was written\n",
+                              [&] { EXPECT_EQ(Contents(target.file), dump.out); });
 
         const ProgramRun through = target.run(args, "exec \"$0\" \"$@\" >'" + out + "'");
         EXPECT_EQ(through.exitCode, 0) << through.err;
@@ -143,7 +204,28 @@ TEST_F(StandardOutputFailingAtClose, TheFileReplacedIsKept) {
         {"replaced", m_folder + "equations.jsonl",
          InShell,
          "${0%/*}"},
-        m_out);
+        m_out, true);
+}
+
+// The dump through standard output: a signal at its last close ends the run
+// with 2 as well, the dump there (as far as the file system took it), after
+// the report on standard error.
+TEST_F(StandardOutputFailingAtClose, ASignalAtTheLastCloseOfTheDumpSaysSo) {
+    const std::vector<std::string> args = {"--quiet", "dist1d", "--method", "BFD1", "--spacing", "0.25",
+                                           "--equations", "-"};
+    const ProgramRun dump = Program(args);
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const Target target{"standard output", m_folder + "equations.jsonl", InShell, "${0%/*}"};
+    int lastClose = 0;
+    for (int from = 1; from <= 6; ++from) {
+        const ProgramRun r = InShell(args, FailingFrom(target, m_out, from));
+        if (r.exitCode == 0) break;
+        EXPECT_EQ(r.exitCode, 2);
+        lastClose = from;
+    }
+    ExpectMayBeIncomplete(target, args, m_out, lastClose, dump.err + kMayBeIncomplete + "\n",
+                          [&] { EXPECT_EQ(Contents(m_out), dump.out); });
+    EXPECT_EQ(Contents(target.file), kEarlier);
 }
 
 // Files written in place: in a folder the user may not write into (as

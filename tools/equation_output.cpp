@@ -588,12 +588,17 @@ bool EquationOutput::Commit(int status, std::string& error) {
         return false;
     }
     RestoreStandardOutput();
+    // What the run says once the file holds the dump is made now: from the
+    // step that puts it in place on, nothing the run does needs memory, so
+    // that a refusal cannot end it with a message that reads as if the file
+    // were as it was.
+    if (!toStandardOutput) PrepareEquationFileNote(m_path);
     // The report goes with the file: a run whose report was lost replaces
     // nothing, as a refused run does. A file written where it is holds the
     // dump by now, and the message says so.
     std::string lost;
     if (!toStandardOutput && !StandardOutputSettled(lost)) {
-        if (m_written) NoteEquationFileWritten(m_path);
+        if (m_written) NoteEquationFileWritten();
         error = "cannot write to standard output: " + lost + EquationFileNote();
         Discard();
         return false;
@@ -618,7 +623,7 @@ bool EquationOutput::Commit(int status, std::string& error) {
     // exit code (for a file put in place, from the step that gave it its
     // name on).
     EndInterruptsWith(status);
-    if (!toStandardOutput) NoteEquationFileWritten(m_path);
+    if (!toStandardOutput) NoteEquationFileWritten();
     Release(m_place);
     return true;
 }

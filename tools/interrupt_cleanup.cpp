@@ -7,17 +7,57 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace qztool {
+namespace {
+
+// The run's last words, and how many of their bytes have been said: the
+// program and a signal's handler say them from where the other stopped.
+// Changed only while the interrupts are held.
+constexpr int kParts = sizeof(LastWords::parts) / sizeof(LastWords::parts[0]);
+const char* volatile g_words[kParts] = {};
+volatile std::sig_atomic_t g_said = 0;
+
+long WriteStandardError(const char* text, std::size_t size) {
+#ifdef _WIN32
+    return _write(2, text, static_cast<unsigned>(size));
+#else
+    return static_cast<long>(write(2, text, size));
+#endif
+}
+
+void SetWords(const LastWords& words) {
+    for (int i = 0; i < kParts; ++i) g_words[i] = words.parts[i];
+    g_said = 0;
+}
+
+// Says what is left of the words; where standard error takes nothing, the
+// rest is not said. Async-signal-safe.
+void SayRest() {
+    std::size_t start = 0;  // of the part, in the words
+    for (int part = 0; part < kParts && g_words[part]; ++part) {
+        const char* text = g_words[part];
+        const std::size_t size = std::strlen(text);
+        while (static_cast<std::size_t>(g_said) < start + size) {
+            const std::size_t at = static_cast<std::size_t>(g_said) - start;
+            const long n = WriteStandardError(text + at, size - at);
+            if (n > 0) g_said = g_said + static_cast<std::sig_atomic_t>(n);
+            else if (n == 0 || errno != EINTR) return;
+        }
+        start += size;
+    }
+}
+
+}  // namespace
 
 #ifdef _WIN32
 namespace {
@@ -27,12 +67,25 @@ volatile LONG g_status = -1;
 
 LONG Status() { return InterlockedCompareExchange(&g_status, -1, -1); }
 
+// What InterruptsHeld holds, and the console handler takes before it reads
+// the exit code. Made before the handler is set.
+struct HeldSection {
+    CRITICAL_SECTION section;
+    HeldSection() { InitializeCriticalSection(&section); }
+};
+CRITICAL_SECTION& Held() {
+    static HeldSection held;
+    return held.section;
+}
+
 // Runs on a thread of its own while the run goes on: the process ends there,
-// without its exit handlers, as a signal would end it.
+// without its exit handlers, as a signal would end it, once a step that
+// puts the file in place has stored its code.
 BOOL WINAPI EndInterrupted(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    const LONG status = Status();
-    TerminateProcess(GetCurrentProcess(), status >= 0 ? static_cast<UINT>(status) : STATUS_CONTROL_C_EXIT);
+    const InterruptsHeld held;
+    if (Status() >= 0) SayRest();
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(InterruptedExitCode()));
     return TRUE;
 }
 
@@ -40,12 +93,29 @@ BOOL WINAPI EndInterrupted(DWORD event) {
 
 void RemoveOnInterrupt(int, const std::string&) {}
 void KeepOnInterrupt() {}
-void EndInterruptsWith(int status) { InterlockedExchange(&g_status, status); }
+void EndInterruptsWith(int status, const LastWords& words) {
+    const InterruptsHeld held;
+    SetWords(words);
+    InterlockedExchange(&g_status, status);
+}
+void SayLastWords(const LastWords& words) {
+    const InterruptsHeld held;
+    SetWords(words);
+    SayRest();
+}
 bool InterruptsEndWithAStatus() { return Status() >= 0; }
-void EndInterruptsBySignal() { InterlockedExchange(&g_status, -1); }
-InterruptsHeld::InterruptsHeld() = default;
-InterruptsHeld::~InterruptsHeld() = default;
-void EndInterruptedRunsAsFailures() { SetConsoleCtrlHandler(EndInterrupted, TRUE); }
+void EndInterruptsBySignal() { EndInterruptsWith(-1); }
+InterruptsHeld::InterruptsHeld() { EnterCriticalSection(&Held()); }
+InterruptsHeld::~InterruptsHeld() { LeaveCriticalSection(&Held()); }
+void EndInterruptedRunsAsFailures() {
+    Held();
+    SetConsoleCtrlHandler(EndInterrupted, TRUE);
+}
+unsigned long InterruptedExitCode() {
+    const InterruptsHeld held;
+    const LONG status = Status();
+    return status >= 0 ? static_cast<unsigned long>(status) : STATUS_CONTROL_C_EXIT;
+}
 #else
 namespace {
 
@@ -111,6 +181,7 @@ char g_path[4096];
 int g_folder = AT_FDCWD;
 volatile std::sig_atomic_t g_armed = 0;
 volatile std::sig_atomic_t g_status = -1;  // the run's exit code once it has gone through
+volatile std::sig_atomic_t g_saying = 0;   // a signal's handler says the last words
 bool g_installed[NSIG] = {};  // taken over from the default action
 
 void ToDefault(int signal) {
@@ -123,7 +194,16 @@ void ToDefault(int signal) {
 extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
     // Sent by the kernel (si_code above 0) or raised by the program itself.
     const bool ownFailure = IsProgramFault(signal) && (info->si_code > 0 || info->si_pid == getpid());
-    if (g_status >= 0 && !ownFailure) _exit(g_status);
+    if (g_status >= 0 && !ownFailure) {
+        // Standard error may take nothing (a pipe that nobody reads): a
+        // second signal ends the run while the words wait.
+        if (!g_saying) {
+            g_saying = 1;
+            sigprocmask(SIG_UNBLOCK, &EndingSignals(), nullptr);
+            SayRest();
+        }
+        _exit(g_status);
+    }
     if (g_armed) unlinkat(g_folder, g_path, 0);
     // The process ends as it would have without the handler, by the
     // signal's default action: the signal is held until the handler
@@ -177,15 +257,29 @@ void KeepOnInterrupt() {
     if (g_status < 0) Uninstall();
 }
 
-void EndInterruptsWith(int status) {
+void EndInterruptsWith(int status, const LastWords& words) {
+    const InterruptsHeld held;
+    SetWords(words);
     g_status = status;
     Install();
+}
+
+void SayLastWords(const LastWords& words) {
+    {
+        const InterruptsHeld held;
+        SetWords(words);
+    }
+    SayRest();
 }
 
 bool InterruptsEndWithAStatus() { return g_status >= 0; }
 
 void EndInterruptsBySignal() {
-    g_status = -1;
+    {
+        const InterruptsHeld held;
+        SetWords(LastWords());
+        g_status = -1;
+    }
     if (!g_armed) Uninstall();
 }
 

@@ -1,7 +1,8 @@
 // A file that an interrupted run removes: the equation file written under a
 // name of its own until the run ends. Every signal that ends a process
 // unless it is caught (Ctrl-C's SIGINT, SIGTERM, SIGHUP, SIGQUIT, a
-// CPU-time limit's SIGXCPU, SIGALRM, SIGUSR1, the real-time signals, ...)
+// CPU-time limit's SIGXCPU, SIGALRM, SIGUSR1, the real-time signals from
+// SIGRTMIN as the C library gives it, ...)
 // removes it and then ends the process by the same signal, as it would have
 // without it, so that the exit status still tells the signal. A signal that
 // was ignored when the program started (nohup, a background job) stays
@@ -9,13 +10,19 @@
 // write fail with its reason; one that another part of the process handles
 // (a sanitizer) keeps its handler. The program's own failure (a fault, an abort)
 // removes it too, and then ends the process as it would have. SIGKILL
-// cannot be caught: the file stays. One file at a time.
+// cannot be caught: the file stays. Nor can signals 32 and 33 (glibc's, below
+// its SIGRTMIN), which the C library keeps a program from catching: they end
+// the process by their default action, the file staying. One file at a time.
 // Once the run has gone through (EndInterruptsWith), those signals end it at
-// once with the exit code it ends with, never by the signal: a run ended by a
-// signal is one that left the file as it was.
+// once with the exit code it ends with, never by the signal, saying first
+// what the run has to say last (its last words, made beforehand, so that
+// saying them needs no memory): a run ended by a signal is one that left the
+// file as it was.
 // Windows: nothing is removed; Ctrl-C and Ctrl-Break end the run with a
 // failure code (EndInterruptedRunsAsFailures), or with the run's exit code
-// once it has gone through.
+// once it has gone through. A step that holds the interrupts (putting the
+// file in place and storing the code) holds Ctrl-C until it ends, so that
+// Ctrl-C meets the file either not in place, or in place with its code.
 #pragma once
 #include <string>
 
@@ -33,16 +40,30 @@ void RemoveOnInterrupt(int folder, const std::string& name);
 // its exit code, once it has gone through).
 void KeepOnInterrupt();
 
+// What a run says last on standard error, once its equation file may have
+// been written: texts made while memory could still be had, said one after
+// another up to the first null one. The texts stay where they are until the
+// words are changed.
+struct LastWords {
+    const char* parts[4] = {};
+};
+
 // The run has gone through: its equation file is in place, or its dump
 // reached where it goes. From now on a signal above, or one that was held
 // until now, ends the process at once with `status`, the exit code the run
 // ends with (0, or 3 for a check that found a rule not exact), rather than
-// by the signal: a signal that comes while the run writes its last lines
-// (to a pipe that nobody reads, or a terminal whose output is paused) ends
-// it with what it has done, and it never waits there with the signals
-// ignored. Called again, it changes the status (2 for a failure told after
-// the file was written).
-void EndInterruptsWith(int status);
+// by the signal, after it has said `words` (what SayLastWords has not said
+// of them yet): a signal that comes while the run writes its last lines (to
+// a pipe that nobody reads, or a terminal whose output is paused) ends it
+// with what it has done, and it never waits there with the signals ignored;
+// a second signal ends it while the first one's words wait to be written.
+// Called again, it changes the status and the words as one step (2 and a
+// message for a failure told after the file was written).
+void EndInterruptsWith(int status, const LastWords& words = LastWords());
+// Writes `words` on standard error without memory, the same words as
+// EndInterruptsWith's where the run ends with a status: a signal that comes
+// meanwhile says only what is left of them.
+void SayLastWords(const LastWords& words);
 // Whether EndInterruptsWith was called (since EndInterruptsBySignal).
 bool InterruptsEndWithAStatus();
 // A new run begins, in a process that may have run others: the signals end
@@ -54,7 +75,9 @@ void EndInterruptsBySignal();
 // the name (a rename, a removal) and KeepOnInterrupt: an interrupt in
 // between neither leaves the file behind nor removes a name that another
 // made (one the run found taken, or made again once freed). They come when
-// it ends. Windows: nothing.
+// it ends. Windows: Ctrl-C and Ctrl-Break wait for it to end, so that
+// putting the file in place and storing its exit code are one step for them
+// as well.
 class InterruptsHeld {
 public:
     InterruptsHeld();
@@ -75,5 +98,12 @@ private:
 // with 0, which a script takes for success. Elsewhere nothing: the signals
 // end the process.
 void EndInterruptedRunsAsFailures();
+
+#ifdef _WIN32
+// The exit code that Ctrl-C ends the process with now, as the console
+// handler decides it: the run's once it has gone through, else
+// STATUS_CONTROL_C_EXIT. It waits while a step holds the interrupts.
+unsigned long InterruptedExitCode();
+#endif
 
 }  // namespace qztool

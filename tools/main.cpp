@@ -117,6 +117,24 @@ int UnknownCommand(const std::string& command) {
 bool IsHelp(const std::string& command) { return strcasecmp(command.c_str(), "help") == 0; }
 bool IsHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
+// A refusal of memory that ends the run, said without memory: there may be
+// none left. Where the equation file took its place before it, the run ends
+// with 2 and says that the file was written, by a signal as well.
+int Refused() {
+    static const char kNoMemory[] = "refused: the system has no more memory for the run";
+    std::string refusal;
+    try {
+        refusal = qztool::MemoryLimitRefusal();
+    } catch (const std::bad_alloc&) {
+        // Not even room for its figures: the plain words say it.
+    }
+    const qztool::LastWords words{
+        {"qzhostprog: ", refusal.empty() ? kNoMemory : refusal.c_str(), qztool::EquationFileNoteText(), "\n"}};
+    if (qztool::InterruptsEndWithAStatus()) qztool::EndInterruptsWith(2, words);
+    qztool::SayLastWords(words);
+    return 2;
+}
+
 int Run(int argc, char** argv) {
     std::string libraryPath;
     std::uint64_t memoryLimit = 0;  // given with --memory-limit; 0: the default
@@ -215,10 +233,7 @@ int main(int argc, char** argv) {
     try {
         return qztool::FinishStandardOutput(Run(argc, argv));
     } catch (const std::bad_alloc&) {
-        const std::string refusal = qztool::MemoryLimitRefusal();
-        std::fprintf(stderr, "%s: %s\n", kProgram,
-                     refusal.empty() ? "refused: the system has no more memory for the run" : refusal.c_str());
-        return 2;
+        return Refused();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 1;

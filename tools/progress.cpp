@@ -37,11 +37,13 @@ Progress::Progress(const char* command)
     : m_command(command), m_quiet(g_quiet), m_terminal(!g_quiet && ErrorStreamIsTerminal()),
       m_start(std::chrono::steady_clock::now()) {}
 
-std::string Progress::Line(const char* what) const {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%.2f s", seconds);
-    return std::string("qzhostprog ") + m_command + ": [" + elapsed + "] " + what;
+Progress::Text Progress::Line(const char* what) const {
+    const long long centiseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count() / 10;
+    Text line;
+    std::snprintf(line.text, sizeof line.text, "qzhostprog %s: [%lld.%02lld s] %s", m_command, centiseconds / 100,
+                  centiseconds % 100, what);
+    return line;
 }
 
 void Progress::Note(const std::string& text) {
@@ -55,12 +57,12 @@ void Progress::Note(const std::string& text) {
 void Progress::Stage(const char* name) {
     if (m_quiet) return;
     FlushStandardOutput();  // what the command printed comes first
-    const std::string line = Line(name);
+    const Text line = Line(name);
     if (m_terminal) {
-        std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+        std::fprintf(stderr, "\r%s\x1b[K", line.text);
         g_inPlace = true;
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", line.text);
     }
     std::fflush(stderr);
 }
@@ -72,7 +74,7 @@ void Progress::Done() {
         return;
     }
     FlushStandardOutput();
-    std::fprintf(stderr, "%s\n", Line("done").c_str());
+    std::fprintf(stderr, "%s\n", Line("done").text);
     std::fflush(stderr);
 }
 

@@ -31,13 +31,19 @@ public:
     // Stage of the Progress at `progress`: the host's hook as a pass begins
     // (qzhost::RunEquationPasses).
     static void PassStarted(const char* pass, void* progress) { static_cast<Progress*>(progress)->Stage(pass); }
-    // The run's work is over: the time it took.
+    // The run's work is over: the time it took. Needs no memory: it comes
+    // after the equation file took its place.
     void Done();
     // Takes an in-place line away before the command prints a report.
     void Clear();
 
 private:
-    std::string Line(const char* what) const;
+    // A line made without memory: "qzhostprog dist1d: [1.25 s] dump", cut
+    // to its size.
+    struct Text {
+        char text[256];
+    };
+    Text Line(const char* what) const;
 
     const char* m_command;
     bool m_quiet, m_terminal;

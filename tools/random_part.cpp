@@ -29,8 +29,9 @@ std::string RandomBits(std::uint64_t& bits) {
 }
 #else
 // How many calls a source may answer with nothing (no bytes, or
-// interrupted) before it counts as refused: a system-call filter can answer
-// every call so, and the run must not wait on it for ever.
+// interrupted) over the whole read, in a row or not, before it counts as
+// refused: a system-call filter can answer every call so, and the run must
+// not wait on it for ever.
 constexpr int kEmptyAnswers = 8;
 
 // The system's random devices: /dev/random (1,8) and /dev/urandom (1,9).

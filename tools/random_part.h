@@ -4,8 +4,9 @@
 // getrandom, and /dev/urandom where getrandom is refused (a sandbox or a
 // service manager may filter it out, or an old kernel lack it), taken only
 // when it is the system's random device and read without waiting. A source
-// that answers a few calls in a row with nothing (no bytes, or interrupted)
-// counts as refused, so that no answer holds the run. On Windows, rand_s.
+// that answers 8 calls with nothing (no bytes, or interrupted) while the
+// part is read, in a row or not, counts as refused, so that no answer holds
+// the run. On Windows, rand_s.
 #pragma once
 #include <string>
 

@@ -21,7 +21,12 @@ namespace {
 bool g_outputClosed = false;
 int g_outputError = 0;  // the reason of the first failed flush
 int g_settleError = 0;  // what a close or a sync of its file told
-std::string g_written;  // the equation file that holds the dump, once it does
+std::string g_note;     // "; the equation file PATH was written", made before it is
+bool g_noted = false;   // the equation file holds the dump
+
+constexpr char kCannotWrite[] = "qzhostprog: cannot write to standard output: ";
+constexpr char kMayBeIncomplete[] =
+    "qzhostprog: standard output may be incomplete: a signal ended the run while it was being closed";
 
 #ifdef _WIN32
 // Without a standard handle the C runtime's descriptor stands for nothing.
@@ -46,6 +51,18 @@ void OpenOnNullDevice(int fd) {
 }
 #endif
 
+// What failed of standard output, as a text that needs no memory; null when
+// nothing did.
+const char* OutputFailure() {
+    FlushStandardOutput();
+    if (g_outputClosed) return std::strerror(EBADF);
+    if (g_settleError) return std::strerror(g_settleError);
+    if (!std::ferror(stdout)) return nullptr;
+    // A write made while printing failed, and the stream dropped what it
+    // held; the reason is the one a flush met, when one did.
+    return g_outputError ? std::strerror(g_outputError) : "a write to it failed";
+}
+
 }  // namespace
 
 void OpenStandardStreams() {
@@ -67,20 +84,9 @@ void FlushStandardOutput() {
 }
 
 bool StandardOutputWritten(std::string& reason) {
-    FlushStandardOutput();
-    if (g_outputClosed) {
-        reason = std::strerror(EBADF);
-        return false;
-    }
-    if (g_settleError) {
-        reason = std::strerror(g_settleError);
-        return false;
-    }
-    if (!std::ferror(stdout)) return true;
-    // A write made while printing failed, and the stream dropped what it
-    // held; the reason is the one a flush met, when one did.
-    reason = g_outputError ? std::strerror(g_outputError) : "a write to it failed";
-    return false;
+    const char* failure = OutputFailure();
+    if (failure) reason = failure;
+    return !failure;
 }
 
 bool StandardOutputSettled(std::string& reason) {
@@ -110,27 +116,47 @@ void ForgetStandardOutputFailure() {
     g_settleError = 0;
 }
 
-void NoteEquationFileWritten(const std::string& path) { g_written = path; }
-
-std::string EquationFileNote() {
-    return g_written.empty() ? std::string() : "; the equation file " + g_written + " was written";
+void PrepareEquationFileNote(const std::string& path) {
+    g_note = "; the equation file " + Printable(path) + " was written";
 }
 
+void NoteEquationFileWritten() { g_noted = true; }
+
+const char* EquationFileNoteText() { return g_noted ? g_note.c_str() : ""; }
+
+namespace {
+
+// What the run says last of standard output: that it failed, for what
+// reason, or, with none, that it may be incomplete.
+LastWords WordsOf(const char* failure) {
+    if (!failure) return LastWords{{kMayBeIncomplete, EquationFileNoteText(), "\n"}};
+    return LastWords{{kCannotWrite, failure, EquationFileNoteText(), "\n"}};
+}
+
+}  // namespace
+
+std::string EquationFileNote() { return EquationFileNoteText(); }
+
 int FinishStandardOutput(int code) {
-    std::string reason;
-    bool written = StandardOutputWritten(reason);
-    // Closing tells what only a close may (a file system that writes late);
-    // nothing is printed on standard output after this.
-    if (std::fclose(stdout) != 0 && written) {
-        written = false;
-        reason = std::strerror(errno);
+    const bool wentThrough = code == 0 || code == 3;
+    const bool withStatus = wentThrough && InterruptsEndWithAStatus();
+    const char* failure = OutputFailure();
+    // A signal that comes while standard output is closed cannot know how
+    // the close ends (a file system that writes late fails there): it ends
+    // the run with 2, and says what may have become of standard output.
+    if (withStatus) EndInterruptsWith(2, WordsOf(failure));
+    // Closing tells what only a close may; nothing is printed on standard
+    // output after this.
+    if (std::fclose(stdout) != 0 && !failure) failure = std::strerror(errno);
+    if (!failure || !wentThrough) {
+        if (withStatus) EndInterruptsWith(code);
+        return code;
     }
-    if (written || (code != 0 && code != 3)) return code;
-    // A run that went through ends with this code from now on, by a signal
-    // as well.
-    if (InterruptsEndWithAStatus()) EndInterruptsWith(2);
-    std::fprintf(stderr, "qzhostprog: cannot write to standard output: %s\n",
-                 Printable(reason + EquationFileNote()).c_str());
+    // Said without memory: the equation file may be in place by now, and
+    // nothing after that may fail for want of it.
+    const LastWords words = WordsOf(failure);
+    if (withStatus) EndInterruptsWith(2, words);
+    SayLastWords(words);
     return 2;
 }
 

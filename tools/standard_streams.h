@@ -38,18 +38,27 @@ bool StandardOutputSettled(std::string& reason);
 // standard error (for a dump on standard output), what failed was not it.
 void ForgetStandardOutputFailure();
 
-// The equation file `path` holds the dump from now on (it was put in place,
-// or emptied to be written where it is): a failure of standard output told
-// from then on says so, since "cannot write to standard output" alone means
-// that the file is as it was.
-void NoteEquationFileWritten(const std::string& path);
-// "; the equation file PATH was written" once noted, else "".
+// The note that the equation file `path` holds the dump, made now (before
+// the file takes its place, while memory may be had) and told from
+// NoteEquationFileWritten on.
+void PrepareEquationFileNote(const std::string& path);
+// The equation file of PrepareEquationFileNote holds the dump from now on (it
+// was put in place, or emptied to be written where it is): a failure of
+// standard output told from then on says so, since "cannot write to standard
+// output" alone means that the file is as it was. Needs no memory.
+void NoteEquationFileWritten();
+// "; the equation file PATH was written" once noted, else "" (PATH made
+// printable).
 std::string EquationFileNote();
+// The same, as a text that needs no memory.
+const char* EquationFileNoteText();
 
 // The exit code of a run once its standard output is checked and closed: a
 // run that went through (0, or 3) but whose output was not all written ends
 // with 2 and the reason, as a failed equation file does (with the note
-// above when the file was written).
+// above when the file was written). A signal that comes while it is closed
+// ends such a run with 2 and says that standard output may be incomplete.
+// Needs no memory.
 int FinishStandardOutput(int code);
 
 }  // namespace qztool

@@ -4,8 +4,12 @@
 // (fclose of a stream on it too) fails with EIO, after doing what it does,
 // as such a file system reports a write that did not reach it. With
 // QZ_FAIL_CLOSE_FROM=N only the N-th such call and those after it fail, as
-// a write that failed late in the run.
+// a write that failed late in the run. With QZ_SIGNAL_AT_CLOSE=S and
+// QZ_SIGNAL_AT_CLOSE_CALL=N the program sends itself the signal S (a number)
+// as the N-th call returns, whether it fails or not: a signal that comes
+// while the file is closed, such a close being slow.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,19 +22,28 @@ namespace {
 
 using qzpreload::Real;
 
-// Whether `fd` is open on the file named, and this call on it is to fail.
-bool OnTheFile(int fd) {
+long Setting(const char* name, long otherwise) {
+    const char* value = std::getenv(name);
+    return value ? std::atol(value) : otherwise;
+}
+
+// Which call on the file named this is, from 1; 0 for another file.
+long CallOnTheFile(int fd) {
     const char* name = std::getenv("QZ_FAIL_CLOSE_OF");
     struct stat file {}, open {};
     if (!name || stat(name, &file) != 0 || fstat(fd, &open) != 0 || file.st_dev != open.st_dev ||
         file.st_ino != open.st_ino)
-        return false;
+        return 0;
     static long calls = 0;
-    const char* from = std::getenv("QZ_FAIL_CLOSE_FROM");
-    return ++calls >= (from ? std::atol(from) : 1);
+    return ++calls;
 }
 
-int Failed(int result, bool fail) {
+// The call `call` returns `result`, or fails if it is to, once the signal
+// to come with it has come.
+int Returned(int result, long call) {
+    const bool fail = call > 0 && call >= Setting("QZ_FAIL_CLOSE_FROM", 1);
+    if (call > 0 && call == Setting("QZ_SIGNAL_AT_CLOSE_CALL", 0))
+        raise(static_cast<int>(Setting("QZ_SIGNAL_AT_CLOSE", 0)));
     if (!fail) return result;
     errno = EIO;
     return -1;
@@ -42,25 +55,24 @@ extern "C" {
 
 int close(int fd) {
     static const auto real = Real<int (*)(int)>("close");
-    const bool fail = OnTheFile(fd);
-    return Failed(real(fd), fail);
+    const long call = CallOnTheFile(fd);
+    return Returned(real(fd), call);
 }
 
 int fsync(int fd) {
     static const auto real = Real<int (*)(int)>("fsync");
-    return Failed(real(fd), OnTheFile(fd));
+    return Returned(real(fd), CallOnTheFile(fd));
 }
 
 int fdatasync(int fd) {
     static const auto real = Real<int (*)(int)>("fdatasync");
-    return Failed(real(fd), OnTheFile(fd));
+    return Returned(real(fd), CallOnTheFile(fd));
 }
 
 int fclose(FILE* stream) {
     static const auto real = Real<int (*)(FILE*)>("fclose");
-    const bool fail = OnTheFile(fileno(stream));
-    const int result = real(stream);
-    return fail ? (errno = EIO, EOF) : result;
+    const long call = CallOnTheFile(fileno(stream));
+    return Returned(real(stream), call) == 0 ? 0 : EOF;
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "tests/preload/real_call.h"
+#include "tests/preload/rename_calls.h"
 
 namespace {
 
@@ -28,22 +29,9 @@ int Signalled(int result) {
 
 }  // namespace
 
+int qzpreload::Renamed(int result) { return Signalled(result); }
+
 extern "C" {
-
-int rename(const char* from, const char* to) {
-    static const auto real = Real<int (*)(const char*, const char*)>("rename");
-    return Signalled(real(from, to));
-}
-
-int renameat(int folder, const char* from, int toFolder, const char* to) {
-    static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
-    return Signalled(real(folder, from, toFolder, to));
-}
-
-int renameat2(int folder, const char* from, int toFolder, const char* to, unsigned int flags) {
-    static const auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    return Signalled(real(folder, from, toFolder, to, flags));
-}
 
 int linkat(int folder, const char* from, int toFolder, const char* to, int flags) {
     static const auto real = Real<int (*)(int, const char*, int, const char*, int)>("linkat");

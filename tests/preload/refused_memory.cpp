@@ -1,0 +1,91 @@
+// Preloaded into the host program by the tests (LD_PRELOAD): the system has
+// no more memory from a moment of the run on: once the equation file has
+// taken its place (the first rename, renameat or renameat2 that succeeds),
+// or, with QZ_REFUSE_MEMORY_FROM=stream, once the program has taken a stream
+// on a descriptor (fdopen), as it does on the new file before it writes
+// anything into it. From then on QZ_REFUSE_MEMORY=once refuses the
+// next allocation and =always every one: malloc, calloc and realloc, which
+// the host's allocator meets as it meets the system's refusal. A build with
+// the address sanitizer takes malloc from the sanitizer: there MyAllocate,
+// the host's allocator on which the program's operator new stands, is
+// refused instead.
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/qz_alloc.h"
+#include "tests/preload/real_call.h"
+#include "tests/preload/rename_calls.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+}
+
+namespace {
+
+using qzpreload::Real;
+
+bool g_from = false;  // the moment has come
+bool g_refused = false;
+
+// Whether the moment QZ_REFUSE_MEMORY_FROM names (by default, renamed) is
+// `moment`.
+bool From(const char* moment) {
+    const char* from = std::getenv("QZ_REFUSE_MEMORY_FROM");
+    return std::strcmp(from ? from : "renamed", moment) == 0;
+}
+
+// Whether this allocation is refused.
+bool Refused() {
+    const char* mode = std::getenv("QZ_REFUSE_MEMORY");
+    if (!g_from || !mode) return false;
+    if (std::strcmp(mode, "always") != 0 && g_refused) return false;
+    g_refused = true;
+    errno = ENOMEM;
+    return true;
+}
+
+// Whether the process allocates with this library's malloc.
+bool MallocIsOurs() {
+    Dl_info process {}, ours {};
+    return dladdr(dlsym(RTLD_DEFAULT, "malloc"), &process) != 0 &&
+           dladdr(reinterpret_cast<void*>(&MallocIsOurs), &ours) != 0 && process.dli_fbase == ours.dli_fbase;
+}
+
+}  // namespace
+
+int qzpreload::Renamed(int result) {
+    if (result == 0 && From("renamed")) g_from = true;
+    return result;
+}
+
+void* MyAllocate(std::size_t size) {
+    static const auto real = Real<void* (*)(std::size_t)>("_Z10MyAllocatem");  // this function, by its linkage name
+    static const bool throughMalloc = MallocIsOurs();
+    return !throughMalloc && Refused() ? nullptr : real(size);
+}
+
+extern "C" {
+
+void* malloc(std::size_t size) { return Refused() ? nullptr : __libc_malloc(size); }
+
+void* calloc(std::size_t count, std::size_t size) { return Refused() ? nullptr : __libc_calloc(count, size); }
+
+void* realloc(void* block, std::size_t size) {
+    return size > 0 && Refused() ? nullptr : __libc_realloc(block, size);
+}
+
+FILE* fdopen(int fd, const char* mode) {
+    static const auto real = Real<FILE* (*)(int, const char*)>("fdopen");
+    FILE* stream = real(fd, mode);
+    if (stream && From("stream")) g_from = true;
+    return stream;
+}
+
+}  // extern "C"
