@@ -114,7 +114,7 @@ void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
         // The element at the same keys here, made (with its keys) through the
         // array's own lookup when missing, as the host makes a named one.
         int rest = offset;
-        int positions[4] = {};
+        int positions[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
         for (int k = m_keyCount - 1; k >= 0; --k) {
             const int size = o.m_keySets[k].Size();
             positions[k] = rest % size;
