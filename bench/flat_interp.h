@@ -14,7 +14,7 @@
 
 namespace qzbench {
 
-inline void FlatSegment(double x, double a0, double a1, double b0, double b1, qzsyslib::SegmentResult& r) {
+inline bool FlatSegment(double x, double a0, double a1, double b0, double b1, qzsyslib::SegmentResult& r) {
     double h = a1 - a0;
     double slope = (b1 - b0) / h;
     double t = (x - a0) / h;
@@ -31,6 +31,9 @@ inline void FlatSegment(double x, double a0, double a1, double b0, double b1, qz
     r.dB[1] = t;
     r.dA[0] = slope * (t - 1.0);
     r.dA[1] = -slope * t;
+    for (const double v : {r.value, r.dx, r.dB[0], r.dB[1], r.dA[0], r.dA[1]})
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 // INTERP's signature, with the flat arithmetic.

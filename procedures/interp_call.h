@@ -16,7 +16,8 @@
 namespace qzsyslib {
 namespace interp {
 
-using SegmentArithmetic = void (*)(double x, double a0, double a1, double b0, double b1, SegmentResult& r);
+// Fills in the segment's results and says whether every one is finite.
+using SegmentArithmetic = bool (*)(double x, double a0, double a1, double b0, double b1, SegmentResult& r);
 
 constexpr std::int64_t kMaxTable = std::int64_t{1} << 28;
 // The largest word offset into a buffer: its byte offset is a pointer
@@ -86,10 +87,7 @@ std::int64_t Interpolate(double x, const double* a, const double* b, std::int64_
     }
     const std::int64_t i = Segment(a, n, x);
     r.lo = i;
-    segment(x, a[i], a[i + 1], b[i], b[i + 1], r);
-    for (const double v : {r.value, r.dx, r.dB[0], r.dB[1], r.dA[0], r.dA[1]})
-        if (!std::isfinite(v)) return kOverflow;
-    return kOk;
+    return segment(x, a[i], a[i + 1], b[i], b[i + 1], r) ? kOk : kOverflow;
 }
 
 // The derivative of the value with respect to input value `column` (from 1).

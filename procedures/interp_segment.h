@@ -31,11 +31,12 @@ struct SegmentResult {
 };
 
 // Every difference and quotient as a scaled number, so that none overflows
-// or underflows on the way: what is not finite at the end is past the
-// largest number itself, or within its rounding of it. Each weight comes
-// from its own distance to x (not as 1 less the other), so that both keep
-// their digits near either end of the segment.
-inline void ScaledSegment(double x, double a0, double a1, double b0, double b1, SegmentResult& r) {
+// or underflows on the way. Each weight comes from its own distance to x
+// (not as 1 less the other), so that both keep their digits near either end
+// of the segment. Returns whether every result is finite: one that is not is
+// past the largest number, or within its rounding of it. Out of line, so that
+// the plain path's results stay in registers.
+[[gnu::noinline]] inline bool ScaledSegment(double x, double a0, double a1, double b0, double b1, SegmentResult& r) {
     const ScaledNumber h = ScaledNumber::Difference(a1, a0);
     const ScaledNumber w0 = ScaledNumber::Difference(a1, x) / h, w1 = ScaledNumber::Difference(x, a0) / h;
     const ScaledNumber rise = ScaledNumber::Difference(b1, b0), slope = rise / h;
@@ -56,6 +57,9 @@ inline void ScaledSegment(double x, double a0, double a1, double b0, double b1, 
     r.dB[1] = w1.Value();
     r.dA[0] = (-slope * w0).Value();
     r.dA[1] = (-slope * w1).Value();
+    for (const double v : {r.value, r.dx, r.dB[0], r.dB[1], r.dA[0], r.dA[1]})
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 // Whether v is 0 or of a magnitude the plain doubles take (see above).
@@ -68,8 +72,9 @@ inline bool FitsPlainArithmetic(double v) {
 // it is, the sign of a zero included.
 inline double PlainSum(double x, double y) { return x == 0 ? y : x + y; }
 
-// ScaledSegment in plain doubles, for inputs that all fit them.
-inline void PlainSegment(double x, double a0, double a1, double b0, double b1, SegmentResult& r) {
+// ScaledSegment in plain doubles, for inputs that all fit them: every result
+// is finite then.
+inline bool PlainSegment(double x, double a0, double a1, double b0, double b1, SegmentResult& r) {
     const double h = a1 - a0;
     const double w0 = (a1 - x) / h, w1 = (x - a0) / h;
     const double rise = b1 - b0, slope = rise / h;
@@ -87,14 +92,14 @@ inline void PlainSegment(double x, double a0, double a1, double b0, double b1, S
     r.dB[1] = w1;
     r.dA[0] = -slope * w0;
     r.dA[1] = -slope * w1;
+    return true;
 }
 
-inline void InterpolateSegment(double x, double a0, double a1, double b0, double b1, SegmentResult& r) {
+inline bool InterpolateSegment(double x, double a0, double a1, double b0, double b1, SegmentResult& r) {
     if (FitsPlainArithmetic(x) && FitsPlainArithmetic(a0) && FitsPlainArithmetic(a1) && FitsPlainArithmetic(b0) &&
         FitsPlainArithmetic(b1))
-        PlainSegment(x, a0, a1, b0, b1, r);
-    else
-        ScaledSegment(x, a0, a1, b0, b1, r);
+        return PlainSegment(x, a0, a1, b0, b1, r);
+    return ScaledSegment(x, a0, a1, b0, b1, r);
 }
 
 }  // namespace qzsyslib
