@@ -9,8 +9,9 @@
 // turns, both timed by the clock: time_per_call is INTERP's in seconds
 // ("31.5n" is 31.5 ns), flat_per_call the yardstick's and "x flat" the ratio
 // of the two, side by side on the same processor. The benchmark's own time is
-// that of a round of 256 calls of INTERP. Both are warmed by one untimed round before the timed ones. On
-// a shared machine pin the run to one processor and repeat it, e.g.
+// that of a round of 256 calls of INTERP. Both are warmed by one untimed
+// round before the timed ones. On a shared machine pin the run to one
+// processor and repeat it, e.g.
 //   taskset -c 3 build/bin/interp_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
