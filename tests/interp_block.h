@@ -65,12 +65,14 @@ struct Block {
 
     std::int64_t Call(std::int64_t type) { return CallOn(type, words.data()); }
     // The call with `buffer` as the value buffer in place of the block's words.
-    std::int64_t CallOn(std::int64_t type, double* buffer) {
+    std::int64_t CallOn(std::int64_t type, double* buffer) { return CallThrough(LoadInterp(), type, buffer); }
+    // The call of `function`, a procedure with INTERP's arguments.
+    std::int64_t CallThrough(QZ_ProcedureFunction function, std::int64_t type, double* buffer) {
         std::int64_t callWord = 0, callInteger = 0, spare = 0;
         double callReals[4] = {};
         status = 1;
-        LoadInterp()(&type, buffer, dims, buffer, &dims[2], offsets, &offsets[4], &callWord, callReals, &callInteger,
-                     &derivativeCount, rows.data(), cols.data(), &spare, derivatives.data(), &status);
+        function(&type, buffer, dims, buffer, &dims[2], offsets, &offsets[4], &callWord, callReals, &callInteger,
+                 &derivativeCount, rows.data(), cols.data(), &spare, derivatives.data(), &status);
         return status;
     }
     double Output() const { return words.back(); }
