@@ -92,7 +92,8 @@ protected:
     void Fill(QZ_Virtual<Array>& a, QZ_Virtual<Array>& b) {
         ASSERT_TRUE(a.MakeDefaultCurrent());
         ASSERT_TRUE(b.MakeDefaultCurrent());
-        for (const KeyRow& row : Keys()) GiveComponentList(Kind::Find(*a, row.key.c_str()), std::string("a's ") + row.what);
+        for (const KeyRow& row : Keys())
+            GiveComponentList(Kind::Find(*a, row.key.c_str()), std::string("a's ") + row.what);
         for (const char* key : kHeldByB) GiveComponentList(Kind::Find(*b, key), std::string("b's ") + key);
     }
 
@@ -129,28 +130,36 @@ TYPED_TEST(KeyedCopy, EveryElementOfTheSourceWithItsState) {
     EXPECT_EQ(qzhost::GetAllocStats().live(), this->m_live);
 }
 
-// A copy refused memory at any allocation throws, leaves the destination
-// whole (a copy with memory then makes it the source's), and leaks nothing.
+// A copy refused memory at any point throws, leaves the destination whole (a
+// copy with memory then makes it the source's), and leaks nothing: refused
+// the n-th object it makes, and refused storage (keys, slots) past n times
+// 16 bytes, for each n until the copy goes through.
 TYPED_TEST(KeyedCopy, ARefusedCopyThrowsAndCopiesAgain) {
-    const auto copyRefusedAfter = [this](long k) {
-        QZ_Virtual<typename TestFixture::Array> a, b;
-        this->Fill(a, b);
-        const std::uint64_t before = qzhost::GetAllocStats().allocations;
-        {
-            const qzhost::AllocationFailure refuse(k);
-            if (k < 0) b = a;
-            else EXPECT_THROW(b = a, std::bad_alloc);
-        }
-        const std::uint64_t requests = qzhost::GetAllocStats().allocations - before;
-        b = a;
-        EXPECT_EQ(Elements(*b), Elements(*a));
-        return requests;
+    const std::pair<const char*, void (*)(long n)> refusals[] = {
+        {"objects", [](long n) { qzhost::SetAllocationBudget(n); }},
+        {"bytes",
+         [](long n) {
+             qzhost::SetAllocationLimit(qzhost::GetAllocStats().liveBytes + 16u * static_cast<std::uint64_t>(n));
+         }},
     };
-    const std::uint64_t requests = copyRefusedAfter(-1);
-    ASSERT_GT(requests, 5u);
-    for (std::uint64_t k = 0; k < requests; ++k) {
-        SCOPED_TRACE("requests let through: " + std::to_string(k));
-        copyRefusedAfter(static_cast<long>(k));
+    for (const auto& [what, refuseFrom] : refusals) {
+        long refused = 0;
+        for (bool done = false; !done; ++refused) {
+            SCOPED_TRACE(std::string(what) + " refused from " + std::to_string(refused));
+            QZ_Virtual<typename TestFixture::Array> a, b;
+            this->Fill(a, b);
+            refuseFrom(refused);
+            try {
+                b = a;
+                done = true;
+            } catch (const std::bad_alloc&) {
+            }
+            qzhost::SetAllocationBudget(-1);
+            qzhost::SetAllocationLimit(0);
+            if (!done) b = a;
+            EXPECT_EQ(Elements(*b), Elements(*a));
+        }
+        EXPECT_GT(refused, 3) << what;
     }
     EXPECT_EQ(qzhost::GetAllocStats().live(), this->m_live) << "leaked";
 }
