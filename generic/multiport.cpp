@@ -19,19 +19,22 @@ QZ_MULTIPORT<P>& QZ_MULTIPORT<P>::operator*() {
     return *this;
 }
 
+// The connection names, then a port of its own with the state of each of
+// the other's, as a placeholder's copy gives them.
 template <class P>
 QZ_MULTIPORT<P>& QZ_MULTIPORT<P>::operator=(const QZ_MULTIPORT& o) {
+    if (this == &o) return *this;
     QZ_MULTIPORT_BaseType::operator=(o);
     CONNECTION = o.CONNECTION;
+    CONNECTION.TakeElementsOf(o.CONNECTION);
     return *this;
 }
 
-// The multiport base offers copy assignment only.
+// The multiport base offers copy assignment only: a move copies, and the
+// other keeps its ports.
 template <class P>
 QZ_MULTIPORT<P>& QZ_MULTIPORT<P>::operator=(QZ_MULTIPORT&& o) {
-    QZ_MULTIPORT_BaseType::operator=(o);
-    CONNECTION = std::move(o.CONNECTION);
-    return *this;
+    return *this = static_cast<const QZ_MULTIPORT&>(o);
 }
 
 template <class P>

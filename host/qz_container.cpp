@@ -155,8 +155,17 @@ QZ_HOST_BASE(QZ_PortType, QZ_ModelType, )
 QZ_HOST_BASE(QZ_PortTypeEx, QZ_PortType, )
 QZ_HOST_BASE(QZ_StructureType, QZ_ModelType, )
 QZ_HOST_BASE(QZ_StructureTypeEx, QZ_StructureType, )
-QZ_HOST_BASE(QZ_MULTIPORT_BaseType, QZ_PortType, : m_connectionNames(true))
 #undef QZ_HOST_BASE
+
+QZ_MULTIPORT_BaseType::QZ_MULTIPORT_BaseType() : m_connectionNames(true) {}
+QZ_MULTIPORT_BaseType::QZ_MULTIPORT_BaseType(const QZ_MULTIPORT_BaseType&) = default;
+QZ_MULTIPORT_BaseType& QZ_MULTIPORT_BaseType::operator=(const QZ_MULTIPORT_BaseType& o) {
+    // The names first: a copy refused them leaves the multiport as it was.
+    m_connectionNames = o.m_connectionNames;
+    QZ_PortType::operator=(o);
+    return *this;
+}
+QZ_MULTIPORT_BaseType::~QZ_MULTIPORT_BaseType() = default;
 
 const char* QZ_ModelTypeEx2::KindName() const { return "model"; }
 const char* QZ_StructureType::KindName() const { return "structure"; }

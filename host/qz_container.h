@@ -155,7 +155,7 @@ class QZ_HOST_API QZ_MULTIPORT_BaseType : public QZ_PortType {
 public:
     QZ_MULTIPORT_BaseType();
     QZ_MULTIPORT_BaseType(const QZ_MULTIPORT_BaseType&);
-    QZ_MULTIPORT_BaseType& operator=(const QZ_MULTIPORT_BaseType&);
+    QZ_MULTIPORT_BaseType& operator=(const QZ_MULTIPORT_BaseType&);  // takes the connection names too
     ~QZ_MULTIPORT_BaseType() override;
     static const char* QZ_ContainerId();
     const char* QZ_DefaultDESCRIPTION() const override;

@@ -103,37 +103,73 @@ void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
     if (&o == this || o.m_keyCount != m_keyCount) return;
     for (int k = 0; k < m_keyCount; ++k)
         if (m_keySets[k].Type() != o.m_keySets[k].Type()) return;
+    // The keys first: the other's, in its spelling, each at the position it
+    // has there, so that a slot here is at the offset of the other's.
     for (int k = 0; k < m_keyCount; ++k) KeepKeysIn(k, o.m_keySets[k]);
+    for (int k = 0; k < m_keyCount; ++k) TakeKeysOf(k, o.m_keySets[k]);
     const QZ_LongPtrVectorOwnsData& theirs = o.m_elements;
     long long slots = 1;
-    for (int k = 0; k < m_keyCount; ++k) slots *= o.m_keySets[k].Size();
-    if (theirs.KeyCount() != m_keyCount || theirs.Elements() != slots) return;  // no grid: no elements
-    for (int offset = 0; offset < theirs.Elements(); ++offset) {
-        const QZ_Type* element = theirs.At(offset);
-        if (!element) continue;
-        // The element at the same keys here, made (with its keys) through the
-        // array's own lookup when missing, as the host makes a named one.
+    for (int k = 0; k < m_keyCount; ++k) slots *= m_keySets[k].Size();
+    const bool theyHoldElements = theirs.KeyCount() == m_keyCount && theirs.Elements() == slots && slots > 0;
+    if (theyHoldElements && (m_elements.KeyCount() != m_keyCount || m_elements.Elements() != slots)) {
+        int sizes[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
+        for (int k = 0; k < m_keyCount; ++k) sizes[k] = m_keySets[k].Size();
+        m_elements.LayOut(m_keyCount, sizes);
+    }
+    if (m_elements.KeyCount() != m_keyCount || m_elements.Elements() != slots) return;  // no grid: no elements
+    for (int offset = 0; offset < m_elements.Elements(); ++offset) {
+        const QZ_Type* element = theyHoldElements ? theirs.At(offset) : nullptr;
+        QZ_Type* mine = m_elements.At(offset);
+        if (!element) {
+            if (mine) m_elements.Put(offset, nullptr);
+            continue;
+        }
+        // The element's name, from its keys, as the array's lookup names it.
         int rest = offset;
         int positions[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
         for (int k = m_keyCount - 1; k >= 0; --k) {
-            const int size = o.m_keySets[k].Size();
+            const int size = m_keySets[k].Size();
             positions[k] = rest % size;
             rest /= size;
         }
         for (int k = 0; k < m_keyCount; ++k) {
-            const QZ_SetValue& keys = o.m_keySets[k];
+            const QZ_SetValue& keys = m_keySets[k];
             if (keys.Type() == QZ_SET_STRING) AddIndexToString(keys.String(positions[k]), k);
             else AddIndexToString(keys.Integer(positions[k]), k);
         }
-        const std::string name = "(" + m_indexString + ")";
-        m_offset = -1;
-        CreateMissingArrayElement(name.c_str() + 1);
-        if (m_offset < 0) continue;  // keys that the index text cannot carry
-        QZ_Type* mine = m_offset < m_elements.Elements() ? m_elements.At(m_offset) : nullptr;
-        if (!mine) throw std::bad_alloc();
-        if (name == mine->Name()) qzhost::CopyObjectState(*mine, *element);
+        if (!mine) {
+            m_offset = offset;
+            mine = AddElement();
+            if (!mine) throw std::bad_alloc();
+        } else {
+            // One held at a key spelt otherwise takes the key's new spelling.
+            const std::string name = "(" + m_indexString + ")";
+            m_indexString.clear();
+            if (name != mine->Name()) mine->SetName(name.c_str());
+        }
+        qzhost::CopyObjectState(*mine, *element);
     }
-    m_indexString.clear();
+}
+
+void QZ_Matrix::TakeKeysOf(int k, const QZ_SetValue& theirs) {
+    QZ_SetValue& keys = m_keySets[k];
+    const bool text = keys.Type() == QZ_SET_STRING;
+    for (int pos = 0; pos < theirs.Size(); ++pos) {
+        int at = 0;
+        if (text ? keys.SetContains(theirs.String(pos), at) : keys.SetContains(theirs.Integer(pos), at)) {
+            if (text && std::strcmp(keys.String(at), theirs.String(pos)) != 0)
+                keys.SetSpellingAtOffset(theirs.String(pos), at);
+            continue;
+        }
+        // Room for the new key's slots first, as a lookup makes it: a refusal
+        // leaves the keys and the slots matching.
+        const bool laidOut = m_elements.KeyCount() == m_keyCount;
+        if (laidOut) m_elements.MakeRoomForKey(k, ExpectedKeys(k));
+        if (text) keys.SetAddAtOffset(theirs.String(pos), at);
+        else keys.SetAddAtOffset(theirs.Integer(pos), at);
+        KeyAdded(k, at);
+        if (laidOut) m_elements.InsertKey(k, at);
+    }
 }
 
 void QZ_Matrix::KeyAdded(int k, int pos) {

@@ -33,14 +33,14 @@ public:
     virtual int PortCount(bool all) const;
     virtual QZ_Type* GetPort(int& index, bool all);
 
-    // Holds, at the keys of each element of `o`, an element of its own that
-    // takes that element's state (qzhost::CopyObjectState); the keys that `o`
-    // does not hold go, with their elements. Elements at keys where `o` has
-    // none, and the sets this array is declared over, stay as they are. An
-    // array of other keys takes nothing, nor does an element whose keys its
-    // index text cannot carry (CreateMissingArrayElement). A refused
-    // allocation comes out as std::bad_alloc, the array whole; the elements
-    // copied so far stay.
+    // Takes the keys of `o`, in its spelling (a text key held here in
+    // another letter case is that key), and holds, at the keys of each
+    // element of `o`, an element of its own that takes that element's state
+    // (qzhost::CopyObjectState); the keys that `o` does not hold go, with
+    // their elements, and so do the elements at keys where `o` has none. The
+    // sets this array is declared over stay as they are. An array of other
+    // kinds of keys takes nothing. A refused allocation comes out as
+    // std::bad_alloc, the array whole; the elements copied so far stay.
     void TakeElementsOf(const QZ_Matrix& o);
     void CancelDependenceOnDeclaredSets();
     // Gives back the keys, with their elements, that `declared` no longer
@@ -110,6 +110,9 @@ private:
     // growth kept, when it is given another array's keys.
     bool JoinGrowth();
     void LeaveGrowth();
+    // Adds to key k each key of `theirs` that it lacks, with its slots, and
+    // gives each it holds the spelling of `theirs`.
+    void TakeKeysOf(int k, const QZ_SetValue& theirs);
     // Whether the element at `offset` is at keys the array held before it
     // grew in the pass.
     bool AtHeldKeys(int offset) const;

@@ -22,7 +22,11 @@ QZ_Containable* PairedProperty(const QZ_Container& to, int i, const QZ_Containab
 }
 
 void CopyContainer(QZ_Container& to, const QZ_Container& from) {
-    to.QZ_Container::operator=(from);
+    // A multiport's connection names are its own, not a property.
+    auto* multiport = dynamic_cast<QZ_MULTIPORT_BaseType*>(&to);
+    auto* other = dynamic_cast<const QZ_MULTIPORT_BaseType*>(&from);
+    if (multiport && other) multiport->QZ_MULTIPORT_BaseType::operator=(*other);
+    else to.QZ_Container::operator=(from);
     for (int i = 0; i < from.PropertyCount(); ++i) {
         const QZ_Containable* theirs = from.Property(i);
         QZ_Containable* mine = PairedProperty(to, i, *theirs);

@@ -6,17 +6,20 @@
 // The copy goes by what the host knows of each object:
 // - a placeholder takes the other's string value and, into a current object
 //   of its own, the state of the other's current object;
-// - an array takes the other's value and, at the keys of each element of the
-//   other, an element of its own that takes that element's state; the keys
-//   the other does not hold go, with their elements;
-// - a model, port or structure takes the other's value and, for each
-//   property registered on the other, the property of the same name
-//   registered on itself takes that property's state;
+// - an array takes the other's value and keys (a text key it holds in
+//   another letter case takes the other's spelling) and, at the keys of each
+//   element of the other, an element of its own that takes that element's
+//   state; the keys the other does not hold go, with their elements, and so
+//   do the elements at keys where the other has none;
+// - a model, port or structure takes the other's value (a multiport its
+//   connection names too) and, for each property registered on the other,
+//   the property of the same name registered on itself takes that
+//   property's state;
 // - a reference takes the other's link;
 // - a parameter, variable or set takes the other's value, when both are of
 //   one kind.
 // What the two objects do not share (a property of one only, an array of
-// other keys) is left as it is. Registrations, names, parents and the sets
+// other kinds of keys) is left as it is. Registrations, names, parents and the sets
 // an array is declared over stay each object's own.
 //
 // A refused allocation comes out as std::bad_alloc. `to` is whole then:

@@ -165,6 +165,12 @@ void SUValue::SetAddAtOffset(const char* key, int pos) {
     m_strs.insert(m_strs.begin() + pos, TextMember(key ? key : ""));
 }
 
+void SUValue::SetSpellingAtOffset(const char* key, int pos) {
+    TextMember& member = m_strs[static_cast<std::size_t>(pos)];
+    if (!key || std::strlen(key) != member.size()) return;
+    std::copy(key, key + member.size(), member.begin());
+}
+
 int SUValue::CompareCI(const char* a, const char* b) {
     return strcasecmp(a ? a : "", b ? b : "");
 }

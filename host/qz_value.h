@@ -55,6 +55,10 @@ public:
     bool SetContains(const char* key, int& pos) const;
     void SetAddAtOffset(int key, int pos);
     void SetAddAtOffset(const char* key, int pos);
+    // Gives the text member at pos the spelling of key, which names it
+    // without regard to case: in place, so never refused. A key of another
+    // length (not the same member) leaves it as it is.
+    void SetSpellingAtOffset(const char* key, int pos);
 
     // 0 when the two texts are equal ignoring ASCII case.
     static int CompareCI(const char* a, const char* b);
