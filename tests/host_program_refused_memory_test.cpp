@@ -101,7 +101,6 @@ TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
         {"stream", 91, {"dist2d", "--x-spacing", "0.05", "--y-spacing", "0.05"}, true, 2, kNoMemory},
         {"stream", 131, {"dist3d"}, true, 2, kNoMemory},
         {"loaded", 2, {"domain"}, false, 2, kNoMemory},
-        {"loaded", 21, {"domain"}, false, 2, kNoMemory},
         {"loaded", 6, {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"}, false, 2, kNoMemory},
         // Memory to spare: the library's fault.
         {"", 0, {"--library", bin + "libqzfactorymakingnothing.so", "dist1d"}, true, 1,

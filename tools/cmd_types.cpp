@@ -147,7 +147,8 @@ void PrintUsage(std::FILE* out) {
                  "Lists the creatable types that the model library exports: each one is made\n"
                  "through its factory and shown with its type id, compatibility record and\n"
                  "properties (name, kind, direction, description, flags), then released.\n"
-                 "Exits 1 when a type lacks an entry point or its factory makes no instance.\n"
+                 "Exits 1 when a type lacks an entry point or its factory makes no instance\n"
+                 "with memory to spare; 2 when memory was refused.\n"
                  "\n"
                  "options:\n"
                  "  -h, --help    show this help\n");
