@@ -79,31 +79,34 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
 // allocator counted during the call. A refusal ends the run as every other
 // does: exit code 2, the words that memory was refused, the equation file as
 // it was and nothing beside it. A library whose factory makes nothing with
-// memory to spare is at fault: exit code 1. Each refused allocation is one
-// that a factory makes (the domain's or the distribution's, in the
-// plain build and in the sanitizer build alike), counted from the moment the
-// dump's stream is taken or the model library is loaded.
+// memory to spare is at fault: exit code 1. Each refused allocation, counted
+// from the moment the dump's stream is taken or the model library is loaded,
+// is one that the factory named makes, in the plain build and in the
+// sanitizer build alike.
 TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
     const std::string bin = qztest::BinDir() + "/";
     const std::vector<std::string> dist1d = {"dist1d", "--hod", "2", "--integrals", "idx", "--spacing", "0.05"};
     const struct {
-        const char* from;  // QZ_REFUSE_MEMORY_FROM
-        int refused;       // which allocation from then on is refused; 0: none
+        const char* from;     // QZ_REFUSE_MEMORY_FROM
+        int refused;          // which allocation from then on is refused; 0: none
+        const char* factory;  // the factory that makes it
         std::vector<std::string> command;
-        bool equations;    // whether the command writes the equation file
+        bool equations;  // whether the command writes the equation file
         int exitCode;
         const char* says;
     } rows[] = {
-        {"stream", 1, dist1d, true, 2, kNoMemory},  // DOMAINFactory
-        {"stream", 5, dist1d, true, 2, kNoMemory},
-        {"stream", 20, dist1d, true, 2, kNoMemory},
-        {"stream", 51, dist1d, true, 2, kNoMemory},  // DISTRIBUTION1DFactory
-        {"stream", 91, {"dist2d", "--x-spacing", "0.05", "--y-spacing", "0.05"}, true, 2, kNoMemory},
-        {"stream", 131, {"dist3d"}, true, 2, kNoMemory},
-        {"loaded", 2, {"domain"}, false, 2, kNoMemory},
-        {"loaded", 6, {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"}, false, 2, kNoMemory},
+        {"stream", 1, "DOMAINFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 5, "DOMAINFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 20, "DOMAINFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 51, "DISTRIBUTION1DFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 91, "DISTRIBUTION2DFactory", {"dist2d", "--x-spacing", "0.05", "--y-spacing", "0.05"}, true, 2,
+         kNoMemory},
+        {"stream", 131, "DISTRIBUTION3DFactory", {"dist3d"}, true, 2, kNoMemory},
+        {"loaded", 2, "DOMAINFactory", {"domain"}, false, 2, kNoMemory},
+        {"loaded", 6, "QZProc_INTERPOLATEFactory", {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"}, false, 2,
+         kNoMemory},
         // Memory to spare: the library's fault.
-        {"", 0, {"--library", bin + "libqzfactorymakingnothing.so", "dist1d"}, true, 1,
+        {"", 0, "DOMAINFactory", {"--library", bin + "libqzfactorymakingnothing.so", "dist1d"}, true, 1,
          "qzhostprog dist1d: DOMAINFactory returned nothing\n"},
     };
     for (const auto& row : rows) {
@@ -111,7 +114,7 @@ TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
         args.insert(args.end(), row.command.begin(), row.command.end());
         if (row.equations) args.insert(args.end(), {"--equations", file});
         SCOPED_TRACE(qztest::Shown(args) + ", allocation " + std::to_string(row.refused) + " from " + row.from +
-                     " refused");
+                     " refused, in " + row.factory);
         qztest::Put(file, kOld);
         const std::string refusing =
             row.refused == 0 ? std::string()

@@ -4,14 +4,15 @@
 // or, with QZ_REFUSE_MEMORY_FROM=stream, once the program has taken a stream
 // on a descriptor (fdopen), as it does on the new file before it writes
 // anything into it, or, with =loaded, once it has loaded a library (dlopen),
-// the model library before anything is made of it. From then on QZ_REFUSE_MEMORY=once refuses the
-// next allocation and =always every one: malloc, calloc and realloc, which
-// the host's allocator meets as it meets the system's refusal.
-// QZ_REFUSE_MEMORY_AFTER=N lets N allocations through first. A build with
-// the address sanitizer takes malloc from the sanitizer: there MyAllocate,
-// the host's allocator on which the program's operator new stands, is
-// refused instead, through the host's failure budget, so that the host
-// counts the refusal as it counts one of the system's.
+// as it does with the model library before it makes anything of it. From
+// then on QZ_REFUSE_MEMORY=once refuses the next allocation and =always
+// every one: malloc, calloc and realloc, which the host's allocator meets as
+// it meets the system's refusal. QZ_REFUSE_MEMORY_AFTER=N lets N
+// allocations through first. A build with the address sanitizer takes
+// malloc from the sanitizer: there MyAllocate, the host's allocator on which
+// the program's operator new stands, is refused instead, through the host's
+// failure budget, so that the host counts the refusal as it counts one of
+// the system's.
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -78,6 +79,7 @@ void* MyAllocate(std::size_t size) {
     static const auto real = Real<void* (*)(std::size_t)>("_Z10MyAllocatem");  // this function, by its linkage name
     static const bool throughMalloc = MallocIsOurs();
     if (throughMalloc || !Refused()) return real(size);
+    // qzhost::SetAllocationBudget, by its linkage name
     static const auto budget = Real<void (*)(long)>("_ZN6qzhost19SetAllocationBudgetEl");
     budget(0);
     void* refused = real(size);
