@@ -20,6 +20,9 @@ namespace {
 using qztest::ProgramRun;
 using RefusedMemory = qztest::EquationFile;
 
+// What a refusal by the system says, with or without its figures.
+constexpr char kNoMemory[] = "qzhostprog: refused: the system has no more memory for the run";
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -67,6 +70,65 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
             EXPECT_TRUE(EndsWith(r.err, "] done\n")) << r.err;
         }
         EXPECT_EQ(qztest::Contents(file), dump.out);
+    }
+}
+
+// A factory whose allocations are refused takes down what it built and
+// returns null, with no exception for the host; the program tells that from a
+// factory that returns null with memory to spare by the refusals the host's
+// allocator counted during the call. A refusal ends the run as every other
+// does: exit code 2, the words that memory was refused, the equation file as
+// it was and nothing beside it. A library whose factory makes nothing with
+// memory to spare is at fault: exit code 1. Each refused allocation, counted
+// from the moment the dump's stream is taken or the model library is loaded,
+// is one that the factory named makes, in the plain build and in the
+// sanitizer build alike.
+TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
+    const std::string bin = qztest::BinDir() + "/";
+    const std::vector<std::string> dist1d = {"dist1d", "--hod", "2", "--integrals", "idx", "--spacing", "0.05"};
+    const struct {
+        const char* from;     // QZ_REFUSE_MEMORY_FROM
+        int refused;          // which allocation from then on is refused; 0: none
+        const char* factory;  // the factory that makes it
+        std::vector<std::string> command;
+        bool equations;  // whether the command writes the equation file
+        int exitCode;
+        const char* says;
+    } rows[] = {
+        {"stream", 1, "DOMAINFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 5, "DOMAINFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 20, "DOMAINFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 51, "DISTRIBUTION1DFactory", dist1d, true, 2, kNoMemory},
+        {"stream", 91, "DISTRIBUTION2DFactory", {"dist2d", "--x-spacing", "0.05", "--y-spacing", "0.05"}, true, 2,
+         kNoMemory},
+        {"stream", 131, "DISTRIBUTION3DFactory", {"dist3d"}, true, 2, kNoMemory},
+        {"loaded", 2, "DOMAINFactory", {"domain"}, false, 2, kNoMemory},
+        {"loaded", 6, "QZProc_INTERPOLATEFactory", {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"}, false, 2,
+         kNoMemory},
+        // Memory to spare: the library's fault.
+        {"", 0, "DOMAINFactory", {"--library", bin + "libqzfactorymakingnothing.so", "dist1d"}, true, 1,
+         "qzhostprog dist1d: DOMAINFactory returned nothing\n"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args = {"--quiet"};
+        args.insert(args.end(), row.command.begin(), row.command.end());
+        if (row.equations) args.insert(args.end(), {"--equations", file});
+        SCOPED_TRACE(qztest::Shown(args) + ", allocation " + std::to_string(row.refused) + " from " + row.from +
+                     " refused, in " + row.factory);
+        qztest::Put(file, kOld);
+        const std::string refusing =
+            row.refused == 0 ? std::string()
+                             : std::string("QZ_REFUSE_MEMORY_FROM=") + row.from + " QZ_REFUSE_MEMORY=once" +
+                                   " QZ_REFUSE_MEMORY_AFTER=" + std::to_string(row.refused - 1) +
+                                   " LD_PRELOAD=\"${0%/*}/libqzrefusedmemory.so\"";
+        const ProgramRun r = qztest::ProgramInShell(
+            refusing + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
+            args);
+        EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(qztest::Contents(file), kOld);
+        EXPECT_EQ(qztest::Beside(file), std::vector<std::string>{});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "host/qz_container.h"
 #include "tools/command.h"
 #include "tools/domain_view.h"
+#include "tools/factory_call.h"
 #include "tools/model_library.h"
 
 namespace {
@@ -55,8 +56,7 @@ int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     const char* factoryName = qztool::DomainFactoryName(settings.kind);
     void* factory = library.Symbol(factoryName);
     if (!factory) return Fail(std::string("the model library exports no ") + factoryName, 1);
-    using Factory = QZ_Type* (*)();
-    QZ_Type* object = reinterpret_cast<Factory>(factory)();
+    QZ_Type* object = qztool::CallFactory<QZ_Type>(factory);
     if (!object) return Fail(std::string(factoryName) + " returned no domain", 1);
     QZ_Container* domain = object->AsContainer();
     if (!domain) {

@@ -20,6 +20,7 @@
 #include "host/qz_procedure_model.h"
 #include "procedures/qzsyslib.h"
 #include "tools/command.h"
+#include "tools/factory_call.h"
 #include "tools/memory_limit.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
@@ -181,8 +182,7 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
 
     void* factory = library.Symbol("QZProc_INTERPOLATEFactory");
     if (!factory) return Fail("the model library exports no QZProc_INTERPOLATEFactory", 1);
-    using Factory = QZ_ProcedureType* (*)(bool, int);
-    QZ_ProcedureType* proc = reinterpret_cast<Factory>(factory)(false, 0);
+    QZ_ProcedureType* proc = qztool::CallFactory<QZ_ProcedureType>(factory, false, 0);
     if (!proc) return Fail("the model library could not make an interpolation procedure", 1);
     // Released whichever way the command ends, a refusal of memory thrown on
     // the way (for the call site's variables, say) included.

@@ -8,6 +8,7 @@
 
 #include "host/qz_container.h"
 #include "tools/command.h"
+#include "tools/factory_call.h"
 #include "tools/model_library.h"
 #include "tools/printable_text.h"
 #include "tools/standard_streams.h"
@@ -121,8 +122,7 @@ bool ShowType(const qztool::ExportedType& t) {
 
     // A factory hands out the type itself; every creatable type is a container
     // whose first base chain is the host's, so the pointer serves as both.
-    using Factory = QZ_Type* (*)();
-    QZ_Type* object = reinterpret_cast<Factory>(t.factory)();
+    QZ_Type* object = qztool::CallFactory<QZ_Type>(t.factory);
     if (!object) {
         return qztool::Fail(nullptr, t.name + "Factory returned no instance", 1), false;
     }
@@ -147,7 +147,8 @@ void PrintUsage(std::FILE* out) {
                  "Lists the creatable types that the model library exports: each one is made\n"
                  "through its factory and shown with its type id, compatibility record and\n"
                  "properties (name, kind, direction, description, flags), then released.\n"
-                 "Exits 1 when a type lacks an entry point or its factory makes no instance.\n"
+                 "Exits 1 when a type lacks an entry point or its factory makes no instance\n"
+                 "with memory to spare; 2 when memory was refused.\n"
                  "\n"
                  "options:\n"
                  "  -h, --help    show this help\n");

@@ -13,6 +13,7 @@
 #include "host/qz_links.h"
 #include "tools/command.h"
 #include "tools/equation_output.h"
+#include "tools/factory_call.h"
 #include "tools/infix_text.h"
 #include "tools/json_lines.h"
 #include "tools/model_library.h"
@@ -37,8 +38,7 @@ QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::str
         error = std::string("the model library exports no ") + factoryName;
         return nullptr;
     }
-    using Factory = QZ_Type* (*)();
-    QZ_Type* object = reinterpret_cast<Factory>(factory)();
+    QZ_Type* object = CallFactory<QZ_Type>(factory);
     if (!object) {
         error = std::string(factoryName) + " returned nothing";
         return nullptr;

@@ -3,12 +3,16 @@
 // taken its place (the first rename, renameat or renameat2 that succeeds),
 // or, with QZ_REFUSE_MEMORY_FROM=stream, once the program has taken a stream
 // on a descriptor (fdopen), as it does on the new file before it writes
-// anything into it. From then on QZ_REFUSE_MEMORY=once refuses the
-// next allocation and =always every one: malloc, calloc and realloc, which
-// the host's allocator meets as it meets the system's refusal. A build with
-// the address sanitizer takes malloc from the sanitizer: there MyAllocate,
-// the host's allocator on which the program's operator new stands, is
-// refused instead.
+// anything into it, or, with =loaded, once it has loaded a library (dlopen),
+// as it does with the model library before it makes anything of it. From
+// then on QZ_REFUSE_MEMORY=once refuses the next allocation and =always
+// every one: malloc, calloc and realloc, which the host's allocator meets as
+// it meets the system's refusal. QZ_REFUSE_MEMORY_AFTER=N lets N
+// allocations through first. A build with the address sanitizer takes
+// malloc from the sanitizer: there MyAllocate, the host's allocator on which
+// the program's operator new stands, is refused instead, through the host's
+// failure budget, so that the host counts the refusal as it counts one of
+// the system's.
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -33,6 +37,7 @@ using qzpreload::Real;
 
 bool g_from = false;  // the moment has come
 bool g_refused = false;
+long g_passed = 0;  // allocations let through since then
 
 // Whether the moment QZ_REFUSE_MEMORY_FROM names (by default, renamed) is
 // `moment`.
@@ -46,6 +51,11 @@ bool Refused() {
     const char* mode = std::getenv("QZ_REFUSE_MEMORY");
     if (!g_from || !mode) return false;
     if (std::strcmp(mode, "always") != 0 && g_refused) return false;
+    const char* after = std::getenv("QZ_REFUSE_MEMORY_AFTER");
+    if (after && g_passed < std::atol(after)) {
+        ++g_passed;
+        return false;
+    }
     g_refused = true;
     errno = ENOMEM;
     return true;
@@ -68,7 +78,13 @@ int qzpreload::Renamed(int result) {
 void* MyAllocate(std::size_t size) {
     static const auto real = Real<void* (*)(std::size_t)>("_Z10MyAllocatem");  // this function, by its linkage name
     static const bool throughMalloc = MallocIsOurs();
-    return !throughMalloc && Refused() ? nullptr : real(size);
+    if (throughMalloc || !Refused()) return real(size);
+    // qzhost::SetAllocationBudget, by its linkage name
+    static const auto budget = Real<void (*)(long)>("_ZN6qzhost19SetAllocationBudgetEl");
+    budget(0);
+    void* refused = real(size);
+    budget(-1);
+    return refused;
 }
 
 extern "C" {
@@ -79,6 +95,13 @@ void* calloc(std::size_t count, std::size_t size) { return Refused() ? nullptr :
 
 void* realloc(void* block, std::size_t size) {
     return size > 0 && Refused() ? nullptr : __libc_realloc(block, size);
+}
+
+void* dlopen(const char* file, int mode) {
+    static const auto real = Real<void* (*)(const char*, int)>("dlopen");
+    void* library = real(file, mode);
+    if (library && From("loaded")) g_from = true;
+    return library;
 }
 
 FILE* fdopen(int fd, const char* mode) {
