@@ -133,7 +133,8 @@ std::string RaiseProcessLimits(const ProcessNeeds& needs) {
         if (hardLimit && mb > *hardLimit / kMegabyte) {
             // The command would fail ("cannot modify limit") for all but root.
             hard += (hard.empty() ? "" : " and ") + figure + ", past its hard limit of " +
-                    std::to_string(*hardLimit / kMegabyte) + " MB, which is the one to raise (as root, or where it was set)";
+                    std::to_string(*hardLimit / kMegabyte) +
+                    " MB (the hard limit is the one to raise, as root or where it was set)";
             continue;
         }
         limits += (limits.empty() ? "" : " and ") + figure;

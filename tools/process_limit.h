@@ -48,7 +48,8 @@ bool ProcessLimitsRefuse(std::uint64_t least, ProcessLimit limit, std::uint64_t&
 // ('ulimit -v') to at least 258 MB ('ulimit -v 264192')". A figure past the
 // limit's hard limit, which that command cannot pass, names the hard limit
 // as the one to raise instead: "... to at least 258 MB, past its hard limit
-// of 19 MB, which is the one to raise (as root, or where it was set)".
+// of 19 MB (the hard limit is the one to raise, as root or where it was
+// set)".
 // Empty where no limit is set below its needs.
 std::string RaiseProcessLimits(const ProcessNeeds& needs);
 
