@@ -91,8 +91,8 @@ TEST_P(ProcessLimitRefusals, NameTheLimitWithAFigureThatWorks) {
     // The smallest limit it works under, within a fiftieth, from below the
     // least that a refusal before the passes gives.
     const std::size_t least = first.err.find(", at least ");
-    long refused = least == std::string::npos ? kStartKb
-                                              : std::max(kStartKb, (std::stol(first.err.substr(least + 11)) - 1) * 1024);
+    long refused = kStartKb;
+    if (least != std::string::npos) refused = std::max(refused, (std::stol(first.err.substr(least + 11)) - 1) * 1024);
     long works = figure;
     while (works - refused > works / 50) {
         const long mid = refused + (works - refused) / 2;

@@ -159,7 +159,8 @@ std::string MemoryLimitRefusal() {
         return std::string("refused: ") + g_refusal.stage + " needs more memory than its limit of " + limit +
                " (the layout the settings ask for needs less)";
     if (g_limitFromProcess)
-        return "refused: the run needs more memory than its limit of " + limit + ProcessLimitToRaise(*g_limitFromProcess);
+        return "refused: the run needs more memory than its limit of " + limit +
+               ProcessLimitToRaise(*g_limitFromProcess);
     return "refused: the run needs more memory than its limit of " + limit +
            " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }

@@ -72,7 +72,8 @@ bool MemoryRefused();
 // refused for the limit but the system refused a block, "refused: the system
 // has no more memory for the run, below its limit of 2048 MB ..."; else
 // empty. Where the process's own limit set the limit, either names that
-// limit as the one to raise, with the figures noted by NoteProcessNeeds. The run is over then: this lifts the limit, so that the program can
+// limit as the one to raise, with the figures noted by NoteProcessNeeds.
+// The run is over then: this lifts the limit, so that the program can
 // report it.
 std::string MemoryLimitRefusal();
 // The report of a pass that returned the failure `status`: "the structure
