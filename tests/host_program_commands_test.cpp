@@ -154,14 +154,15 @@ TEST(HostProgramCommands, ModelsThatCannotFitAreRefusedAtOnce) {
 #if !defined(_WIN32) && !defined(QZ_ADDRESS_SANITIZER)
         // The default limit is no more than the process's address-space or
         // data limit (300000 KB: 292 MB), which would refuse the passes
-        // memory part way (about 649 MB expected, at least 386 MB).
+        // memory part way (about 649 MB expected, at least 386 MB as the
+        // host's allocator counts it, besides what the process holds).
         {{"dist2d", "--x-spacing", "0.002", "--y-spacing", "0.002", "--x-hod", "2", "--y-hod", "2", "--integrals",
           "idx,idy,idxdy"},
-         "its limit of 292 MB, at least 386 MB",
+         "its limit of 292 MB, at least ",
          "-v 300000"},
         {{"dist2d", "--x-spacing", "0.002", "--y-spacing", "0.002", "--x-hod", "2", "--y-hod", "2", "--integrals",
           "idx,idy,idxdy"},
-         "its limit of 292 MB, at least 386 MB",
+         "its limit of 292 MB, at least ",
          "-d 300000"},
 #endif
     };
@@ -226,22 +227,22 @@ TEST(HostProgramCommands, RefusalsUnderTheProcesssOwnLimitsSayHowToRaiseIt) {
     const std::vector<std::string> dist1d = {"dist1d", "--method", "CFD4", "--spacing", "1e-5", "--hod", "2",
                                              "--integrals", "idx"};
     const struct {
-        const char* limits;  // set by the shell before the program starts
+        const char* limits;  // soft limits, set by the shell before the program starts
         std::vector<std::string> args;
         std::vector<std::string> says;  // after "that limit is the process's own: "
     } cases[] = {
-        {"ulimit -v 20000", dist1d, {"raise " + addressSpace}},
-        {"ulimit -d 20000", dist1d, {"raise " + data}},
-        {"ulimit -v 20000",
+        {"ulimit -S -v 20000", dist1d, {"raise " + addressSpace}},
+        {"ulimit -S -d 20000", dist1d, {"raise " + data}},
+        {"ulimit -S -v 20000",
          {"dist2d", "--x-spacing", "0.007", "--y-spacing", "0.007", "--x-hod", "2", "--y-hod", "2", "--integrals",
           "idx,idy,idxdy"},
          {"raise " + addressSpace}},
-        {"ulimit -d 20000",
+        {"ulimit -S -d 20000",
          {"dist3d", "--x-method", "OCFE3", "--x-hod", "2", "--x-spacing", "0.03", "--y-spacing", "0.03", "--z-spacing",
           "0.03"},
          {"raise " + data}},
-        {"ulimit -d 20000", {"dist1d", "--spacing", "4e-6", "--hod", "0"}, {"raise " + data}},
-        {"ulimit -v 20000; ulimit -d 30000", dist1d, {"raise " + addressSpace, " MB and " + data}},
+        {"ulimit -S -d 20000", {"dist1d", "--spacing", "4e-6", "--hod", "0"}, {"raise " + data}},
+        {"ulimit -S -v 20000; ulimit -S -d 30000", dist1d, {"raise " + addressSpace, " MB and " + data}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limits) + "; " + qztest::Shown(c.args));

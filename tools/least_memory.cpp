@@ -119,10 +119,28 @@ std::string LeastMemoryRefusal(const LeastModel& model, std::uint64_t expected, 
     const std::uint64_t limit = qzhost::AllocationLimit();
     const std::uint64_t least = LeastBytes(model);
     const std::uint64_t held = qzhost::GetAllocStats().liveBytes;
-    if (!limit || least <= limit - std::min(limit, held)) return std::string();
+    const std::optional<ProcessLimit> process = MemoryLimitFromProcess();
+    // Under the process's own limit what counts against it is what the
+    // process holds (the program, its libraries, the allocator's own), more
+    // than the host's allocator counts; the figure that lets the run through
+    // is noted for a refusal later in the run as well.
+    std::uint64_t processFloor = 0;
+    bool processRefuses = false;
+    ProcessNeeds needs;
+    if (process) {
+        // What the run takes beyond what it holds now: the size line's
+        // figure and half as much again (the peaks of runs of one, two and
+        // three dimensions reach at most 1.2 times that figure), and never
+        // less than its least.
+        const std::uint64_t half = expected / 2;
+        needs = ProcessNeedsFor(std::max(expected > UINT64_MAX - half ? UINT64_MAX : expected + half, least));
+        NoteProcessNeeds(needs);
+        processRefuses = ProcessLimitsRefuse(least, *process, processFloor);
+    }
+    if (!limit || (least <= limit - std::min(limit, held) && !processRefuses)) return std::string();
     // The figure compared with the limit, rounded up so that it never reads
     // as the limit itself.
-    const std::uint64_t needed = least > UINT64_MAX - held ? UINT64_MAX : least + held;
+    const std::uint64_t needed = std::max(least > UINT64_MAX - held ? UINT64_MAX : least + held, processFloor);
     const std::uint64_t physical = PhysicalMemory();
     const std::string atLeast =
         ", at least " + std::to_string(needed / kMegabyte + (needed % kMegabyte != 0 ? 1 : 0)) + " MB";
@@ -131,13 +149,8 @@ std::string LeastMemoryRefusal(const LeastModel& model, std::uint64_t expected, 
                " MB)" + atLeast + "; give a coarser grid: " + coarser;
     const std::string refusal =
         "refused: the model needs more memory than its limit of " + std::to_string(limit / kMegabyte) + " MB" + atLeast;
-    if (const std::optional<ProcessLimit> process = MemoryLimitFromProcess()) {
-        // What the run takes beyond what it holds now: the size line's
-        // figure and half as much again (the peaks of runs of one, two and
-        // three dimensions reach at most 1.2 times that figure), and never
-        // less than its least.
-        const std::uint64_t growth = std::max(expected + expected / 2, least);
-        const std::string raise = RaiseProcessLimits(growth);
+    if (process) {
+        const std::string raise = RaiseProcessLimits(needs);
         return refusal + ", and that limit is the process's own: " +
                (raise.empty() ? "raise " + ProcessLimitName(*process) : raise);
     }

@@ -49,11 +49,13 @@ std::uint64_t LeastBytes(const LeastModel& model);
 // pass the memory limit in force, else empty; the figure is that sum, in
 // megabytes rounded up. Past the machine's memory too, it asks for `coarser`
 // ("a larger --spacing or a shorter --length") instead of a higher limit.
-// Where the process's own limit set the limit in force, it names that limit
-// instead of --memory-limit, which cannot raise it, with the figure that
-// lets the run through: what the process holds against it, and the peak
-// that the model's size line expects (`expected`, ModelSize::ExpectedBytes)
-// with a margin.
+// Where the process's own limit set the limit in force, what the process
+// holds against each of its limits counts instead of what the host's
+// allocator holds, and the refusal names that limit instead of
+// --memory-limit, which cannot raise it, with the figure that lets the run
+// through: what the process holds against it, and the peak that the model's
+// size line expects (`expected`, ModelSize::ExpectedBytes) with a margin.
+// That figure is noted (NoteProcessNeeds) for a refusal later in the run.
 std::string LeastMemoryRefusal(const LeastModel& model, std::uint64_t expected, const std::string& coarser);
 
 }  // namespace qztool

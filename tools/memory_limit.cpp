@@ -34,6 +34,7 @@ Refusal g_refusal;
 // blocks that the system had refused by then.
 std::uint64_t g_installedLimit = 0;
 std::optional<ProcessLimit> g_limitFromProcess;
+ProcessNeeds g_processNeeds;
 std::uint64_t g_systemRefusedBefore = 0;
 
 bool SystemRefused() { return qzhost::GetAllocStats().systemRefused > g_systemRefusedBefore; }
@@ -110,6 +111,7 @@ void InstallMemoryLimit(std::uint64_t bytes) {
     g_refusal = {};
     g_installedLimit = bytes;
     g_limitFromProcess.reset();
+    g_processNeeds = {};
     g_systemRefusedBefore = qzhost::GetAllocStats().systemRefused;
     qzhost::SetAllocationLimitHandler(&OnLimit);
     qzhost::SetAllocationLimit(bytes);
@@ -122,17 +124,34 @@ void InstallDefaultMemoryLimit() {
 
 std::optional<ProcessLimit> MemoryLimitFromProcess() { return g_limitFromProcess; }
 
+void NoteProcessNeeds(const ProcessNeeds& needs) { g_processNeeds = needs; }
+
 bool MemoryLimitReached() { return g_refusal.happened; }
 
 bool MemoryRefused() { return g_refusal.happened || SystemRefused(); }
+
+namespace {
+
+// ", and that limit is the process's own: raise the process's address-space
+// limit ('ulimit -v') to at least 258 MB ('ulimit -v 264192')" where the run
+// noted the figures; else ", the process's address-space limit ('ulimit
+// -v'), which is the one to raise".
+std::string ProcessLimitToRaise(ProcessLimit limit) {
+    const std::string raise = RaiseProcessLimits(g_processNeeds);
+    if (!raise.empty()) return ", and that limit is the process's own: " + raise;
+    return ", " + ProcessLimitName(limit) + ", which is the one to raise";
+}
+
+}  // namespace
 
 std::string MemoryLimitRefusal() {
     if (!g_refusal.happened) {
         if (!SystemRefused()) return std::string();
         qzhost::SetAllocationLimit(0);
-        return "refused: the system has no more memory for the run, below its limit of " +
-               std::to_string(g_installedLimit / kMegabyte) +
-               " MB (the machine's memory, or what the process's own limits allow, is spent)";
+        const std::string refusal = "refused: the system has no more memory for the run, below its limit of " +
+                                    std::to_string(g_installedLimit / kMegabyte) + " MB";
+        if (g_limitFromProcess) return refusal + ProcessLimitToRaise(*g_limitFromProcess);
+        return refusal + " (the machine's memory, or what the process's own limits allow, is spent)";
     }
     qzhost::SetAllocationLimit(0);
     const std::string limit = std::to_string(g_refusal.limit / kMegabyte) + " MB";
@@ -140,8 +159,8 @@ std::string MemoryLimitRefusal() {
         return std::string("refused: ") + g_refusal.stage + " needs more memory than its limit of " + limit +
                " (the layout the settings ask for needs less)";
     if (g_limitFromProcess)
-        return "refused: the run needs more memory than its limit of " + limit + ", " +
-               ProcessLimitName(*g_limitFromProcess) + ", which is the one to raise";
+        return "refused: the run needs more memory than its limit of " + limit +
+               ProcessLimitToRaise(*g_limitFromProcess);
     return "refused: the run needs more memory than its limit of " + limit +
            " (set it with 'qzhostprog --memory-limit MB COMMAND ...')";
 }

@@ -53,6 +53,10 @@ void InstallMemoryLimit(std::uint64_t bytes);
 void InstallDefaultMemoryLimit();
 // The process's own limit where it set the limit in force, else nullopt.
 std::optional<ProcessLimit> MemoryLimitFromProcess();
+// Notes what the run needs of the process's own limits, as its size check
+// counts it (ProcessNeedsFor), so that a refusal later in the run gives the
+// figures to raise them to as well.
+void NoteProcessNeeds(const ProcessNeeds& needs);
 
 // What the run is doing under a narrower limit; null: the run itself.
 inline const char* g_memoryLimitStage = nullptr;
@@ -67,7 +71,9 @@ bool MemoryRefused();
 // that limit (--memory-limit, or the process's own limit); when none was
 // refused for the limit but the system refused a block, "refused: the system
 // has no more memory for the run, below its limit of 2048 MB ..."; else
-// empty. The run is over then: this lifts the limit, so that the program can
+// empty. Where the process's own limit set the limit, either names that
+// limit as the one to raise, with the figures noted by NoteProcessNeeds.
+// The run is over then: this lifts the limit, so that the program can
 // report it.
 std::string MemoryLimitRefusal();
 // The report of a pass that returned the failure `status`: "the structure
