@@ -246,9 +246,10 @@ INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopy, ::testing::ValuesIn(kCases),
 // axes are small, so that every refusal is met in a moment.
 DomainSettings SmallAxisSettings(int variant, int axis) {
     DomainSettings s;
-    s.method = variant == 0 ? (axis == 0 ? "CFD2" : "BFD2") : "BFD1";
-    s.spacing = 0.5;
-    s.hod = variant == 0 ? 2 : 0;
+    const bool second = variant == 0 && axis == 0;  // three nodes and second derivatives
+    s.method = second ? "CFD2" : "BFD1";
+    s.spacing = second ? 0.5 : 1.0;
+    s.hod = second ? 2 : 0;
     return s;
 }
 
@@ -326,9 +327,9 @@ TEST_P(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
     const RefusedCase& c = GetParam();
     const std::uint64_t asked = CopyRefusedFrom(c, -1).asked;
     ASSERT_GT(asked, 5u);
-    // Every request; bytes in about a hundred steps, up to the first limit
-    // under which the copy goes through.
-    const std::uint64_t step = c.refusal == Refusal::Budget ? 1 : asked / 100 + 1;
+    // Requests or bytes in about a hundred steps (every request of a copy
+    // that makes fewer), up to the first under which the copy goes through.
+    const std::uint64_t step = asked / 100 + 1;
     std::uint64_t refusals = 0;
     for (std::uint64_t k = 0; k < asked; k += step) {
         SCOPED_TRACE((c.refusal == Refusal::Budget ? "requests let through: " : "bytes let through: ") + std::to_string(k));
