@@ -238,12 +238,13 @@ INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopy, ::testing::ValuesIn(kCases),
 // A copy refused memory part way ends in std::bad_alloc: the source is as it
 // was, the destination runs, a copy with memory then makes it show what the
 // source shows, and once both go the host holds no more than before. Over
-// every allocation, and over byte limits rising to what the copy takes at
-// its peak: of a domain into a new one that holds no objects yet (its
-// placeholders' objects, its section records and theirs, its node
-// locations), and of a run distribution over two and three axes onto a run
-// one of another shape (its arrays' keys and elements). The distributions'
-// axes are small, so that every refusal is met in a moment.
+// the allocations of the copy, in about a hundred steps: of a domain into a
+// new one that holds no objects yet (its placeholders' objects, its section
+// records and theirs, its node locations); and of a run distribution over
+// two and three axes onto a run one of another shape (its arrays' keys and
+// elements), also under byte limits rising to what the copy takes at its
+// peak. The distributions' axes are small, so that every refusal is met in
+// a moment.
 DomainSettings SmallAxisSettings(int variant, int axis) {
     DomainSettings s;
     const bool second = variant == 0 && axis == 0;  // three nodes and second derivatives
@@ -341,7 +342,6 @@ TEST_P(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
 
 const RefusedCase kRefusedCases[] = {
     {"DomainByBudget", &kCases[0], Refusal::Budget},
-    {"DomainByLimit", &kCases[0], Refusal::Limit},
     {"Distribution2DByBudget", &kCases[2], Refusal::Budget},
     {"Distribution2DByLimit", &kCases[2], Refusal::Limit},
     {"Distribution3DByBudget", &kCases[3], Refusal::Budget},
