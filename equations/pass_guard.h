@@ -10,7 +10,8 @@
 //   - the expression pass returns a negative base result at once, so that no
 //     equation gets a negative index; it fails, adding nothing, with a link
 //     missing, after a SetDims that was refused, or without a structure pass
-//     of the same object that stored the group base.
+//     of the same object that stored the group base (an assignment from
+//     another object leaves it without one).
 // A distribution has XDOMAIN and, where it has them, YDOMAIN and ZDOMAIN, a
 // VALUE placeholder, the bookkeeping fields, m_equationsSetUp and
 // m_arrayBinding.

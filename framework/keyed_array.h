@@ -41,7 +41,10 @@ public:
     QZ_LIBRARY_ALLOCATION_DECLARED
     // Takes the source's key sets. The elements stay this array's own: each
     // one whose key combination the new key sets still hold moves to its
-    // place in the new grid, the others are given back.
+    // place in the new grid, the others are given back. A refused allocation
+    // comes out as std::bad_alloc with the array whole: its own keys and
+    // elements where the source's keys could not be copied, else the
+    // source's keys and, where the grid had no room, no elements.
     QZ_KeyedBase& operator=(const QZ_KeyedBase& o);
     QZ_KeyedBase& operator=(QZ_KeyedBase&& o);
 

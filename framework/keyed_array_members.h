@@ -2,6 +2,7 @@
 // Included only where the library makes its 28 instances (keyed_array.cpp);
 // everyone else links to those.
 #pragma once
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,15 @@ template <QZ_KeyKind... Kinds>
 QZ_KeyedBase<Kinds...>& QZ_KeyedBase<Kinds...>::operator=(const QZ_KeyedBase& o) {
     if (this == &o) return *this;
     QZ_Matrix::operator=(o);
-    QZ_SetValue old[N];
-    for (int k = 0; k < N; ++k) old[k] = m_keys[k];
-    for (int k = 0; k < N; ++k) m_keys[k] = o.m_keys[k];
+    // The other's keys are copied first and then taken in one step with the
+    // old ones kept aside, so that a refusal never leaves keys that the grid
+    // does not match.
+    QZ_SetValue taken[N], old[N];
+    for (int k = 0; k < N; ++k) taken[k] = o.m_keys[k];
+    for (int k = 0; k < N; ++k) {
+        static_cast<SUValue&>(old[k]) = std::move(m_keys[k]);
+        static_cast<SUValue&>(m_keys[k]) = std::move(taken[k]);
+    }
     KeepElementsAtTheirKeys(old);
     return *this;
 }
@@ -149,8 +156,25 @@ void QZ_KeyedBase<Kinds...>::KeepElementsAtTheirKeys(const QZ_SetValue* old) {
         oldSizes[k] = old[k].Size();
         oldTotal *= oldSizes[k];
     }
+    // Each element kept holds a reference here until the new grid holds it:
+    // where the grid cannot be laid out, it is given back with the rest.
     std::vector<std::pair<int, QZ_Type*>> kept;
+    struct Held {
+        std::vector<std::pair<int, QZ_Type*>>& kept;
+        ~Held() {
+            for (auto& held : kept) held.second->Release();
+        }
+    } held{kept};
     if (oldTotal == slots) {
+        // Room for every element first; without it the array keeps none.
+        std::size_t count = 0;
+        for (int offset = 0; offset < slots; ++offset) count += m_elements.At(offset) ? 1 : 0;
+        try {
+            kept.reserve(count);
+        } catch (const std::bad_alloc&) {
+            m_elements.Clear();
+            throw;
+        }
         for (int offset = 0; offset < slots; ++offset) {
             QZ_Type* element = m_elements.At(offset);
             if (!element) continue;
@@ -168,17 +192,14 @@ void QZ_KeyedBase<Kinds...>::KeepElementsAtTheirKeys(const QZ_SetValue* old) {
                 stride *= m_keys[k].Size();
             }
             if (!found) continue;
-            element->AddRef();
             kept.emplace_back(newOffset, element);
+            element->AddRef();
         }
     }
     m_elements.Clear();
     if (kept.empty()) return;
     LayOutGrid();
-    for (auto& [offset, element] : kept) {
-        m_elements.Put(offset, element);
-        element->Release();
-    }
+    for (auto& [offset, element] : kept) m_elements.Put(offset, element);
 }
 
 template <QZ_KeyKind... Kinds>

@@ -32,7 +32,8 @@
 //     after it is added.
 //   - Copy assignment copies every member; move assignment moves the
 //     library's own member types (references, placeholders, typed arrays,
-//     generated types) and copies the host's.
+//     generated types) and copies the host's. Either leaves the object to
+//     run a structure pass of its own before its expression pass.
 //   - A placeholder array is bound through its current object; one without a
 //     current object, like an array whose outer set cannot be reached, is
 //     left unbound.
@@ -211,6 +212,13 @@ void MoveAll(C& self, C& other, const Table& table) {
     std::apply([&](const auto&... e) { (MoveOne(self, other, e), ...); }, table);
 }
 
+// A copy has run no structure pass of its own: the group base it takes is
+// the source's, so its expression pass waits for one (equations/pass_guard.h).
+template <class C>
+void ForgetStructurePass(C& self) {
+    if constexpr (requires { self.m_equationsSetUp; }) self.m_equationsSetUp = false;
+}
+
 // The array that a member stands for: itself, or a placeholder's current
 // object (null when it has none).
 template <class A>
@@ -295,6 +303,7 @@ public:                          \
         BASE::operator=(o);                                                                         \
         qz::members::CopyAll(*this, o, TABLE);                                                      \
         QZ_COPY_BOOKKEEPING(o)                                                                      \
+        qz::members::ForgetStructurePass(*this);                                                    \
         return *this;                                                                               \
     }                                                                                               \
     /* The host base offers copy assignment only. */                                                \
@@ -302,6 +311,7 @@ public:                          \
         BASE::operator=(o);                                                                         \
         qz::members::MoveAll(*this, o, TABLE);                                                      \
         QZ_COPY_BOOKKEEPING(o)                                                                      \
+        qz::members::ForgetStructurePass(*this);                                                    \
         return *this;                                                                               \
     }                                                                                               \
     void T::Construct() { qz::members::RegisterAll(*this, TABLE, qz::RegistrationOwner(m_owner, this)); } \

@@ -3,6 +3,11 @@
 // host asks for it (NewElement). An element that cannot be made is reported
 // by qz::Refused from the element access, never as a null reference.
 //
+// An assignment makes the array a whole copy of the other: its keys and, at
+// each of its elements, an element of its own with that element's state, and
+// nothing of what the array held before (QZ_Matrix::TakeCopyOf); a refused
+// copy throws std::bad_alloc and holds nothing of the copy.
+//
 // The members are defined out of the classes, so none is inline: the model
 // library makes and exports the instances that its types hold
 // (framework/typed_array_names.h), and a module that uses one of those finds
@@ -72,11 +77,13 @@ public:                                          \
     template <class T, class T2>                                                                           \
     ARRAY<T, T2>& ARRAY<T, T2>::operator=(const ARRAY& o) {                                                \
         BASE::operator=(o);                                                                                \
+        TakeCopyOf(o);                                                                                     \
         return *this;                                                                                      \
     }                                                                                                      \
     template <class T, class T2>                                                                           \
     ARRAY<T, T2>& ARRAY<T, T2>::operator=(ARRAY&& o) {                                                     \
         BASE::operator=(std::move(o));                                                                     \
+        TakeCopyOf(o);                                                                                     \
         return *this;                                                                                      \
     }                                                                                                      \
     template <class T, class T2>                                                                           \

@@ -265,6 +265,17 @@ void QZ_LongPtrVectorOwnsData::GiveBackWithin(const int* from, const int* count,
     });
 }
 
+void QZ_LongPtrVectorOwnsData::Swap(QZ_LongPtrVectorOwnsData& other) noexcept {
+    std::swap(m_slots, other.m_slots);
+    std::swap(m_keys, other.m_keys);
+    std::swap(m_count, other.m_count);
+    std::swap(m_size, other.m_size);
+    std::swap(m_room, other.m_room);
+    std::swap(m_stride, other.m_stride);
+    std::swap(m_dense, other.m_dense);
+    qzhost::found::Forget();
+}
+
 void QZ_LongPtrVectorOwnsData::Clear() {
     // The vector is emptied first and the elements given back after: an
     // element that goes meets an empty vector.

@@ -81,6 +81,8 @@ public:
     void GiveBackWithin(const int* from, const int* count, bool (*given)(const QZ_Type*, const void*),
                         const void* context);
     void Clear();  // gives every element back; no keys
+    // Exchanges the grid, elements and all, with `other`. Never refused.
+    void Swap(QZ_LongPtrVectorOwnsData& other) noexcept;
 
 private:
     struct Slot {

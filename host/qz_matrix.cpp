@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 
 qzhost::found::FoundElement qzhost::found::g_found;
 
@@ -169,6 +171,62 @@ void QZ_Matrix::TakeKeysOf(int k, const QZ_SetValue& theirs) {
         else keys.SetAddAtOffset(theirs.Integer(pos), at);
         KeyAdded(k, at);
         if (laidOut) m_elements.InsertKey(k, at);
+    }
+}
+
+void QZ_Matrix::TakeCopyOf(const QZ_Matrix& o) {
+    if (&o == this || o.m_keyCount != m_keyCount) return;
+    for (int k = 0; k < m_keyCount; ++k)
+        if (m_keySets[k].Type() != o.m_keySets[k].Type()) return;
+    // The copy is built here, with its own elements, and changes places with
+    // what the array holds once it is whole; what the array held goes with
+    // these locals, as does a copy cut short.
+    QZ_SetValue keys[QZ_LongPtrVectorOwnsData::kMaxKeys];
+    int sizes[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
+    long long slots = 1;
+    for (int k = 0; k < m_keyCount; ++k) {
+        keys[k] = o.m_keySets[k];
+        sizes[k] = keys[k].Size();
+        slots *= sizes[k];
+    }
+    QZ_LongPtrVectorOwnsData elements;
+    const QZ_LongPtrVectorOwnsData& theirs = o.m_elements;
+    if (theirs.KeyCount() == m_keyCount && theirs.Elements() == slots) {
+        elements.LayOut(m_keyCount, sizes);
+        for (int offset = 0; offset < theirs.Elements(); ++offset) {
+            const QZ_Type* element = theirs.At(offset);
+            if (!element) continue;
+            QZ_Type* mine = NewElement();
+            if (!mine) throw std::bad_alloc();
+            elements.Put(offset, mine);
+            AddIndexOfSlot(o, offset);
+            const std::string name = "(" + m_indexString + ")";
+            m_indexString.clear();
+            mine->SetName(name.c_str());
+            mine->SetParent(this);
+            // A model element with the default objects of its placeholders,
+            // as every element the array makes.
+            if (QZ_Container* model = mine->AsContainer(); model && !qzhost::MakeDefaults(*model))
+                throw std::bad_alloc();
+            qzhost::CopyObjectState(*mine, *element);
+        }
+    }
+    LeaveGrowth();
+    for (int k = 0; k < m_keyCount; ++k) static_cast<SUValue&>(m_keySets[k]) = std::move(keys[k]);
+    m_elements.Swap(elements);
+}
+
+void QZ_Matrix::AddIndexOfSlot(const QZ_Matrix& o, int offset) {
+    int positions[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
+    for (int k = o.m_keyCount - 1; k >= 0; --k) {
+        const int size = o.m_keySets[k].Size();
+        positions[k] = offset % size;
+        offset /= size;
+    }
+    for (int k = 0; k < o.m_keyCount; ++k) {
+        const QZ_SetValue& keys = o.m_keySets[k];
+        if (keys.Type() == QZ_SET_STRING) AddIndexToString(keys.String(positions[k]), k);
+        else AddIndexToString(keys.Integer(positions[k]), k);
     }
 }
 

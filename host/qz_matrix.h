@@ -42,6 +42,14 @@ public:
     // kinds of keys takes nothing. A refused allocation comes out as
     // std::bad_alloc, the array whole; the elements copied so far stay.
     void TakeElementsOf(const QZ_Matrix& o);
+    // Becomes a whole copy of `o`: its keys and, at the keys of each element
+    // of `o`, an element of its own that takes that element's state, and
+    // nothing else, as a new array that took them would hold. The copy is
+    // built beside what the array holds and takes its place once whole: a
+    // refused allocation comes out as std::bad_alloc with the array as it
+    // was and nothing of the copy held. An array of other keys takes
+    // nothing. The sets this array is declared over stay its own.
+    void TakeCopyOf(const QZ_Matrix& o);
     void CancelDependenceOnDeclaredSets();
     // Gives back the keys, with their elements, that `declared` no longer
     // holds, of each key that the array declares over it: a key set laid out
@@ -65,6 +73,8 @@ protected:
     // the slot beside it, not through the element. Returns the element.
     QZ_Type* Found(std::size_t place, QZ_Type* element);
     void AddIndexToString(int key, int position);
+    // Writes the keys of `o`'s slot at `offset` into the pending index string.
+    void AddIndexOfSlot(const QZ_Matrix& o, int offset);
     void AddIndexToString(const char* key, int position);
     // Reads one key from the front of text up to the delimiter and moves text
     // past it. Blanks around the key and quotes around a text key are dropped;

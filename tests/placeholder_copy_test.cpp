@@ -26,6 +26,7 @@
 #include "host/qz_matrix.h"
 #include "tests/domain_test_support.h"
 #include "tests/equations_text.h"
+#include "tests/object_state.h"
 
 namespace {
 
@@ -162,10 +163,11 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // A domain, or a distribution given its settings as a user gives them
 // (the first variant: second derivatives along x and the integral along x)
 // over axes of its own, laid out and driven to rest.
-Subject MakeSubject(const Case& c, const std::string& name, int variant) {
+Subject MakeSubject(const Case& c, const std::string& name, int variant,
+                    DomainSettings (*axisSettings)(int variant, int axis) = &AxisSettings) {
     Subject s;
     if (c.axes == 0) {
-        s.object = domaintest::MakeDomain(AxisSettings(variant, 0), name.c_str());
+        s.object = domaintest::MakeDomain(axisSettings(variant, 0), name.c_str());
         return s;
     }
     s.object = c.factory();
@@ -173,7 +175,7 @@ Subject MakeSubject(const Case& c, const std::string& name, int variant) {
     s.object->SetName(name.c_str());
     const char* const references[] = {"XDOMAIN", "YDOMAIN", "ZDOMAIN"};
     for (int axis = 0; axis < c.axes; ++axis) {
-        s.axes.push_back(domaintest::MakeDomain(AxisSettings(variant, axis), (name + "XYZ"[axis]).c_str()));
+        s.axes.push_back(domaintest::MakeDomain(axisSettings(variant, axis), (name + "XYZ"[axis]).c_str()));
         auto* reference = dynamic_cast<QZ_ExternalBase*>(s.object->FindProperty(references[axis]));
         if (!reference || !reference->Link(s.axes.back())) std::abort();
     }
@@ -233,45 +235,120 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopy, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A copy refused memory part way ends in std::bad_alloc and leaves the
-// destination whole: it runs, a copy with memory then makes it show what the
-// source shows, and nothing is left once both go. Over every allocation of a
-// domain's copy into a new one that holds no objects yet: its placeholders'
-// objects, its section records and theirs, its node locations.
-TEST(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
-    // Copies with the allocator refusing after `k` requests (never when k is
-    // negative), then with memory; returns the requests of the first copy.
-    const auto copyRefusedAfter = [](long k) {
-        const Case& domain = kCases[0];
-        const std::int64_t live = qzhost::GetAllocStats().live();
-        Subject first = MakeSubject(domain, "FIRST", 0);
-        Subject second{DOMAINFactory(), {}};
-        if (!second.object) std::abort();
-        second.object->SetName("SECOND");
-        const std::string copied = Renamed(Shows(*first.object), "FIRST", "SECOND");
-        const std::uint64_t before = qzhost::GetAllocStats().allocations;
-        {
-            const qzhost::AllocationFailure refuse(k);
-            if (k < 0) domain.assign(*second.object, *first.object, false);
-            else EXPECT_THROW(domain.assign(*second.object, *first.object, false), std::bad_alloc);
-        }
-        const std::uint64_t requests = qzhost::GetAllocStats().allocations - before;
-        if (k >= 0) {
-            Shows(*second.object);
-            domain.assign(*second.object, *first.object, false);
-        }
-        EXPECT_EQ(Shows(*second.object), copied);
-        second.object->Release();
-        first.object->Release();
-        EXPECT_EQ(qzhost::GetAllocStats().live(), live) << "leaked";
-        return requests;
-    };
-    const std::uint64_t requests = copyRefusedAfter(-1);
-    ASSERT_GT(requests, 10u);
-    for (std::uint64_t k = 0; k < requests; ++k) {
-        SCOPED_TRACE("requests let through: " + std::to_string(k));
-        copyRefusedAfter(static_cast<long>(k));
-    }
+// A copy refused memory part way ends in std::bad_alloc: the source is as it
+// was, the destination runs, a copy with memory then makes it show what the
+// source shows, and once both go the host holds no more than before. Over
+// the allocations of the copy, in about a hundred steps: of a domain into a
+// new one that holds no objects yet (its placeholders' objects, its section
+// records and theirs, its node locations); and of a run distribution over
+// two and three axes onto a run one of another shape (its arrays' keys and
+// elements), also under byte limits rising to what the copy takes at its
+// peak. The distributions' axes are small, so that every refusal is met in
+// a moment.
+DomainSettings SmallAxisSettings(int variant, int axis) {
+    DomainSettings s;
+    const bool second = variant == 0 && axis == 0;  // three nodes and second derivatives
+    s.method = second ? "CFD2" : "BFD1";
+    s.spacing = second ? 0.5 : 1.0;
+    s.hod = second ? 2 : 0;
+    return s;
 }
+
+enum class Refusal { Budget, Limit };
+
+struct RefusedCase {
+    const char* name;
+    const Case* kind;
+    Refusal refusal;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+// The run destination of a refused copy: a run object of the other variant,
+// or, for a domain, a new one that holds no objects yet.
+Subject MakeDestination(const Case& kind) {
+    if (kind.axes > 0) {
+        Subject s = MakeSubject(kind, "SECOND", 1, &SmallAxisSettings);
+        Shows(*s.object);
+        return s;
+    }
+    Subject s{DOMAINFactory(), {}};
+    if (!s.object) std::abort();
+    s.object->SetName("SECOND");
+    return s;
+}
+
+struct Outcome {
+    bool refused;
+    std::uint64_t asked;  // requests, or the bytes held at the peak above the start
+};
+
+// Copies with memory refused from `k` on (after k requests, or k bytes above
+// what the host holds), never where k is negative.
+Outcome CopyRefusedFrom(const RefusedCase& c, long k) {
+    const Case& kind = *c.kind;
+    const std::int64_t live = qzhost::GetAllocStats().live();
+    Subject first = kind.axes > 0 ? MakeSubject(kind, "FIRST", 0, &SmallAxisSettings) : MakeSubject(kind, "FIRST", 0);
+    Subject second = MakeDestination(kind);
+    const std::string copied = Renamed(Shows(*first.object), "FIRST", "SECOND");
+    const std::string source = qztest::StateOf(*first.object);
+    const qzhost::AllocStats before = qzhost::GetAllocStats();
+    qzhost::ResetPeakBytes();
+    bool refused = false;
+    {
+        const qzhost::AllocationFailure budget(c.refusal == Refusal::Budget ? k : -1);
+        const std::uint64_t limit = qzhost::AllocationLimit();
+        if (c.refusal == Refusal::Limit && k >= 0) qzhost::SetAllocationLimit(before.liveBytes + static_cast<std::uint64_t>(k));
+        try {
+            kind.assign(*second.object, *first.object, false);
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+        qzhost::SetAllocationLimit(limit);
+    }
+    const qzhost::AllocStats after = qzhost::GetAllocStats();
+    EXPECT_EQ(qztest::StateOf(*first.object), source) << "the source changed";
+    if (refused) {
+        Shows(*second.object);
+        kind.assign(*second.object, *first.object, false);
+    }
+    EXPECT_EQ(Shows(*second.object), copied);
+    for (Subject* s : {&second, &first}) {
+        s->object->Release();
+        for (QZ_DOMAIN* axis : s->axes) axis->Release();
+    }
+    EXPECT_EQ(qzhost::GetAllocStats().live(), live) << "leaked";
+    return {refused,
+            c.refusal == Refusal::Budget ? after.allocations - before.allocations : after.peakBytes - before.liveBytes};
+}
+
+class PlaceholderCopyRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
+    const RefusedCase& c = GetParam();
+    const std::uint64_t asked = CopyRefusedFrom(c, -1).asked;
+    ASSERT_GT(asked, 5u);
+    // Requests or bytes in about a hundred steps (every request of a copy
+    // that makes fewer), up to the first under which the copy goes through.
+    const std::uint64_t step = asked / 100 + 1;
+    std::uint64_t refusals = 0;
+    for (std::uint64_t k = 0; k < asked; k += step) {
+        SCOPED_TRACE((c.refusal == Refusal::Budget ? "requests let through: " : "bytes let through: ") + std::to_string(k));
+        if (!CopyRefusedFrom(c, static_cast<long>(k)).refused || HasFailure()) break;
+        ++refusals;
+    }
+    EXPECT_GT(refusals, asked / step / 2);
+}
+
+const RefusedCase kRefusedCases[] = {
+    {"DomainByBudget", &kCases[0], Refusal::Budget},
+    {"Distribution2DByBudget", &kCases[2], Refusal::Budget},
+    {"Distribution2DByLimit", &kCases[2], Refusal::Limit},
+    {"Distribution3DByBudget", &kCases[3], Refusal::Budget},
+    {"Distribution3DByLimit", &kCases[3], Refusal::Limit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopyRefused, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
