@@ -127,18 +127,7 @@ void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
             continue;
         }
         // The element's name, from its keys, as the array's lookup names it.
-        int rest = offset;
-        int positions[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
-        for (int k = m_keyCount - 1; k >= 0; --k) {
-            const int size = m_keySets[k].Size();
-            positions[k] = rest % size;
-            rest /= size;
-        }
-        for (int k = 0; k < m_keyCount; ++k) {
-            const QZ_SetValue& keys = m_keySets[k];
-            if (keys.Type() == QZ_SET_STRING) AddIndexToString(keys.String(positions[k]), k);
-            else AddIndexToString(keys.Integer(positions[k]), k);
-        }
+        AddIndexOfSlot(*this, offset);
         if (!mine) {
             m_offset = offset;
             mine = AddElement();
