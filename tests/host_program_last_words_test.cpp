@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
+#include "tests/full_pipe.h"
 #include "tests/host_program_support.h"
 #include "tests/spawned_program.h"
 
@@ -70,21 +72,6 @@ protected:
     const std::string m_file = m_folder + "equations.jsonl";
     const std::string m_out = m_folder + "standard-output";
 };
-
-// Fills the pipe whose writing end is `fd` to the last byte, through a
-// writing end of its own that does not wait: false when it could not.
-bool Fill(int fd) {
-    const int own = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (own < 0) return false;
-    const std::string block(4096, 'x');
-    while (write(own, block.data(), block.size()) > 0) {
-    }
-    while (write(own, "x", 1) > 0) {
-    }
-    const bool full = errno == EAGAIN;
-    close(own);
-    return full;
-}
 
 // Waits (at most 10 seconds) until the process `pid` waits in a write or
 // for room to write, or has ended (then true, with its status in `status`).
@@ -140,7 +127,7 @@ TEST_F(LastWords, OneSignalEndsARunWhoseWordsWait) {
                 while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
                 }
                 EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
-                EXPECT_TRUE(Fill(err[1]));
+                EXPECT_TRUE(qztest::Fill(err[1]));
                 close(err[1]);
                 kill(pid, SIGCONT);
                 bool ended = false;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
+#include "tests/full_pipe.h"
 #include "tests/file_flags.h"
 #include "tests/host_program_support.h"
 #include "tests/spawned_program.h"
@@ -100,21 +101,6 @@ TEST_F(SignalInPlace, TheProgramsOwnAbortStillEndsIt) {
     EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
 }
 
-// Fills the pipe whose writing end is `fd` to the last byte, through a
-// writing end of its own that does not wait: false when it could not.
-bool Fill(int fd) {
-    const int own = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (own < 0) return false;
-    const std::string block(4096, 'x');
-    while (write(own, block.data(), block.size()) > 0) {
-    }
-    while (write(own, "x", 1) > 0) {
-    }
-    const bool full = errno == EAGAIN;
-    close(own);
-    return full;
-}
-
 // Waits (at most 10 seconds) until the process `pid` waits in a write.
 bool WaitsInAWrite(pid_t pid) {
     for (int wait = 0; wait < 1000; ++wait) {
@@ -159,7 +145,7 @@ TEST_F(SignalInPlace, EndsARunThatWaitsOnAFullStandardError) {
             while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
             }
             EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
-            EXPECT_TRUE(Fill(err[1]));
+            EXPECT_TRUE(qztest::Fill(err[1]));
             close(err[1]);
             kill(pid, SIGCONT);
             EXPECT_TRUE(WaitsInAWrite(pid));
