@@ -7,7 +7,10 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/spawned_program.h"
 
 namespace qztest {
 
@@ -24,6 +27,29 @@ inline bool Fill(int fd) {
     const bool full = errno == EAGAIN;
     close(own);
     return full;
+}
+
+// The program started by `spawn` with standard error the writing end `err`
+// of a pipe, where its environment makes it stop itself (SIGSTOP) before
+// it writes there: once it has stopped, the pipe is filled, `err` closed,
+// and the program goes on. The process ID; -1 when it could not be started,
+// and (killed then) when it did not stop or the pipe could not be filled.
+inline pid_t SpawnThenFillStandardError(Spawn spawn, int err) {
+    spawn.err = err;
+    const pid_t pid = SpawnProgram(spawn);
+    int status = 0;
+    if (pid > 0)
+        while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
+    const bool full = pid > 0 && WIFSTOPPED(status) && Fill(err);
+    close(err);
+    if (pid < 0 || full) {
+        if (full) kill(pid, SIGCONT);
+        return pid;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 }  // namespace qztest

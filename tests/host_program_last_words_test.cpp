@@ -111,7 +111,7 @@ TEST_F(LastWords, OneSignalEndsARunWhoseWordsWait) {
                 qztest::Spawn spawn;
                 spawn.args = args;
                 spawn.out = out;
-                spawn.err = err[1];
+                spawn.signals = {signal};
                 // The program stops itself as the file takes its place.
                 spawn.env = Env(lastClose, {"libqzsignalinplace.so"});
                 spawn.env.push_back("QZ_SIGNAL_IN_PLACE=" + std::to_string(SIGSTOP));
@@ -119,17 +119,10 @@ TEST_F(LastWords, OneSignalEndsARunWhoseWordsWait) {
                     spawn.env.push_back("QZ_SIGNAL_AT_CLOSE=" + std::to_string(signal));
                     spawn.env.push_back("QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose));
                 }
-                spawn.signals = {signal};
-                const pid_t pid = qztest::SpawnProgram(spawn);
+                const pid_t pid = qztest::SpawnThenFillStandardError(spawn, err[1]);
                 close(out);
-                ASSERT_GT(pid, 0) << std::strerror(errno);
+                ASSERT_GT(pid, 0) << "not started, stopped and given a full standard error";
                 int status = 0;
-                while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
-                }
-                EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
-                EXPECT_TRUE(qztest::Fill(err[1]));
-                close(err[1]);
-                kill(pid, SIGCONT);
                 bool ended = false;
                 if (!atTheClose) {
                     EXPECT_TRUE(WaitsOrEnded(pid, ended, status));
