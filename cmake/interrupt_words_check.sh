@@ -11,13 +11,12 @@ set -u
 wine=$1 program=$2 work=$3
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-rm -rf "$work"
-mkdir -p "$work"
-mkfifo "$work/err"
-exec 3<>"$work/err"  # open at both ends, read by nobody
+err=$work/err
+rm -rf "$work" && mkdir -p "$work" && mkfifo "$err" || exit 1
+exec 3<>"$err"  # open at both ends, read by nobody
 # Full to the last byte: single bytes, without waiting, until it takes none.
-dd if=/dev/zero of="$work/err" bs=1 count=1048576 oflag=nonblock 2>/dev/null
-"$wine" "$program" --quiet types </dev/null >/dev/full 2>"$work/err" &
+dd if=/dev/zero of="$err" bs=1 count=1048576 oflag=nonblock 2>/dev/null
+"$wine" "$program" --quiet types </dev/null >/dev/full 2>"$err" &
 pid=$!
 
 # The words wait once a thread of the program stays in a write (wine's own
@@ -50,8 +49,6 @@ fi
 wait "$pid"
 status=$?
 exec 3>&-
-if [ "$status" -ne 58 ]; then
-    echo "interrupt_words_check: the interrupted run ended with exit code $status, not 58 (0xC000013A)" >&2
-    exit 1
-fi
-echo "interrupt_words_check: ended at once with exit code $status"
+[ "$status" -eq 58 ] && echo "interrupt_words_check: ended at once with exit code $status" && exit 0
+echo "interrupt_words_check: the interrupted run ended with exit code $status, not 58 (0xC000013A)" >&2
+exit 1
