@@ -26,6 +26,12 @@ if(TARGET qzhostprog AND WINE_EXECUTABLE AND CMAKE_HOST_UNIX)
     COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/interrupt_check.sh ${WINE_EXECUTABLE} $<TARGET_FILE:qzhostprog>
             ${CMAKE_BINARY_DIR}/interrupt_check)
   set_tests_properties(qzhostprog_interrupt PROPERTIES TIMEOUT 300)
+  # Ctrl-C ends a run whose last words wait on a standard error that takes
+  # nothing, at once (cmake/interrupt_words_check.sh).
+  add_test(NAME qzhostprog_interrupt_words
+    COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/interrupt_words_check.sh ${WINE_EXECUTABLE} $<TARGET_FILE:qzhostprog>
+            ${CMAKE_BINARY_DIR}/interrupt_words_check)
+  set_tests_properties(qzhostprog_interrupt_words PROPERTIES TIMEOUT 300)
 endif()
 
 # A model library of its own, cross-built against the installed files in

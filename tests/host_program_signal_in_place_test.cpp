@@ -21,6 +21,7 @@
 
 #include "tests/equation_file_fixture.h"
 #include "tests/file_flags.h"
+#include "tests/full_pipe.h"
 #include "tests/host_program_support.h"
 #include "tests/spawned_program.h"
 
@@ -100,21 +101,6 @@ TEST_F(SignalInPlace, TheProgramsOwnAbortStillEndsIt) {
     EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
 }
 
-// Fills the pipe whose writing end is `fd` to the last byte, through a
-// writing end of its own that does not wait: false when it could not.
-bool Fill(int fd) {
-    const int own = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (own < 0) return false;
-    const std::string block(4096, 'x');
-    while (write(own, block.data(), block.size()) > 0) {
-    }
-    while (write(own, "x", 1) > 0) {
-    }
-    const bool full = errno == EAGAIN;
-    close(own);
-    return full;
-}
-
 // Waits (at most 10 seconds) until the process `pid` waits in a write.
 bool WaitsInAWrite(pid_t pid) {
     for (int wait = 0; wait < 1000; ++wait) {
@@ -145,23 +131,16 @@ TEST_F(SignalInPlace, EndsARunThatWaitsOnAFullStandardError) {
             spawn.args = {"dist1d",    "--method", "BFD1", "--spacing", "0.25",
                           "--equations", toStandardOutput ? "-" : m_file};
             spawn.out = outFd;
-            spawn.err = err[1];
             // The program stops itself as the file takes its place.
             spawn.env = {"QZ_SIGNAL_IN_PLACE=" + std::to_string(SIGSTOP),
                          "LD_PRELOAD=" + qztest::BinDir() + "/libqzsignalinplace.so",
                          "ASAN_OPTIONS=" + std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "") +
                              ":verify_asan_link_order=0"};
             spawn.signals = {signal};
-            const pid_t pid = qztest::SpawnProgram(spawn);
+            const pid_t pid = qztest::SpawnThenFillStandardError(spawn, err[1]);
             close(outFd);
-            ASSERT_GT(pid, 0) << std::strerror(errno);
+            ASSERT_GT(pid, 0) << "not started, stopped and given a full standard error";
             int status = 0;
-            while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
-            }
-            EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
-            EXPECT_TRUE(Fill(err[1]));
-            close(err[1]);
-            kill(pid, SIGCONT);
             EXPECT_TRUE(WaitsInAWrite(pid));
             kill(pid, signal);
             const bool ended = qztest::EndsWithin(pid, 5, status);

@@ -11,50 +11,47 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #endif
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 
 namespace qztool {
 namespace {
 
-// The run's last words, and how many of their bytes have been said: the
-// program and a signal's handler say them from where the other stopped.
-// Changed only while the interrupts are held.
-constexpr int kParts = sizeof(LastWords::parts) / sizeof(LastWords::parts[0]);
-const char* volatile g_words[kParts] = {};
-volatile std::sig_atomic_t g_said = 0;
-
-long WriteStandardError(const char* text, std::size_t size) {
+// The run's last words, copied into storage of their own that lasts as long
+// as the process (a signal may come while its exit handlers free what the
+// program made), and how many of their bytes have been said: the program
+// and a signal's handler say them from where the other stopped. Changed only
+// while the interrupts are held.
+constexpr std::size_t kWordsRoom = 32768;
+char g_text[kWordsRoom];
 #ifdef _WIN32
-    return _write(2, text, static_cast<unsigned>(size));
+volatile LONG g_length = 0;
+volatile LONG g_said = 0;
 #else
-    return static_cast<long>(write(2, text, size));
+volatile std::sig_atomic_t g_length = 0;
+volatile std::sig_atomic_t g_said = 0;
 #endif
-}
 
 void SetWords(const LastWords& words) {
-    for (int i = 0; i < kParts; ++i) g_words[i] = words.parts[i];
-    g_said = 0;
-}
-
-// Says what is left of the words; where standard error takes nothing, the
-// rest is not said. Async-signal-safe.
-void SayRest() {
-    std::size_t start = 0;  // of the part, in the words
-    for (int part = 0; part < kParts && g_words[part]; ++part) {
-        const char* text = g_words[part];
-        const std::size_t size = std::strlen(text);
-        while (static_cast<std::size_t>(g_said) < start + size) {
-            const std::size_t at = static_cast<std::size_t>(g_said) - start;
-            const long n = WriteStandardError(text + at, size - at);
-            if (n > 0) g_said = g_said + static_cast<std::sig_atomic_t>(n);
-            else if (n == 0 || errno != EINTR) return;
-        }
-        start += size;
+    std::size_t length = 0;
+    bool cut = false;
+    for (const char* part : words.parts) {
+        if (!part) break;
+        const std::size_t size = std::strlen(part);
+        cut = cut || size > kWordsRoom - length;
+        const std::size_t kept = cut ? kWordsRoom - length : size;
+        std::memcpy(g_text + length, part, kept);
+        length += kept;
     }
+    // Words longer than the room still end their line.
+    if (cut) g_text[length - 1] = '\n';
+    g_length = static_cast<decltype(+g_length)>(length);
+    g_said = 0;
 }
 
 }  // namespace
@@ -64,8 +61,17 @@ namespace {
 
 // The run's exit code once it has gone through; -1 until then.
 volatile LONG g_status = -1;
+// Ctrl-C or Ctrl-Break has ended the run: the process ends with the code
+// the console handler met, and no step that holds the interrupts begins.
+volatile LONG g_ending = 0;
+
+// How long the console handler gives the last words, in milliseconds:
+// standard error may take nothing (a pipe that nobody reads).
+constexpr DWORD kWordsWait = 100;
 
 LONG Status() { return InterlockedCompareExchange(&g_status, -1, -1); }
+
+DWORD ExitCodeOf(LONG status) { return status >= 0 ? static_cast<DWORD>(status) : STATUS_CONTROL_C_EXIT; }
 
 // What InterruptsHeld holds, and the console handler takes before it reads
 // the exit code. Made before the handler is set.
@@ -78,14 +84,44 @@ CRITICAL_SECTION& Held() {
     return held.section;
 }
 
+// Says what is left of the words, each byte once: the program and the
+// console handler's thread each take what is left before they write it.
+void SayRest() {
+    for (;;) {
+        const LONG from = InterlockedCompareExchange(&g_said, 0, 0);
+        const LONG to = g_length;
+        if (from >= to) return;
+        if (InterlockedCompareExchange(&g_said, to, from) != from) continue;
+        for (LONG at = from; at < to;) {
+            const int n = _write(2, g_text + at, static_cast<unsigned>(to - at));
+            if (n <= 0) return;
+            at += n;
+        }
+    }
+}
+
+DWORD WINAPI SayRestOnItsOwn(void*) {
+    SayRest();
+    return 0;
+}
+
 // Runs on a thread of its own while the run goes on: the process ends there,
 // without its exit handlers, as a signal would end it, once a step that
-// puts the file in place has stored its code.
+// puts the file in place has stored its code. The words are written on a
+// thread of their own, which the process does not wait for long.
 BOOL WINAPI EndInterrupted(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    const InterruptsHeld held;
-    if (Status() >= 0) SayRest();
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(InterruptedExitCode()));
+    LONG status = -1;
+    {
+        const InterruptsHeld held;
+        status = Status();
+        InterlockedExchange(&g_ending, 1);
+    }
+    if (status >= 0) {
+        const HANDLE saying = CreateThread(nullptr, 0, SayRestOnItsOwn, nullptr, 0, nullptr);
+        if (saying) WaitForSingleObject(saying, kWordsWait);
+    }
+    TerminateProcess(GetCurrentProcess(), ExitCodeOf(status));
     return TRUE;
 }
 
@@ -99,13 +135,21 @@ void EndInterruptsWith(int status, const LastWords& words) {
     InterlockedExchange(&g_status, status);
 }
 void SayLastWords(const LastWords& words) {
-    const InterruptsHeld held;
-    SetWords(words);
+    {
+        const InterruptsHeld held;
+        SetWords(words);
+    }
     SayRest();
 }
 bool InterruptsEndWithAStatus() { return Status() >= 0; }
 void EndInterruptsBySignal() { EndInterruptsWith(-1); }
-InterruptsHeld::InterruptsHeld() { EnterCriticalSection(&Held()); }
+InterruptsHeld::InterruptsHeld() {
+    EnterCriticalSection(&Held());
+    if (!InterlockedCompareExchange(&g_ending, 0, 0)) return;
+    // The process ends with the code Ctrl-C met: this step never comes.
+    LeaveCriticalSection(&Held());
+    for (;;) Sleep(INFINITE);
+}
 InterruptsHeld::~InterruptsHeld() { LeaveCriticalSection(&Held()); }
 void EndInterruptedRunsAsFailures() {
     Held();
@@ -113,8 +157,7 @@ void EndInterruptedRunsAsFailures() {
 }
 unsigned long InterruptedExitCode() {
     const InterruptsHeld held;
-    const LONG status = Status();
-    return status >= 0 ? static_cast<unsigned long>(status) : STATUS_CONTROL_C_EXIT;
+    return ExitCodeOf(Status());
 }
 #else
 namespace {
@@ -181,8 +224,60 @@ char g_path[4096];
 int g_folder = AT_FDCWD;
 volatile std::sig_atomic_t g_armed = 0;
 volatile std::sig_atomic_t g_status = -1;  // the run's exit code once it has gone through
-volatile std::sig_atomic_t g_saying = 0;   // a signal's handler says the last words
 bool g_installed[NSIG] = {};  // taken over from the default action
+
+// One write of what is left of the words that does not wait for room:
+// -1 with EAGAIN where standard error takes nothing now (a pipe that nobody
+// reads, a terminal whose output is paused). Standard error is made not to
+// wait for the write alone, where it can be; where it cannot, the write is
+// made only where it has room.
+long WriteNow(const char* text, std::size_t size) {
+    struct pollfd err {};
+    err.fd = 2;
+    err.events = POLLOUT;
+    if (poll(&err, 1, 0) == 0) {
+        errno = EAGAIN;
+        return -1;
+    }
+    const int flags = fcntl(2, F_GETFL);
+    const bool made = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(2, F_SETFL, flags | O_NONBLOCK) == 0;
+    const long n = static_cast<long>(write(2, text, size));
+    if (made) {
+        const int error = errno;
+        fcntl(2, F_SETFL, flags);
+        errno = error;
+    }
+    return n;
+}
+
+// Waits until standard error has room, a signal free to come meanwhile;
+// false where it never will.
+bool WaitForRoom() {
+    struct pollfd err {};
+    err.fd = 2;
+    err.events = POLLOUT;
+    while (poll(&err, 1, -1) < 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// Says what is left of the words, each byte once: a write and the count of
+// what it said are one step for the signals (they are held meanwhile), and
+// no write waits for room on standard error. With `wait` it waits for room,
+// the signals free to come; without, what standard error does not take now
+// is not said. Async-signal-safe.
+void SayRest(bool wait) {
+    while (g_said < g_length) {
+        long n = 0;
+        {
+            const InterruptsHeld held;
+            n = WriteNow(g_text + g_said, static_cast<std::size_t>(g_length - g_said));
+            if (n > 0) g_said = g_said + static_cast<std::sig_atomic_t>(n);
+        }
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        if (!wait || n == 0 || errno != EAGAIN || !WaitForRoom()) return;
+    }
+}
 
 void ToDefault(int signal) {
     struct sigaction end {};
@@ -195,13 +290,9 @@ extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
     // Sent by the kernel (si_code above 0) or raised by the program itself.
     const bool ownFailure = IsProgramFault(signal) && (info->si_code > 0 || info->si_pid == getpid());
     if (g_status >= 0 && !ownFailure) {
-        // Standard error may take nothing (a pipe that nobody reads): a
-        // second signal ends the run while the words wait.
-        if (!g_saying) {
-            g_saying = 1;
-            sigprocmask(SIG_UNBLOCK, &EndingSignals(), nullptr);
-            SayRest();
-        }
+        // What standard error takes at once: one that takes nothing (a pipe
+        // that nobody reads) does not hold the run.
+        SayRest(false);
         _exit(g_status);
     }
     if (g_armed) unlinkat(g_folder, g_path, 0);
@@ -269,7 +360,7 @@ void SayLastWords(const LastWords& words) {
         const InterruptsHeld held;
         SetWords(words);
     }
-    SayRest();
+    SayRest(true);
 }
 
 bool InterruptsEndWithAStatus() { return g_status >= 0; }

@@ -22,7 +22,8 @@
 // failure code (EndInterruptedRunsAsFailures), or with the run's exit code
 // once it has gone through. A step that holds the interrupts (putting the
 // file in place and storing the code) holds Ctrl-C until it ends, so that
-// Ctrl-C meets the file either not in place, or in place with its code.
+// Ctrl-C meets the file either not in place, or in place with its code; no
+// step begins after Ctrl-C has met the code.
 #pragma once
 #include <string>
 
@@ -42,8 +43,9 @@ void KeepOnInterrupt();
 
 // What a run says last on standard error, once its equation file may have
 // been written: texts made while memory could still be had, said one after
-// another up to the first null one. The texts stay where they are until the
-// words are changed.
+// another up to the first null one. They are copied where they are taken
+// (into storage that lasts as long as the process, 32 KiB, the words cut
+// there), so that they may go once the call returns.
 struct LastWords {
     const char* parts[4] = {};
 };
@@ -53,16 +55,17 @@ struct LastWords {
 // until now, ends the process at once with `status`, the exit code the run
 // ends with (0, or 3 for a check that found a rule not exact), rather than
 // by the signal, after it has said `words` (what SayLastWords has not said
-// of them yet): a signal that comes while the run writes its last lines (to
-// a pipe that nobody reads, or a terminal whose output is paused) ends it
-// with what it has done, and it never waits there with the signals ignored;
-// a second signal ends it while the first one's words wait to be written.
-// Called again, it changes the status and the words as one step (2 and a
-// message for a failure told after the file was written).
+// of them yet), as far as standard error takes them at once: a signal that
+// comes while the run writes its last lines (to a pipe that nobody reads,
+// or a terminal whose output is paused) ends it with what it has done, and
+// never waits there. Called again, it changes the status and the words as
+// one step (2 and a message for a failure told after the file was written).
 void EndInterruptsWith(int status, const LastWords& words = LastWords());
 // Writes `words` on standard error without memory, the same words as
-// EndInterruptsWith's where the run ends with a status: a signal that comes
-// meanwhile says only what is left of them.
+// EndInterruptsWith's where the run ends with a status, waiting for room
+// where standard error has none: a signal that comes meanwhile ends the run
+// and says only what is left of them, each byte of them written once.
+// Windows: nothing is held while they are written.
 void SayLastWords(const LastWords& words);
 // Whether EndInterruptsWith was called (since EndInterruptsBySignal).
 bool InterruptsEndWithAStatus();
