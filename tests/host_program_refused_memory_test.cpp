@@ -92,10 +92,13 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
 // refusal ends the run as every other does: exit code 2, the words that
 // memory was refused, the equation file as it was and nothing beside it. A
 // library whose factory makes nothing with memory to spare is at fault: exit
-// code 1. Each refused allocation, counted from the moment the dump's stream
-// is taken or the model library is loaded, is one that the step named makes;
-// where the plain build and the sanitizer build count differently (the
-// sanitizer's allocator refuses the host's blocks only), each has its own.
+// code 1. A refusal while the host keeps a procedure call or its equation
+// leaves no reference behind (the sanitizer build's leak check ends such a
+// run with 1). Each refused allocation, counted from the moment the dump's
+// stream is taken or the model library is loaded, is one that the step
+// named makes; where the plain build and the sanitizer build count
+// differently (the sanitizer's allocator refuses the host's blocks only),
+// each has its own.
 TEST_F(RefusedMemory, InTheLibraryEndsTheRunAsARefusal) {
     const std::string bin = qztest::BinDir() + "/";
     const std::vector<std::string> dist1d = {"dist1d", "--hod", "2", "--integrals", "idx", "--spacing", "0.05"};
@@ -122,7 +125,10 @@ TEST_F(RefusedMemory, InTheLibraryEndsTheRunAsARefusal) {
         {"stream", InThisBuild(269, 156), "the distribution's default objects", dist1d, true, 2,
          "refused: the system has no more memory for the run"},
         {"stream", InThisBuild(272, 158), "the value of --integrals", dist1d, true, 2, kNoMemory},
+        {"loaded", InThisBuild(31, 27), "the model keeping the INTERP call", interp, false, 2, kNoMemory},
         {"loaded", 38, "the equation pass of the INTERP call", interp, false, 2, kNoMemory},
+        {"loaded", InThisBuild(40, 34), "the equation system keeping the INTERP call's equation", interp, false, 2,
+         kNoMemory},
         // Memory to spare: the library's fault.
         {"", 0, "DOMAINFactory", {"--library", bin + "libqzfactorymakingnothing.so", "dist1d"}, true, 1,
          "qzhostprog dist1d: DOMAINFactory returned nothing\n"},
