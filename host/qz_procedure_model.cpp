@@ -88,8 +88,10 @@ bool QZ_ProcedureModel::AddCall(QZ_ProcedureType* procedure, const std::vector<q
     QZ_DynamicProcExtensions* ext = ArgumentInterface(procedure);
     if (!ext) return false;
     qzhost::RunArgumentPasses(*ext, args);
-    procedure->AddRef();
+    // Held once it is in the list: a refusal of memory on the way keeps no
+    // reference the model would not give back.
     m_calls.push_back({procedure, 0, tag, text ? text : ""});
+    procedure->AddRef();
     return true;
 }
 

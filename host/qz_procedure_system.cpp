@@ -13,7 +13,12 @@
 void QZ_EquationSystem::AdoptEquation(QZ_EquationType* equation, int index, int group) {
     if (!equation) return;
     equation->AddRef();
-    m_adopted.push_back(equation);
+    try {
+        m_adopted.push_back(equation);
+    } catch (...) {
+        equation->Release();  // not kept: the equation goes, as one nobody records
+        throw;
+    }
     AddEquation(equation->Name(), index, group);
 }
 
@@ -32,8 +37,8 @@ void QZ_EquationSystem::AddProcExpression(QZ_ProcedureType* procedure, int numbe
 
 void QZ_EquationSystem::AddProcCall(QZ_ProcedureType* procedure, int group) {
     if (!procedure) return;  // a call without outputs adds nothing to evaluate
-    procedure->AddRef();
     m_procCalls.emplace_back(procedure, group);
+    procedure->AddRef();  // once kept, so that a refusal of memory leaves no reference behind
 }
 
 void QZ_EquationSystem::ReleaseProcedures() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/address_sanitizer.h"
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
 
@@ -22,6 +23,16 @@ using RefusedMemory = qztest::EquationFile;
 
 // What a refusal by the system says, with or without its figures.
 constexpr char kNoMemory[] = "qzhostprog: refused: the system has no more memory for the run";
+
+#ifdef QZ_ADDRESS_SANITIZER
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The allocation numbered `plain` in the plain build, `sanitized` in the
+// sanitizer build.
+constexpr int InThisBuild(int plain, int sanitized) { return kSanitized ? sanitized : plain; }
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -73,23 +84,29 @@ TEST_F(RefusedMemory, EndsTheRunWithWhatItDid) {
     }
 }
 
-// A factory whose allocations are refused takes down what it built and
-// returns null, with no exception for the host; the program tells that from a
-// factory that returns null with memory to spare by the refusals the host's
-// allocator counted during the call. A refusal ends the run as every other
-// does: exit code 2, the words that memory was refused, the equation file as
-// it was and nothing beside it. A library whose factory makes nothing with
-// memory to spare is at fault: exit code 1. Each refused allocation, counted
-// from the moment the dump's stream is taken or the model library is loaded,
-// is one that the factory named makes, in the plain build and in the
-// sanitizer build alike.
-TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
+// A step of the library whose allocations are refused (a factory, a model
+// making its default objects, a property taking a value, the passes of a
+// procedure call) takes down what it built and fails, with no exception for
+// the host; the program tells that from a step that fails with memory to
+// spare by the refusals the host's allocator counted during the step. A
+// refusal ends the run as every other does: exit code 2, the words that
+// memory was refused, the equation file as it was and nothing beside it. A
+// library whose factory makes nothing with memory to spare is at fault: exit
+// code 1. A refusal while the host keeps a procedure call or its equation
+// leaves no reference behind (the sanitizer build's leak check ends such a
+// run with 1). Each refused allocation, counted from the moment the dump's
+// stream is taken or the model library is loaded, is one that the step
+// named makes; where the plain build and the sanitizer build count
+// differently (the sanitizer's allocator refuses the host's blocks only),
+// each has its own.
+TEST_F(RefusedMemory, InTheLibraryEndsTheRunAsARefusal) {
     const std::string bin = qztest::BinDir() + "/";
     const std::vector<std::string> dist1d = {"dist1d", "--hod", "2", "--integrals", "idx", "--spacing", "0.05"};
+    const std::vector<std::string> interp = {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"};
     const struct {
         const char* from;     // QZ_REFUSE_MEMORY_FROM
         int refused;          // which allocation from then on is refused; 0: none
-        const char* factory;  // the factory that makes it
+        const char* step;     // the step of the library that makes it
         std::vector<std::string> command;
         bool equations;  // whether the command writes the equation file
         int exitCode;
@@ -103,7 +120,14 @@ TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
          kNoMemory},
         {"stream", 131, "DISTRIBUTION3DFactory", {"dist3d"}, true, 2, kNoMemory},
         {"loaded", 2, "DOMAINFactory", {"domain"}, false, 2, kNoMemory},
-        {"loaded", 6, "QZProc_INTERPOLATEFactory", {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"}, false, 2,
+        {"loaded", 6, "QZProc_INTERPOLATEFactory", interp, false, 2, kNoMemory},
+        {"loaded", InThisBuild(47, 41), "the domain's default objects", {"domain"}, false, 2, kNoMemory},
+        {"stream", InThisBuild(269, 156), "the distribution's default objects", dist1d, true, 2,
+         "refused: the system has no more memory for the run"},
+        {"stream", InThisBuild(272, 158), "the value of --integrals", dist1d, true, 2, kNoMemory},
+        {"loaded", InThisBuild(31, 27), "the model keeping the INTERP call", interp, false, 2, kNoMemory},
+        {"loaded", 38, "the equation pass of the INTERP call", interp, false, 2, kNoMemory},
+        {"loaded", InThisBuild(40, 34), "the equation system keeping the INTERP call's equation", interp, false, 2,
          kNoMemory},
         // Memory to spare: the library's fault.
         {"", 0, "DOMAINFactory", {"--library", bin + "libqzfactorymakingnothing.so", "dist1d"}, true, 1,
@@ -114,7 +138,7 @@ TEST_F(RefusedMemory, InAFactoryEndsTheRunAsARefusal) {
         args.insert(args.end(), row.command.begin(), row.command.end());
         if (row.equations) args.insert(args.end(), {"--equations", file});
         SCOPED_TRACE(qztest::Shown(args) + ", allocation " + std::to_string(row.refused) + " from " + row.from +
-                     " refused, in " + row.factory);
+                     " refused, in " + row.step);
         qztest::Put(file, kOld);
         const std::string refusing =
             row.refused == 0 ? std::string()

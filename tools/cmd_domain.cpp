@@ -4,6 +4,7 @@
 //
 //   qzhostprog domain --method OCFE3 --sections 2 --section-location 2=0.4 --json
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ void PrintUsage(std::FILE* out) {
 
 int Fail(const std::string& message, int code) { return qztool::Fail("domain", message, code); }
 
+struct ReleaseObject {
+    void operator()(QZ_Type* object) const { object->Release(); }
+};
+
 int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& library) {
     qztool::DomainSettings settings;
     bool json = false, withNodes = true;
@@ -56,18 +61,15 @@ int RunDomain(const std::vector<std::string>& args, qztool::ModelLibrary& librar
     const char* factoryName = qztool::DomainFactoryName(settings.kind);
     void* factory = library.Symbol(factoryName);
     if (!factory) return Fail(std::string("the model library exports no ") + factoryName, 1);
-    QZ_Type* object = qztool::CallFactory<QZ_Type>(factory);
+    // The factory's reference, given back whichever way the command ends (the
+    // domain goes with it), a refusal of memory thrown on the way included.
+    const std::unique_ptr<QZ_Type, ReleaseObject> object(qztool::CallFactory<QZ_Type>(factory));
     if (!object) return Fail(std::string(factoryName) + " returned no domain", 1);
     QZ_Container* domain = object->AsContainer();
-    if (!domain) {
-        object->Release();
-        return Fail(std::string(factoryName) + " returned an object that is not a model", 1);
-    }
+    if (!domain) return Fail(std::string(factoryName) + " returned an object that is not a model", 1);
 
     qztool::DomainLayout layout;
-    const bool ok = qztool::LayOutDomain(*domain, settings, layout, error);
-    object->Release();  // the factory's reference; the domain goes with it
-    if (!ok) return Fail(error, 2);
+    if (!qztool::LayOutDomain(*domain, settings, layout, error)) return Fail(error, 2);
 
     const std::string text =
         json ? qztool::FormatDomainJson(layout, withNodes) : qztool::FormatDomainText(layout, withNodes);

@@ -22,6 +22,7 @@
 #include "tools/command.h"
 #include "tools/factory_call.h"
 #include "tools/memory_limit.h"
+#include "tools/memory_refusals.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
 
@@ -218,9 +219,13 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
                                           qzhost::ProcArg::Of(*yArg)});
         if (!added) return Fail("the procedure has no argument interface", 1);
         QZ_EquationSystem sys;
+        const qztool::MemoryRefusals refusals;
         qzhost::RunProcedureEquationPasses(model, sys);
-        if (sys.ExpressionCount() != 1)
+        if (sys.ExpressionCount() != 1) {
+            // The passes end with no equation where memory was refused.
+            refusals.ThrowIfAny();
             return Fail("the call gave " + std::to_string(sys.ExpressionCount()) + " equations, not 1", 1);
+        }
         double residual = sys.Residual(0);
         std::vector<std::pair<std::int64_t, double>> row;
         sys.JacobianRow(0, row);

@@ -15,6 +15,7 @@
 #include "host/qz_matrix.h"
 #include "tools/json_text.h"
 #include "tools/memory_limit.h"
+#include "tools/memory_refusals.h"
 #include "tools/option_value.h"
 
 namespace qztool {
@@ -548,7 +549,9 @@ bool ReadDomainLayout(QZ_Container& domain, DomainLayout& layout, std::string& e
 
 bool PrepareDomain(QZ_Container& domain, const DomainSettings& settings, double& nodes, std::string& error,
                    const std::string& options) {
+    const MemoryRefusals refusals;
     if (!qzhost::MakeDefaults(domain)) {
+        refusals.ThrowIfAny();
         error = "the domain made no default object for one of its placeholders";
         return false;
     }

@@ -93,7 +93,9 @@ bool LayOutDomain(QZ_Container& domain, const DomainSettings& settings, DomainLa
                   const std::string& options = "--");
 // The same road in two steps, so that a command checks every setting it
 // has before anything is laid out: first the default objects, SetDims and
-// the settings (`nodes`: what they ask for), then the rest.
+// the settings (`nodes`: what they ask for), then the rest. Default objects
+// not made because memory was refused end the run as that refusal
+// (std::bad_alloc).
 bool PrepareDomain(QZ_Container& domain, const DomainSettings& settings, double& nodes, std::string& error,
                    const std::string& options = "--");
 bool SettleDomain(QZ_Container& domain, const DomainSettings& settings, double nodes, DomainLayout& layout,

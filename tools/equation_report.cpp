@@ -16,6 +16,7 @@
 #include "tools/factory_call.h"
 #include "tools/infix_text.h"
 #include "tools/json_lines.h"
+#include "tools/memory_refusals.h"
 #include "tools/model_library.h"
 #include "tools/option_value.h"
 #include "tools/progress.h"
@@ -54,7 +55,9 @@ QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::str
 bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, const std::string& option,
               std::string& error) {
     auto* p = dynamic_cast<QZ_VarParamProp*>(c.FindProperty(name));
+    const MemoryRefusals refusals;
     if (!p || p->SetUserValue(value) != 0) {
+        refusals.ThrowIfAny();
         error = option + ": cannot set " + name;
         return false;
     }

@@ -34,7 +34,9 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out);
 QZ_ModelType* MakeModel(ModelLibrary& library, const char* factoryName, std::string& error);
 
 // Gives the property `name` of `c` a user value, which the user gave with
-// `option`: a refusal names that option first ("--order: cannot set ...").
+// `option`: a refusal names that option first ("--order: cannot set ..."),
+// but a value not taken because memory was refused ends the run as that
+// refusal (std::bad_alloc).
 bool GiveUser(QZ_Container& c, const char* name, const QZ_Value& value, const std::string& option,
               std::string& error);
 

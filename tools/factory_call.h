@@ -7,24 +7,16 @@
 // run with exit code 2 and the refusal's words (tools/main.cpp). Null with
 // memory to spare is a fault of the library, which the caller reports.
 #pragma once
-#include <new>
-
-#include "host/qz_alloc.h"
+#include "tools/memory_refusals.h"
 
 namespace qztool {
-
-// Whether the host's allocator has refused an allocation since `before`.
-inline bool MemoryRefusedSince(const qzhost::AllocStats& before) {
-    const qzhost::AllocStats now = qzhost::GetAllocStats();
-    return now.refused != before.refused || now.systemRefused != before.systemRefused;
-}
 
 // Calls `factory`, a Result* (*)(Args...), with `args`.
 template <class Result, class... Args>
 Result* CallFactory(void* factory, Args... args) {
-    const qzhost::AllocStats before = qzhost::GetAllocStats();
+    const MemoryRefusals refusals;
     Result* made = reinterpret_cast<Result* (*)(Args...)>(factory)(args...);
-    if (!made && MemoryRefusedSince(before)) throw std::bad_alloc();
+    if (!made) refusals.ThrowIfAny();
     return made;
 }
 

@@ -17,6 +17,7 @@
 #endif
 
 #include "host/qz_alloc.h"
+#include "tools/memory_refusals.h"
 
 namespace qztool {
 
@@ -31,13 +32,16 @@ struct Refusal {
 };
 Refusal g_refusal;
 // The limit installed, the process's own limit where it set it, and the
-// blocks that the system had refused by then.
+// allocator's counts by then.
 std::uint64_t g_installedLimit = 0;
 std::optional<ProcessLimit> g_limitFromProcess;
 ProcessNeeds g_processNeeds;
-std::uint64_t g_systemRefusedBefore = 0;
+qzhost::AllocStats g_installed;
 
-bool SystemRefused() { return qzhost::GetAllocStats().systemRefused > g_systemRefusedBefore; }
+// Whether a block was refused since the limit was installed: read where none
+// was refused for the limit, the system's refusal (or the failure budget's,
+// which stands for it).
+bool SystemRefused() { return MemoryRefusedSince(g_installed); }
 
 void OnLimit(std::uint64_t limit, std::size_t /*size*/) {
     if (g_refusal.happened) return;
@@ -112,7 +116,7 @@ void InstallMemoryLimit(std::uint64_t bytes) {
     g_installedLimit = bytes;
     g_limitFromProcess.reset();
     g_processNeeds = {};
-    g_systemRefusedBefore = qzhost::GetAllocStats().systemRefused;
+    g_installed = qzhost::GetAllocStats();
     qzhost::SetAllocationLimitHandler(&OnLimit);
     qzhost::SetAllocationLimit(bytes);
 }
