@@ -32,8 +32,9 @@
 //     after it is added.
 //   - Copy assignment copies every member; move assignment moves the
 //     library's own member types (references, placeholders, typed arrays,
-//     generated types) and copies the host's. Either leaves the object to
-//     run a structure pass of its own before its expression pass.
+//     generated types) and copies the host's. Either, from another object,
+//     leaves the object to run a structure pass of its own before its
+//     expression pass; an object assigned to itself stays as it is.
 //   - A placeholder array is bound through its current object; one without a
 //     current object, like an array whose outer set cannot be reached, is
 //     left unbound.
@@ -212,13 +213,6 @@ void MoveAll(C& self, C& other, const Table& table) {
     std::apply([&](const auto&... e) { (MoveOne(self, other, e), ...); }, table);
 }
 
-// A copy has run no structure pass of its own: the group base it takes is
-// the source's, so its expression pass waits for one (equations/pass_guard.h).
-template <class C>
-void ForgetStructurePass(C& self) {
-    if constexpr (requires { self.m_equationsSetUp; }) self.m_equationsSetUp = false;
-}
-
 // The array that a member stands for: itself, or a placeholder's current
 // object (null when it has none).
 template <class A>
@@ -299,19 +293,22 @@ public:                          \
         if (construct) Construct();                                                                 \
     }                                                                                               \
     T::~T() = default;                                                                              \
+    /* An object assigned to itself stays as it is, its passes included. */                        \
     T& T::operator=(const T& o) {                                                                   \
+        if (this == &o) return *this;                                                               \
         BASE::operator=(o);                                                                         \
         qz::members::CopyAll(*this, o, TABLE);                                                      \
         QZ_COPY_BOOKKEEPING(o)                                                                      \
-        qz::members::ForgetStructurePass(*this);                                                    \
+        qz::ForgetStructurePass(*this);                                                             \
         return *this;                                                                               \
     }                                                                                               \
     /* The host base offers copy assignment only. */                                                \
     T& T::operator=(T&& o) {                                                                        \
+        if (this == &o) return *this;                                                               \
         BASE::operator=(o);                                                                         \
         qz::members::MoveAll(*this, o, TABLE);                                                      \
         QZ_COPY_BOOKKEEPING(o)                                                                      \
-        qz::members::ForgetStructurePass(*this);                                                    \
+        qz::ForgetStructurePass(*this);                                                             \
         return *this;                                                                               \
     }                                                                                               \
     void T::Construct() { qz::members::RegisterAll(*this, TABLE, qz::RegistrationOwner(m_owner, this)); } \

@@ -3,10 +3,13 @@
 // host asks for it (NewElement). An element that cannot be made is reported
 // by qz::Refused from the element access, never as a null reference.
 //
-// An assignment makes the array a whole copy of the other: its keys and, at
-// each of its elements, an element of its own with that element's state, and
-// nothing of what the array held before (QZ_Matrix::TakeCopyOf); a refused
-// copy throws std::bad_alloc and holds nothing of the copy.
+// An assignment (a move copies) makes the array a whole copy of the other:
+// its keys and, at each of its elements, an element of its own with that
+// element's state, and nothing of what the array held before
+// (QZ_Matrix::TakeCopyOf), whatever its number of keys. The copy is built
+// beside and takes the array's place once whole: a refused copy throws
+// std::bad_alloc with the array as it was, its keys and elements, holding
+// nothing of the copy.
 //
 // The members are defined out of the classes, so none is inline: the model
 // library makes and exports the instances that its types hold
@@ -76,15 +79,14 @@ public:                                          \
     QZ_LIBRARY_ALLOCATION_MEMBERS((template <class T, class T2>), ARRAY<T, T2>)                            \
     template <class T, class T2>                                                                           \
     ARRAY<T, T2>& ARRAY<T, T2>::operator=(const ARRAY& o) {                                                \
-        BASE::operator=(o);                                                                                \
+        if (this == &o) return *this;                                                                      \
         TakeCopyOf(o);                                                                                     \
+        QZ_Matrix::operator=(o);                                                                           \
         return *this;                                                                                      \
     }                                                                                                      \
     template <class T, class T2>                                                                           \
     ARRAY<T, T2>& ARRAY<T, T2>::operator=(ARRAY&& o) {                                                     \
-        BASE::operator=(std::move(o));                                                                     \
-        TakeCopyOf(o);                                                                                     \
-        return *this;                                                                                      \
+        return *this = static_cast<const ARRAY&>(o);                                                       \
     }                                                                                                      \
     template <class T, class T2>                                                                           \
     ARRAY<T, T2>& ARRAY<T, T2>::operator*() {                                                              \

@@ -71,6 +71,7 @@ void QZ_Container::InitialiseInternalIndexSet(QZ_VarParamProp& set, const QZ_Val
 
 QZ_COMPONENTLISTNAME* QZ_Container::ComponentList() { return nullptr; }
 QZ_VarParamProp* QZ_Container::IsConnected() { return nullptr; }
+void QZ_Container::StateReplaced() {}
 const char* QZ_Container::KindName() const { return "container"; }
 
 int QZ_ModelType::m_stLastGroup = 0;

@@ -32,6 +32,10 @@ public:
     void InitialiseInternalIndexSet(QZ_VarParamProp& set, const QZ_Value* value, int sweep);
     virtual QZ_COMPONENTLISTNAME* ComponentList();
     virtual QZ_VarParamProp* IsConnected();
+    // Told by the host as the object starts to take another's state through
+    // a placeholder's copy (qz_object_copy.h), its assignment not called:
+    // what it knows of the passes it ran holds no more. Nothing here.
+    virtual void StateReplaced();
 
     QZ_Container* AsContainer() override { return this; }
     const char* KindName() const override;

@@ -55,6 +55,7 @@ public:
     QZ_TermSlot* TermSlotAtPlace(std::size_t place) { return &m_slots[place].term; }
 
     int KeyCount() const { return m_keys; }  // 0 until a grid is laid out
+    int KeySize(int k) const { return m_size[k]; }  // positions of key k (k below KeyCount())
     // Gives every element back and lays out a grid of `keys` keys (1 to
     // kMaxKeys) with `sizes[k]` of each, every slot empty.
     void LayOut(int keys, const int* sizes);

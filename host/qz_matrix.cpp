@@ -101,24 +101,42 @@ void QZ_Matrix::KeepKeysIn(int k, const QZ_SetValue& within) {
     if (laidOut) m_elements.KeepFirstKeys(k, kept);
 }
 
-void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
-    if (&o == this || o.m_keyCount != m_keyCount) return;
+bool QZ_Matrix::KeysAlike(const QZ_Matrix& o) const {
+    if (o.m_keyCount != m_keyCount) return false;
     for (int k = 0; k < m_keyCount; ++k)
-        if (m_keySets[k].Type() != o.m_keySets[k].Type()) return;
+        if (m_keySets[k].Type() != o.m_keySets[k].Type()) return false;
+    return true;
+}
+
+bool QZ_Matrix::GridOverKeys() const {
+    if (m_elements.KeyCount() != m_keyCount) return false;
+    for (int k = 0; k < m_keyCount; ++k)
+        if (m_elements.KeySize(k) != m_keySets[k].Size()) return false;
+    return true;
+}
+
+void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
+    if (&o == this || !KeysAlike(o)) return;
     // The keys first: the other's, in its spelling, each at the position it
     // has there, so that a slot here is at the offset of the other's.
-    for (int k = 0; k < m_keyCount; ++k) KeepKeysIn(k, o.m_keySets[k]);
-    for (int k = 0; k < m_keyCount; ++k) TakeKeysOf(k, o.m_keySets[k]);
-    const QZ_LongPtrVectorOwnsData& theirs = o.m_elements;
-    long long slots = 1;
-    for (int k = 0; k < m_keyCount; ++k) slots *= m_keySets[k].Size();
-    const bool theyHoldElements = theirs.KeyCount() == m_keyCount && theirs.Elements() == slots && slots > 0;
-    if (theyHoldElements && (m_elements.KeyCount() != m_keyCount || m_elements.Elements() != slots)) {
-        int sizes[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
-        for (int k = 0; k < m_keyCount; ++k) sizes[k] = m_keySets[k].Size();
-        m_elements.LayOut(m_keyCount, sizes);
+    if (GridOverKeys()) {
+        // Each key goes in with its slots: a refusal leaves a grid over the
+        // keys held.
+        for (int k = 0; k < m_keyCount; ++k) KeepKeysIn(k, o.m_keySets[k]);
+        for (int k = 0; k < m_keyCount; ++k) TakeKeysOf(k, o.m_keySets[k]);
+    } else {
+        // No grid over the keys (an array that never held an element, or a
+        // keyed one whose keys came without their grid): no element is held.
+        // The other's keys and their grid are made beside and taken in one
+        // step, so that a refusal leaves the array as it was.
+        QZ_SetValue keys[QZ_LongPtrVectorOwnsData::kMaxKeys];
+        QZ_LongPtrVectorOwnsData grid;
+        CopyKeysAndGridOf(o, keys, grid);
+        TakeKeysAndGrid(keys, grid);
     }
-    if (m_elements.KeyCount() != m_keyCount || m_elements.Elements() != slots) return;  // no grid: no elements
+    if (!GridOverKeys()) return;  // no grid: no elements
+    const QZ_LongPtrVectorOwnsData& theirs = o.m_elements;
+    const bool theyHoldElements = o.GridOverKeys();
     for (int offset = 0; offset < m_elements.Elements(); ++offset) {
         const QZ_Type* element = theyHoldElements ? theirs.At(offset) : nullptr;
         QZ_Type* mine = m_elements.At(offset);
@@ -163,46 +181,49 @@ void QZ_Matrix::TakeKeysOf(int k, const QZ_SetValue& theirs) {
     }
 }
 
+void QZ_Matrix::CopyKeysAndGridOf(const QZ_Matrix& o, QZ_SetValue* keys, QZ_LongPtrVectorOwnsData& grid) const {
+    int sizes[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
+    for (int k = 0; k < m_keyCount; ++k) {
+        keys[k] = o.m_keySets[k];
+        sizes[k] = keys[k].Size();
+    }
+    if (o.GridOverKeys()) grid.LayOut(m_keyCount, sizes);
+}
+
+void QZ_Matrix::TakeKeysAndGrid(QZ_SetValue* keys, QZ_LongPtrVectorOwnsData& grid) noexcept {
+    // What the array held before a pass is not known from then on.
+    LeaveGrowth();
+    for (int k = 0; k < m_keyCount; ++k) static_cast<SUValue&>(m_keySets[k]) = std::move(keys[k]);
+    m_elements.Swap(grid);
+}
+
 void QZ_Matrix::TakeCopyOf(const QZ_Matrix& o) {
-    if (&o == this || o.m_keyCount != m_keyCount) return;
-    for (int k = 0; k < m_keyCount; ++k)
-        if (m_keySets[k].Type() != o.m_keySets[k].Type()) return;
+    if (&o == this || !KeysAlike(o)) return;
     // The copy is built here, with its own elements, and changes places with
     // what the array holds once it is whole; what the array held goes with
     // these locals, as does a copy cut short.
     QZ_SetValue keys[QZ_LongPtrVectorOwnsData::kMaxKeys];
-    int sizes[QZ_LongPtrVectorOwnsData::kMaxKeys] = {};
-    long long slots = 1;
-    for (int k = 0; k < m_keyCount; ++k) {
-        keys[k] = o.m_keySets[k];
-        sizes[k] = keys[k].Size();
-        slots *= sizes[k];
-    }
     QZ_LongPtrVectorOwnsData elements;
+    CopyKeysAndGridOf(o, keys, elements);
     const QZ_LongPtrVectorOwnsData& theirs = o.m_elements;
-    if (theirs.KeyCount() == m_keyCount && theirs.Elements() == slots) {
-        elements.LayOut(m_keyCount, sizes);
-        for (int offset = 0; offset < theirs.Elements(); ++offset) {
-            const QZ_Type* element = theirs.At(offset);
-            if (!element) continue;
-            QZ_Type* mine = NewElement();
-            if (!mine) throw std::bad_alloc();
-            elements.Put(offset, mine);
-            AddIndexOfSlot(o, offset);
-            const std::string name = "(" + m_indexString + ")";
-            m_indexString.clear();
-            mine->SetName(name.c_str());
-            mine->SetParent(this);
-            // A model element with the default objects of its placeholders,
-            // as every element the array makes.
-            if (QZ_Container* model = mine->AsContainer(); model && !qzhost::MakeDefaults(*model))
-                throw std::bad_alloc();
-            qzhost::CopyObjectState(*mine, *element);
-        }
+    for (int offset = 0; offset < elements.Elements(); ++offset) {
+        const QZ_Type* element = theirs.At(offset);
+        if (!element) continue;
+        QZ_Type* mine = NewElement();
+        if (!mine) throw std::bad_alloc();
+        elements.Put(offset, mine);
+        AddIndexOfSlot(o, offset);
+        const std::string name = "(" + m_indexString + ")";
+        m_indexString.clear();
+        mine->SetName(name.c_str());
+        mine->SetParent(this);
+        // A model element with the default objects of its placeholders,
+        // as every element the array makes.
+        if (QZ_Container* model = mine->AsContainer(); model && !qzhost::MakeDefaults(*model))
+            throw std::bad_alloc();
+        qzhost::CopyObjectState(*mine, *element);
     }
-    LeaveGrowth();
-    for (int k = 0; k < m_keyCount; ++k) static_cast<SUValue&>(m_keySets[k]) = std::move(keys[k]);
-    m_elements.Swap(elements);
+    TakeKeysAndGrid(keys, elements);
 }
 
 void QZ_Matrix::AddIndexOfSlot(const QZ_Matrix& o, int offset) {

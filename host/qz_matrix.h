@@ -40,7 +40,10 @@ public:
     // their elements, and so do the elements at keys where `o` has none. The
     // sets this array is declared over stay as they are. An array of other
     // kinds of keys takes nothing. A refused allocation comes out as
-    // std::bad_alloc, the array whole; the elements copied so far stay.
+    // std::bad_alloc, the array whole, a slot for each key it holds; the
+    // elements copied so far stay. An array with no grid over its keys (one
+    // that never held an element) takes the keys of `o` with their grid in
+    // one step, or, refused, holds what it held.
     void TakeElementsOf(const QZ_Matrix& o);
     // Becomes a whole copy of `o`: its keys and, at the keys of each element
     // of `o`, an element of its own that takes that element's state, and
@@ -120,9 +123,20 @@ private:
     // growth kept, when it is given another array's keys.
     bool JoinGrowth();
     void LeaveGrowth();
+    // Whether `o` holds keys of the same count and kinds as this array's.
+    bool KeysAlike(const QZ_Matrix& o) const;
+    // Whether the grid is laid out over the keys held: a slot for each
+    // combination of them.
+    bool GridOverKeys() const;
     // Adds to key k each key of `theirs` that it lacks, with its slots, and
     // gives each it holds the spelling of `theirs`.
     void TakeKeysOf(int k, const QZ_SetValue& theirs);
+    // Copies the keys of `o` into `keys` and, where `o` has a grid over its
+    // keys, lays out an empty one of their sizes in `grid`: what the array
+    // takes in one step (TakeKeysAndGrid) once it is made.
+    void CopyKeysAndGridOf(const QZ_Matrix& o, QZ_SetValue* keys, QZ_LongPtrVectorOwnsData& grid) const;
+    // Takes `keys` and `grid` in place of its own, which go with them.
+    void TakeKeysAndGrid(QZ_SetValue* keys, QZ_LongPtrVectorOwnsData& grid) noexcept;
     // Whether the element at `offset` is at keys the array held before it
     // grew in the pass.
     bool AtHeldKeys(int offset) const;

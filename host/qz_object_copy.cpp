@@ -22,6 +22,7 @@ QZ_Containable* PairedProperty(const QZ_Container& to, int i, const QZ_Containab
 }
 
 void CopyContainer(QZ_Container& to, const QZ_Container& from) {
+    to.StateReplaced();
     // A multiport's connection names are its own, not a property.
     auto* multiport = dynamic_cast<QZ_MULTIPORT_BaseType*>(&to);
     auto* other = dynamic_cast<const QZ_MULTIPORT_BaseType*>(&from);

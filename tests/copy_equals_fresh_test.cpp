@@ -1,9 +1,11 @@
-// After `q = p` (copy or move), q holds what a new object holds that is
-// given p's settings, linked to p's domains and run as p was: every
-// registered property, array key and element, value and user flag, nothing
-// left of q's earlier shape. It has run no structure pass of its own, so its
-// expression pass alone is refused until it runs one; then its equations are
-// the new object's.
+// After `q = p` (copy or move, directly or through placeholders whose
+// current objects they are), q holds what a new object holds that is given
+// p's settings, linked to p's domains and run as p was: every registered
+// property, array key and element, value and user flag, nothing left of q's
+// earlier shape. It has run no structure pass of its own, so its expression
+// pass alone is refused until it runs one; then its equations are the new
+// object's. An object assigned to itself stays as it is, the structure pass
+// it ran included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "tests/equations_text.h"
 #include "tests/object_state.h"
 #include "tests/passes_in_step.h"
+#include "framework/virtual.h"
 
 namespace {
 
@@ -35,17 +38,42 @@ struct Settings {
     std::vector<std::string> integrals;
 };
 
+// How an object takes another's state: by its copy or move assignment, or
+// through the copy assignment of two placeholders whose current objects the
+// two are (the host copies the state then, not the type).
+enum class Way { Copy, Move, ThroughPlaceholders };
+
+const char* NameOf(Way way) {
+    switch (way) {
+        case Way::Copy: return "copy";
+        case Way::Move: return "move";
+        case Way::ThroughPlaceholders: return "through placeholders";
+    }
+    return "";
+}
+
 struct Kind {
     int axes;  // 0: a domain
     QZ_ModelTypeEx2* (*make)();
-    void (*assign)(QZ_ModelTypeEx2& to, QZ_ModelTypeEx2& from, bool move);
+    void (*assign)(QZ_ModelTypeEx2& to, QZ_ModelTypeEx2& from, Way way);
     int (*expressionPassAlone)(QZ_ModelTypeEx2& object, QZ_EquationSystem& system);
 };
 
 template <class T>
-void Assign(QZ_ModelTypeEx2& to, QZ_ModelTypeEx2& from, bool move) {
-    if (move) static_cast<T&>(to) = std::move(static_cast<T&>(from));
-    else static_cast<T&>(to) = static_cast<T&>(from);
+void Assign(QZ_ModelTypeEx2& to, QZ_ModelTypeEx2& from, Way way) {
+    switch (way) {
+        case Way::Copy: static_cast<T&>(to) = static_cast<T&>(from); return;
+        case Way::Move: static_cast<T&>(to) = std::move(static_cast<T&>(from)); return;
+        case Way::ThroughPlaceholders: {
+            QZ_Virtual<T> mine, theirs;
+            mine.SetCurrent(&to);
+            theirs.SetCurrent(&from);
+            mine = theirs;
+            // The objects are the test's again, with no parent.
+            for (QZ_ModelTypeEx2* object : {&to, &from}) object->SetParent(nullptr);
+            return;
+        }
+    }
 }
 
 template <class T>
@@ -150,8 +178,8 @@ class CopyEqualsFresh : public ::testing::TestWithParam<Case> {};
 TEST_P(CopyEqualsFresh, HoldsWhatANewObjectWithTheSourcesSettingsHolds) {
     const Case& c = GetParam();
     const Kind& kind = *c.kind;
-    for (const bool move : {false, true}) {
-        SCOPED_TRACE(move ? "move" : "copy");
+    for (const Way way : {Way::Copy, Way::Move, Way::ThroughPlaceholders}) {
+        SCOPED_TRACE(NameOf(way));
         std::vector<QZ_DOMAIN*> pDomains, qDomains;
         QZ_ModelTypeEx2* p = Make(kind, c.p, "P", pDomains);
         QZ_ModelTypeEx2* q = Make(kind, c.before, "Q", qDomains);
@@ -163,7 +191,7 @@ TEST_P(CopyEqualsFresh, HoldsWhatANewObjectWithTheSourcesSettingsHolds) {
         const std::string expected = qztest::StateOf(*fresh);
         ASSERT_NE(qztest::StateOf(*q), expected) << "q holds what the new object holds before the copy";
 
-        kind.assign(*q, *p, move);
+        kind.assign(*q, *p, way);
         EXPECT_EQ(qztest::StateOf(*q), expected);
         EXPECT_EQ(qztest::StateOf(*p), source) << "the source changed";
 
@@ -176,6 +204,34 @@ TEST_P(CopyEqualsFresh, HoldsWhatANewObjectWithTheSourcesSettingsHolds) {
         for (QZ_ModelTypeEx2* object : {fresh, q, p}) object->Release();
         for (QZ_DOMAIN* domain : qDomains) domain->Release();
         for (QZ_DOMAIN* domain : pDomains) domain->Release();
+    }
+}
+
+TEST_P(CopyEqualsFresh, AnObjectAssignedToItselfStaysAsItIs) {
+    const Case& c = GetParam();
+    const Kind& kind = *c.kind;
+    for (const Way way : {Way::Copy, Way::Move, Way::ThroughPlaceholders}) {
+        SCOPED_TRACE(NameOf(way));
+        std::vector<QZ_DOMAIN*> domains;
+        QZ_ModelTypeEx2* q = Make(kind, c.before, "Q", domains);
+        const std::string equations = RunAsHost(*q, 1);
+        const std::string state = qztest::StateOf(*q);
+        int expressions = 0;
+        if (kind.expressionPassAlone) {
+            QZ_EquationSystem system;
+            expressions = kind.expressionPassAlone(*q, system);
+            ASSERT_GT(expressions, 0);
+        }
+
+        kind.assign(*q, *q, way);
+        EXPECT_EQ(qztest::StateOf(*q), state);
+        if (kind.expressionPassAlone) {
+            QZ_EquationSystem system;
+            EXPECT_EQ(kind.expressionPassAlone(*q, system), expressions) << "the structure pass it ran was forgotten";
+        }
+        EXPECT_EQ(RunAsHost(*q, 1), equations);
+        q->Release();
+        for (QZ_DOMAIN* domain : domains) domain->Release();
     }
 }
 

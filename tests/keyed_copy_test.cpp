@@ -130,37 +130,59 @@ TYPED_TEST(KeyedCopy, EveryElementOfTheSourceWithItsState) {
     EXPECT_EQ(qzhost::GetAllocStats().live(), this->m_live);
 }
 
-// A copy refused memory at any point throws, leaves the destination whole (a
-// copy with memory then makes it the source's), and leaks nothing: refused
-// the n-th object it makes, and refused storage (keys, slots) past n times
-// 16 bytes, for each n until the copy goes through.
+// The ways of refusing a copy memory from the n-th step on: the n-th object
+// it makes, or storage (keys, slots) past n times 8 bytes, the least a block
+// takes.
+struct RefusalRow {
+    const char* what;
+    void (*refuseFrom)(long n);
+};
+const RefusalRow kRefusals[] = {
+    {"objects", [](long n) { qzhost::SetAllocationBudget(n); }},
+    {"bytes",
+     [](long n) { qzhost::SetAllocationLimit(qzhost::GetAllocStats().liveBytes + 8u * static_cast<std::uint64_t>(n)); }},
+};
+void RefuseNothing() {
+    qzhost::SetAllocationBudget(-1);
+    qzhost::SetAllocationLimit(0);
+}
+
+// A copy refused memory at any point throws, leaves the destination whole
+// and leaks nothing, onto a destination that holds elements of its own and
+// onto one that never held any: its lookups find and add keys, and a copy
+// with memory then makes it the source's. For each step until the copy goes
+// through.
 TYPED_TEST(KeyedCopy, ARefusedCopyThrowsAndCopiesAgain) {
-    const std::pair<const char*, void (*)(long n)> refusals[] = {
-        {"objects", [](long n) { qzhost::SetAllocationBudget(n); }},
-        {"bytes",
-         [](long n) {
-             qzhost::SetAllocationLimit(qzhost::GetAllocStats().liveBytes + 16u * static_cast<std::uint64_t>(n));
-         }},
-    };
-    for (const auto& [what, refuseFrom] : refusals) {
-        long refused = 0;
-        for (bool done = false; !done; ++refused) {
-            SCOPED_TRACE(std::string(what) + " refused from " + std::to_string(refused));
-            QZ_Virtual<typename TestFixture::Array> a, b;
-            this->Fill(a, b);
-            refuseFrom(refused);
-            try {
-                b = a;
-                done = true;
-            } catch (const std::bad_alloc&) {
+    for (const RefusalRow& refusal : kRefusals)
+        for (const bool destinationHeldElements : {true, false}) {
+            long refused = 0;
+            for (bool done = false; !done; ++refused) {
+                SCOPED_TRACE(std::string(refusal.what) + " refused from " + std::to_string(refused) +
+                             (destinationHeldElements ? ", onto elements of its own" : ", onto an array that held none"));
+                QZ_Virtual<typename TestFixture::Array> a, b;
+                this->Fill(a, b);
+                if (!destinationHeldElements) {
+                    b.SetCurrent(nullptr);
+                    ASSERT_TRUE(b.MakeDefaultCurrent());
+                }
+                refusal.refuseFrom(refused);
+                try {
+                    b = a;
+                    done = true;
+                } catch (const std::bad_alloc&) {
+                }
+                RefuseNothing();
+                if (!done) {
+                    // What a copy cut short left: each key of the source found
+                    // or added, and one that it lacks.
+                    for (const KeyRow& row : Keys()) ASSERT_NE(TypeParam::Find(*b, row.key.c_str()), nullptr);
+                    ASSERT_NE(TypeParam::Find(*b, "bypass"), nullptr);
+                    b = a;
+                }
+                EXPECT_EQ(Elements(*b), Elements(*a));
             }
-            qzhost::SetAllocationBudget(-1);
-            qzhost::SetAllocationLimit(0);
-            if (!done) b = a;
-            EXPECT_EQ(Elements(*b), Elements(*a));
+            EXPECT_GT(refused, 3) << refusal.what;
         }
-        EXPECT_GT(refused, 3) << what;
-    }
     EXPECT_EQ(qzhost::GetAllocStats().live(), this->m_live) << "leaked";
 }
 
@@ -212,6 +234,52 @@ TEST_P(MultiportCopy, NamesTheSourcesConnectionsAndAddsToThem) {
         EXPECT_EQ(Elements((*m2).CONNECTION), Elements((*m1).CONNECTION));
     }
     EXPECT_EQ(qzhost::GetAllocStats().live(), live);
+}
+
+// A copy refused memory at any point throws and leaves the destination a
+// multiport that takes connections: onto one that has connections of its own
+// and one that has none, it then adds connections (one before and one after
+// the source's, in their order), and a copy with memory then makes it name
+// the source's connections with their ports. Nothing leaks.
+TEST_P(MultiportCopy, ARefusedCopyLeavesAMultiportThatTakesConnections) {
+    const std::int64_t live = qzhost::GetAllocStats().live();
+    for (const RefusalRow& refusal : kRefusals)
+        for (const bool destinationConnected : {true, false}) {
+            long refused = 0;
+            for (bool done = false; !done; ++refused) {
+                SCOPED_TRACE(std::string(refusal.what) + " refused from " + std::to_string(refused) +
+                             (destinationConnected ? ", onto one with connections" : ", onto one with none"));
+                QZ_Virtual<Multiport> m1, m2;
+                ASSERT_TRUE(m1.MakeDefaultCurrent());
+                ASSERT_TRUE(m2.MakeDefaultCurrent());
+                for (const char* name : {"c1", "c2"}) GiveComponentList((*m1).CreateConnectionPort(name, 1u), name);
+                if (destinationConnected) GiveComponentList((*m2).CreateConnectionPort("reflux", 2u), "b's");
+                refusal.refuseFrom(refused);
+                try {
+                    GetParam().assign(m2, m1);
+                    done = true;
+                } catch (const std::bad_alloc&) {
+                }
+                RefuseNothing();
+                if (!done) {
+                    for (const char* name : {"c0", "c3"}) {
+                        QZ_PortType* port = (*m2).CreateConnectionPort(name, 3u);
+                        ASSERT_NE(port, nullptr) << name;
+                        EXPECT_EQ((*m2).FindConnectionPort(name), port) << name;
+                    }
+                    // Every connection it names has its port when asked.
+                    const QZ_SetValue names = (*m2).ConnectionNames().v();
+                    for (int i = 0; i < names.Size(); ++i)
+                        EXPECT_NE((*m2).FindConnectionPort(names.String(i)), nullptr) << names.String(i);
+                    GetParam().assign(m2, m1);
+                }
+                EXPECT_EQ(Elements((*m2).CONNECTION), Elements((*m1).CONNECTION));
+                EXPECT_TRUE((*m2).ConnectionNames().v() == (*m1).ConnectionNames().v())
+                    << (*m2).ConnectionNames().v().ToText();
+            }
+            EXPECT_GT(refused, 2) << refusal.what;
+        }
+    EXPECT_EQ(qzhost::GetAllocStats().live(), live) << "leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MultiportCopy, ::testing::ValuesIn(kMultiportCases),

@@ -236,15 +236,16 @@ INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopy, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A copy refused memory part way ends in std::bad_alloc: the source is as it
-// was, the destination runs, a copy with memory then makes it show what the
-// source shows, and once both go the host holds no more than before. Over
-// the allocations of the copy, in about a hundred steps: of a domain into a
-// new one that holds no objects yet (its placeholders' objects, its section
-// records and theirs, its node locations); and of a run distribution over
-// two and three axes onto a run one of another shape (its arrays' keys and
-// elements), also under byte limits rising to what the copy takes at its
-// peak. The distributions' axes are small, so that every refusal is met in
-// a moment.
+// was, the destination runs (its passes look its arrays' keys up and add
+// keys), a copy with memory then makes it show what the source shows, and
+// once both go the host holds no more than before. Over the allocations of
+// the copy, by the failure budget and under byte limits rising to what the
+// copy takes at its peak: of a domain and a distribution over one axis at
+// every request and every 8 bytes, onto a new object that holds no objects
+// yet, one that holds only its default objects and one that has run; and
+// of a run distribution over two and three axes onto a run one of another
+// shape (its arrays' keys and elements), in about a hundred steps. The
+// distributions' axes are small, so that every refusal is met in a moment.
 DomainSettings SmallAxisSettings(int variant, int axis) {
     DomainSettings s;
     const bool second = variant == 0 && axis == 0;  // three nodes and second derivatives
@@ -255,26 +256,31 @@ DomainSettings SmallAxisSettings(int variant, int axis) {
 }
 
 enum class Refusal { Budget, Limit };
+// What the destination holds before the copy: nothing yet (as its factory
+// makes it), only its default objects, or what a run of the other variant
+// left.
+enum class Destination { New, Defaults, Run };
 
 struct RefusedCase {
     const char* name;
     const Case* kind;
     Refusal refusal;
+    Destination destination;
+    bool everyStep;  // every request, or every 8 bytes; else about a hundred steps
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
-// The run destination of a refused copy: a run object of the other variant,
-// or, for a domain, a new one that holds no objects yet.
-Subject MakeDestination(const Case& kind) {
-    if (kind.axes > 0) {
-        Subject s = MakeSubject(kind, "SECOND", 1, &SmallAxisSettings);
+Subject MakeDestination(const Case& kind, Destination destination) {
+    if (destination == Destination::Run) {
+        Subject s = kind.axes > 0 ? MakeSubject(kind, "SECOND", 1, &SmallAxisSettings) : MakeSubject(kind, "SECOND", 1);
         Shows(*s.object);
         return s;
     }
-    Subject s{DOMAINFactory(), {}};
+    Subject s{kind.axes > 0 ? kind.factory() : DOMAINFactory(), {}};
     if (!s.object) std::abort();
     s.object->SetName("SECOND");
+    if (destination == Destination::Defaults && !qzhost::MakeDefaults(*s.object)) std::abort();
     return s;
 }
 
@@ -289,7 +295,7 @@ Outcome CopyRefusedFrom(const RefusedCase& c, long k) {
     const Case& kind = *c.kind;
     const std::int64_t live = qzhost::GetAllocStats().live();
     Subject first = kind.axes > 0 ? MakeSubject(kind, "FIRST", 0, &SmallAxisSettings) : MakeSubject(kind, "FIRST", 0);
-    Subject second = MakeDestination(kind);
+    Subject second = MakeDestination(kind, c.destination);
     const std::string copied = Renamed(Shows(*first.object), "FIRST", "SECOND");
     const std::string source = qztest::StateOf(*first.object);
     const qzhost::AllocStats before = qzhost::GetAllocStats();
@@ -328,9 +334,10 @@ TEST_P(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
     const RefusedCase& c = GetParam();
     const std::uint64_t asked = CopyRefusedFrom(c, -1).asked;
     ASSERT_GT(asked, 5u);
-    // Requests or bytes in about a hundred steps (every request of a copy
-    // that makes fewer), up to the first under which the copy goes through.
-    const std::uint64_t step = asked / 100 + 1;
+    // Requests or bytes, every one (8 bytes, the least a block takes) or
+    // in about a hundred steps, up to the first under which the copy goes
+    // through.
+    const std::uint64_t step = !c.everyStep ? asked / 100 + 1 : c.refusal == Refusal::Limit ? 8 : 1;
     std::uint64_t refusals = 0;
     for (std::uint64_t k = 0; k < asked; k += step) {
         SCOPED_TRACE((c.refusal == Refusal::Budget ? "requests let through: " : "bytes let through: ") + std::to_string(k));
@@ -341,11 +348,22 @@ TEST_P(PlaceholderCopyRefused, TheDestinationStaysWholeAndCopiesAgain) {
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"DomainByBudget", &kCases[0], Refusal::Budget},
-    {"Distribution2DByBudget", &kCases[2], Refusal::Budget},
-    {"Distribution2DByLimit", &kCases[2], Refusal::Limit},
-    {"Distribution3DByBudget", &kCases[3], Refusal::Budget},
-    {"Distribution3DByLimit", &kCases[3], Refusal::Limit},
+    {"DomainOntoANewOneByBudget", &kCases[0], Refusal::Budget, Destination::New, true},
+    {"DomainOntoANewOneByLimit", &kCases[0], Refusal::Limit, Destination::New, true},
+    {"DomainOntoDefaultsByBudget", &kCases[0], Refusal::Budget, Destination::Defaults, true},
+    {"DomainOntoDefaultsByLimit", &kCases[0], Refusal::Limit, Destination::Defaults, true},
+    {"DomainOntoARunOneByBudget", &kCases[0], Refusal::Budget, Destination::Run, true},
+    {"DomainOntoARunOneByLimit", &kCases[0], Refusal::Limit, Destination::Run, true},
+    {"Distribution1DOntoANewOneByBudget", &kCases[1], Refusal::Budget, Destination::New, true},
+    {"Distribution1DOntoANewOneByLimit", &kCases[1], Refusal::Limit, Destination::New, true},
+    {"Distribution1DOntoDefaultsByBudget", &kCases[1], Refusal::Budget, Destination::Defaults, true},
+    {"Distribution1DOntoDefaultsByLimit", &kCases[1], Refusal::Limit, Destination::Defaults, true},
+    {"Distribution1DOntoARunOneByBudget", &kCases[1], Refusal::Budget, Destination::Run, true},
+    {"Distribution1DOntoARunOneByLimit", &kCases[1], Refusal::Limit, Destination::Run, true},
+    {"Distribution2DByBudget", &kCases[2], Refusal::Budget, Destination::Run, false},
+    {"Distribution2DByLimit", &kCases[2], Refusal::Limit, Destination::Run, false},
+    {"Distribution3DByBudget", &kCases[3], Refusal::Budget, Destination::Run, false},
+    {"Distribution3DByLimit", &kCases[3], Refusal::Limit, Destination::Run, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopyRefused, ::testing::ValuesIn(kRefusedCases),

@@ -4,13 +4,17 @@
 // behind.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/typed_array.h"
 #include "generic/generic_model.h"
 #include "host/qz_host.h"
+#include "tests/object_state.h"
 
 namespace {
 
@@ -191,6 +195,70 @@ TEST(TypedArray, CopiesAndMovesUseTheBase) {
     QZ_REALPARAMETER& x = one(4);
     QZ_ARRAY_I<QZ_REALPARAMETER, QZ_REALPARAMETER> oneMoved(std::move(one));
     EXPECT_EQ(&one(4), &x);
+}
+
+// An assignment refused memory at any point, by the failure budget or under
+// a byte limit rising 8 bytes at a time, throws with the array as it was,
+// its keys and its elements with their values, whatever its number of keys;
+// a copy with memory then makes it the source's, and nothing leaks.
+template <class Array>
+class RefusedTypedArrayCopy : public ::testing::Test {
+protected:
+    // The element at row i, column j of a table, placed on the array's keys.
+    static QZ_REALVARIABLE& At(QZ_ARRAY_I<QZ_REALVARIABLE, QZ_REALVARIABLE>& a, int i, int j) { return a(10 * i + j); }
+    static QZ_REALVARIABLE& At(QZ_ARRAY_II<QZ_REALVARIABLE, QZ_REALVARIABLE>& a, int i, int j) { return a(i, j); }
+    static QZ_REALVARIABLE& At(QZ_ARRAY_III<QZ_REALVARIABLE, QZ_REALVARIABLE>& a, int i, int j) {
+        return a(i, j, i + j);
+    }
+    // Rows and columns from `first` to first + 2, each element given `base`
+    // plus its place.
+    static void Fill(Array& a, int first, double base) {
+        for (int i = first; i < first + 3; ++i)
+            for (int j = first; j < first + 3; ++j) At(a, i, j).SetNumericValue(base + i + j / 10.0);
+    }
+    static std::string State(Array& a) {
+        std::string out;
+        qztest::AppendStateOf("", a, out);
+        return out;
+    }
+};
+
+using RefusedTypedArrays = ::testing::Types<QZ_ARRAY_I<QZ_REALVARIABLE, QZ_REALVARIABLE>,
+                                            QZ_ARRAY_II<QZ_REALVARIABLE, QZ_REALVARIABLE>,
+                                            QZ_ARRAY_III<QZ_REALVARIABLE, QZ_REALVARIABLE>>;
+TYPED_TEST_SUITE(RefusedTypedArrayCopy, RefusedTypedArrays);
+
+TYPED_TEST(RefusedTypedArrayCopy, LeavesTheArrayAsItWas) {
+    const std::int64_t live = Live();
+    const std::pair<const char*, void (*)(long n)> refusals[] = {
+        {"objects", [](long n) { qzhost::SetAllocationBudget(n); }},
+        {"bytes", [](long n) { qzhost::SetAllocationLimit(qzhost::GetAllocStats().liveBytes + 8u * static_cast<std::uint64_t>(n)); }},
+    };
+    for (const auto& [what, refuseFrom] : refusals) {
+        long refused = 0;
+        for (bool done = false; !done; ++refused) {
+            SCOPED_TRACE(std::string(what) + " refused from " + std::to_string(refused));
+            TypeParam a, b;
+            this->Fill(a, 1, 0.0);
+            this->Fill(b, 2, 100.0);
+            const std::string before = this->State(b);
+            refuseFrom(refused);
+            try {
+                b = a;
+                done = true;
+            } catch (const std::bad_alloc&) {
+            }
+            qzhost::SetAllocationBudget(-1);
+            qzhost::SetAllocationLimit(0);
+            if (!done) {
+                EXPECT_EQ(this->State(b), before);
+                b = a;
+            }
+            EXPECT_EQ(this->State(b), this->State(a));
+        }
+        EXPECT_GT(refused, 3) << what;
+    }
+    EXPECT_EQ(Live(), live) << "leaked";
 }
 
 }  // namespace
