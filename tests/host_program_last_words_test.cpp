@@ -191,8 +191,8 @@ TEST_F(LastWords, EachPartIsSaidOnceWhenASignalComes) {
 // the terminal. The terminal's flags, read from the foreground, stay as they
 // were. `script` gives the shell its terminal.
 TEST_F(LastWords, OneKillEndsABackgroundRunOnATerminal) {
-    if (qztest::ProgramInShell("command -v script", {}).exitCode != 0)
-        GTEST_SKIP() << "no `script` here to give the program a terminal";
+    if (qztest::ProgramInShell("command -v script && exec script -qec 'test -t 2' /dev/null", {}).exitCode != 0)
+        GTEST_SKIP() << "no `script` here that gives a program a terminal";
     const std::vector<std::string> args = Args(m_file);
     const int lastClose = LastClose(args);
     ASSERT_GT(lastClose, 0);

@@ -249,15 +249,16 @@ volatile std::sig_atomic_t g_ending = 0;   // the handler is saying them
 // write wait after all (another writer took the room that poll showed).
 constexpr suseconds_t kWordsWait = 200000;  // microseconds
 
-// Waits until standard error has room, a signal free to come meanwhile;
-// false where it never will.
-bool WaitForRoom() {
+// Whether standard error has room, waiting for it `timeout` milliseconds
+// at most (-1: as long as it takes, a signal free to come meanwhile).
+bool HasRoom(int timeout) {
     struct pollfd err {};
     err.fd = 2;
     err.events = POLLOUT;
-    while (poll(&err, 1, -1) < 0)
-        if (errno != EINTR) return false;
-    return true;
+    int ready = 0;
+    while ((ready = poll(&err, 1, timeout)) < 0 && errno == EINTR) {
+    }
+    return ready > 0 && (err.revents & POLLOUT);
 }
 
 // Says what is left of the words with plain writes that wait for room, the
@@ -273,7 +274,7 @@ void SayRest() {
         if (n > 0) g_said = g_said + static_cast<std::sig_atomic_t>(n);
         g_writing = 0;
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
-        if (n == 0 || errno != EAGAIN || !WaitForRoom()) return;
+        if (n == 0 || errno != EAGAIN || !HasRoom(-1)) return;
     }
 }
 
@@ -310,10 +311,7 @@ extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*);
     timer.it_value.tv_usec = kWordsWait;
     setitimer(ITIMER_REAL, &timer, nullptr);
     sigprocmask(SIG_UNBLOCK, &EndingSignals(), nullptr);
-    struct pollfd err {};
-    err.fd = 2;
-    err.events = POLLOUT;
-    while (g_said < g_length && poll(&err, 1, 0) > 0 && (err.revents & POLLOUT)) {
+    while (g_said < g_length && HasRoom(0)) {
         const std::size_t rest = static_cast<std::size_t>(g_length - g_said);
         const ssize_t n = write(2, g_text + g_said, rest < PIPE_BUF ? rest : PIPE_BUF);
         if (n <= 0) break;
