@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -61,12 +60,16 @@ protected:
         return {"QZ_FAIL_CLOSE_OF=" + m_out, "QZ_FAIL_CLOSE_FROM=" + std::to_string(from), "LD_PRELOAD=" + preload,
                 "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"};
     }
+    // `env` as the shell's assignments before a command.
+    static std::string Assignments(const std::vector<std::string>& env) {
+        std::string words;
+        for (const std::string& e : env) words += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
+        return words;
+    }
     // The program run with standard output `m_out` and `env`, its standard
     // error read to the end.
     ProgramRun Run(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
-        std::string script;
-        for (const std::string& e : env) script += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
-        return qztest::ProgramInShell(script + "exec \"$0\" \"$@\" >'" + m_out + "'", args);
+        return qztest::ProgramInShell(Assignments(env) + "exec \"$0\" \"$@\" >'" + m_out + "'", args);
     }
     // The call on standard output's file whose failure is the last one
     // that still ends the run with 2: the last close of standard output.
@@ -199,9 +202,7 @@ TEST_F(LastWords, OneKillEndsABackgroundRunOnATerminal) {
     const std::string dump = qztest::Program(Args("-")).out;
     // The program's command line in the shell, run with `env`.
     const auto command = [&](const std::vector<std::string>& env) {
-        std::string line;
-        for (const std::string& e : env) line += e.substr(0, e.find('=') + 1) + "'" + e.substr(e.find('=') + 1) + "' ";
-        line += "\"$program\"";
+        std::string line = Assignments(env) + "\"$program\"";
         for (const std::string& a : args) line += " '" + a + "'";
         return line + " >'" + m_out + "'";
     };
@@ -400,6 +401,8 @@ TEST(SharedStandardError, LosesNothingOfAnotherWriter) {
     int shared[2], report[2];
     ASSERT_EQ(pipe2(shared, O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
     const pid_t sibling = fork();
     ASSERT_GE(sibling, 0);
     if (sibling == 0) WriteBesideTheRuns(shared[1], kMark, 2, report[1]);
@@ -415,8 +418,6 @@ TEST(SharedStandardError, LosesNothingOfAnotherWriter) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(full, 0);
     long runs = 0;
     int status = 0;
     while (waitpid(sibling, &status, WNOHANG) == 0) {
@@ -425,10 +426,15 @@ TEST(SharedStandardError, LosesNothingOfAnotherWriter) {
         spawn.out = full;
         spawn.err = shared[1];
         const pid_t run = qztest::SpawnProgram(spawn);
-        ASSERT_GT(run, 0);
         int ran = 0;
-        ASSERT_TRUE(qztest::EndsWithin(run, 10, ran)) << "a run still going after 10 s";
+        const bool ended = run > 0 && qztest::EndsWithin(run, 10, ran);
+        EXPECT_TRUE(ended) << "a run not started, or still going after 10 s";
         EXPECT_TRUE(WIFEXITED(ran) && WEXITSTATUS(ran) == 2) << "status " << ran;
+        if (!ended) {
+            kill(sibling, SIGKILL);
+            waitpid(sibling, &status, 0);
+            break;
+        }
         ++runs;
     }
     close(full);
