@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,51 @@ TEST_F(RefusedMemory, InTheLibraryEndsTheRunAsARefusal) {
         EXPECT_EQ(qztest::Contents(file), kOld);
         EXPECT_EQ(qztest::Beside(file), std::vector<std::string>{});
     }
+}
+
+// interp computes its residual and Jacobian row through the procedure once
+// its equation is made, where a refusal leaves no failure of its own (a
+// residual not a number, a row cut short). Each allocation of the run in
+// turn, from the model library's loading on, refused: the run ends with 0
+// and the result of a run without a refusal, or with 2, the refusal's words
+// and nothing on standard output. The system's loader, which loads the
+// procedure library, allocates for itself: the host does not count its
+// refusals, which end the run with 1 and the loader's reason, as a library
+// that cannot be loaded. The sweep goes on until a run meets no refusal:
+// past the run's last allocation.
+TEST_F(RefusedMemory, NeverGivesAWrongInterpResult) {
+    const std::vector<std::string> args = {"--quiet", "interp", "--x", "0.5", "--a", "0,1,2", "--b", "1,2,4"};
+    const ProgramRun reference = qztest::Program(args);
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const std::string note = std::filesystem::path(file).parent_path().string() + "/refused";
+    int refusedRuns = 0;
+    bool pastTheLast = false;
+    for (int refused = 1; refused <= 2000 && !pastTheLast; ++refused) {
+        SCOPED_TRACE("allocation " + std::to_string(refused) + " from the library's loading refused");
+        std::filesystem::remove(note);
+        const ProgramRun r = qztest::ProgramInShell(
+            "QZ_REFUSE_MEMORY_FROM=loaded QZ_REFUSE_MEMORY=once QZ_REFUSE_MEMORY_AFTER=" +
+                std::to_string(refused - 1) + " QZ_REFUSED_MEMORY_NOTE='" + note +
+                "' LD_PRELOAD=\"${0%/*}/libqzrefusedmemory.so\""
+                " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
+            args);
+        pastTheLast = !std::filesystem::exists(note);
+        if (!pastTheLast) ++refusedRuns;
+        if (r.exitCode == 0) {
+            EXPECT_EQ(r.out, reference.out);
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_EQ(r.out, "");
+            const bool notLoaded = r.exitCode == 1 && r.err.find("the procedure library cannot be loaded (status -1): ") !=
+                                                          std::string::npos;
+            if (!notLoaded) {
+                EXPECT_EQ(r.exitCode, 2) << r.err;
+                EXPECT_NE(r.err.find("refused: the system has no more memory for the run"), std::string::npos) << r.err;
+            }
+        }
+    }
+    EXPECT_GT(refusedRuns, 0);
+    EXPECT_TRUE(pastTheLast) << "every run met a refusal";
 }
 
 }  // namespace

@@ -226,14 +226,15 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             refusals.ThrowIfAny();
             return Fail("the call gave " + std::to_string(sys.ExpressionCount()) + " equations, not 1", 1);
         }
-        double residual = sys.Residual(0);
-        std::vector<std::pair<std::int64_t, double>> row;
-        sys.JacobianRow(0, row);
-        // Residuals and the Jacobian went through the procedure; ask it once
-        // more for the status of a call on these inputs.
+        // The status of a call on these inputs, asked first: the call loads
+        // the procedure library and makes its stores, which the system's
+        // loader or the host's allocator may refuse. A refusal counted by
+        // the host since the passes began ends the run as every other does;
+        // one that the call's status tells is said as the call's failure.
         double r[1];
         int count = 0;
         const int status = proc->Residuals(r, count);
+        if (status != QZ_PROC_NO_MEMORY) refusals.ThrowIfAny();
         if (status < 0) {
             const InterpStatus why = status == QZ_PROC_CALL_FAILED ? InterpStatusOf(proc->LastStatusWord())
                                                                    : InterpStatus{nullptr, false};
@@ -248,6 +249,13 @@ int RunInterp(const std::vector<std::string>& args, qztool::ModelLibrary& librar
             code = Fail(std::string(StatusText(status)) + " (status " + std::to_string(status) + "): " + reason,
                         why.refusesInputs || noMemory ? 2 : 1);
         } else {
+            // The residual and the row go through the procedure again, where
+            // a refusal leaves them wrong (not a number, a row cut short)
+            // without a failure of its own.
+            const double residual = sys.Residual(0);
+            std::vector<std::pair<std::int64_t, double>> row;
+            sys.JacobianRow(0, row);
+            refusals.ThrowIfAny();
             std::printf("INTERP(X=%.17g, A[%zu], B[%zu], MODE=%d) = %.17g\n", x, a.size(), b.size(), mode,
                         proc->ValueReal(proc->OutputOffset()));
             std::printf("equation %s: Y - INTERPOLATE(X, A, B, MODE)\n", sys.Name(0));

@@ -11,13 +11,16 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace qztool {
 namespace {
@@ -37,19 +40,32 @@ volatile std::sig_atomic_t g_length = 0;
 volatile std::sig_atomic_t g_said = 0;
 #endif
 
+// Words longer than the room lose their middle, "..." in its place, so that
+// their start and their end still stand: what became of the equation file,
+// and the end of the line. The part with no bound, and so the one cut, is the
+// file's path. A character is kept whole or not at all (a unit of up to 4
+// bytes where the text is not UTF-8).
 void SetWords(const LastWords& words) {
-    std::size_t length = 0;
-    bool cut = false;
-    for (const char* part : words.parts) {
-        if (!part) break;
-        const std::size_t size = std::strlen(part);
-        cut = cut || size > kWordsRoom - length;
-        const std::size_t kept = cut ? kWordsRoom - length : size;
-        std::memcpy(g_text + length, part, kept);
-        length += kept;
-    }
-    // Words longer than the room still end their line.
-    if (cut) g_text[length - 1] = '\n';
+    std::size_t total = 0;
+    for (const char* const* part = words.parts; part != std::end(words.parts) && *part; ++part)
+        total += std::strlen(*part);
+    const std::size_t half = kWordsRoom / 2 - 6;  // "..." and a character past the start's end
+    const std::size_t head = total > kWordsRoom ? half : total, endFrom = total > kWordsRoom ? total - half : 0;
+    std::size_t length = 0, at = 0, unit = 0;
+    bool keep = true;
+    for (const char* const* part = words.parts; part != std::end(words.parts) && *part; ++part)
+        for (const char* c = *part; *c; ++c, ++at) {
+            if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80 || at >= unit + 4) {
+                unit = at;
+                const bool kept = keep;
+                keep = at < head || at >= endFrom;
+                if (kept && !keep) {
+                    std::memcpy(g_text + length, "...", 3);
+                    length += 3;
+                }
+            }
+            if (keep) g_text[length++] = *c;
+        }
     g_length = static_cast<decltype(+g_length)>(length);
     g_said = 0;
 }
@@ -226,56 +242,39 @@ volatile std::sig_atomic_t g_armed = 0;
 volatile std::sig_atomic_t g_status = -1;  // the run's exit code once it has gone through
 bool g_installed[NSIG] = {};  // taken over from the default action
 
-// One write of what is left of the words that does not wait for room:
-// -1 with EAGAIN where standard error takes nothing now (a pipe that nobody
-// reads, a terminal whose output is paused). Standard error is made not to
-// wait for the write alone, where it can be; where it cannot, the write is
-// made only where it has room.
-long WriteNow(const char* text, std::size_t size) {
+volatile std::sig_atomic_t g_writing = 0;  // the program is in a write of the words
+volatile std::sig_atomic_t g_ending = 0;   // the handler is saying them
+
+// How long the handler gives standard error to take the words, should a
+// write wait after all (another writer took the room that poll showed).
+constexpr suseconds_t kWordsWait = 200000;  // microseconds
+
+// Whether standard error has room, waiting for it `timeout` milliseconds
+// at most (-1: as long as it takes, a signal free to come meanwhile).
+bool HasRoom(int timeout) {
     struct pollfd err {};
     err.fd = 2;
     err.events = POLLOUT;
-    if (poll(&err, 1, 0) == 0) {
-        errno = EAGAIN;
-        return -1;
+    int ready = 0;
+    while ((ready = poll(&err, 1, timeout)) < 0 && errno == EINTR) {
     }
-    const int flags = fcntl(2, F_GETFL);
-    const bool made = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(2, F_SETFL, flags | O_NONBLOCK) == 0;
-    const long n = static_cast<long>(write(2, text, size));
-    if (made) {
-        const int error = errno;
-        fcntl(2, F_SETFL, flags);
-        errno = error;
-    }
-    return n;
+    return ready > 0 && (err.revents & POLLOUT);
 }
 
-// Waits until standard error has room, a signal free to come meanwhile;
-// false where it never will.
-bool WaitForRoom() {
-    struct pollfd err {};
-    err.fd = 2;
-    err.events = POLLOUT;
-    while (poll(&err, 1, -1) < 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
-// Says what is left of the words, each byte once: a write and the count of
-// what it said are one step for the signals (they are held meanwhile), and
-// no write waits for room on standard error. With `wait` it waits for room,
-// the signals free to come; without, what standard error does not take now
-// is not said. Async-signal-safe.
-void SayRest(bool wait) {
+// Says what is left of the words with plain writes that wait for room, the
+// signals free to come: one that comes during a write ends the run with
+// nothing more said (what the write said is not known), one that comes
+// between writes has the handler say the rest. Standard error's flags are
+// never changed: they belong to every process that shares it. Where another
+// made it not wait, the program waits for room itself.
+void SayRest() {
     while (g_said < g_length) {
-        long n = 0;
-        {
-            const InterruptsHeld held;
-            n = WriteNow(g_text + g_said, static_cast<std::size_t>(g_length - g_said));
-            if (n > 0) g_said = g_said + static_cast<std::sig_atomic_t>(n);
-        }
+        g_writing = 1;
+        const ssize_t n = write(2, g_text + g_said, static_cast<std::size_t>(g_length - g_said));
+        if (n > 0) g_said = g_said + static_cast<std::sig_atomic_t>(n);
+        g_writing = 0;
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
-        if (!wait || n == 0 || errno != EAGAIN || !WaitForRoom()) return;
+        if (n == 0 || errno != EAGAIN || !HasRoom(-1)) return;
     }
 }
 
@@ -286,15 +285,45 @@ void ToDefault(int signal) {
     sigaction(signal, &end, nullptr);
 }
 
+extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*);
+
+// A signal has ended a run that went through: it ends with the run's exit
+// code, after the handler has said what standard error takes at once of the
+// rest of the words. A write that poll shows room for does not wait (a pipe
+// takes PIPE_BUF bytes whole), nor does a background run's write to its
+// terminal stop it (SIGTTOU is held, which lets it through); should a write
+// wait all the same, a timer or a further signal ends the run. Where the
+// signal came during the program's own write of them, what that write said
+// is not known: nothing more is said, so that no byte is said twice.
+[[noreturn]] void EndWithStatus() {
+    if (g_ending || g_writing || g_said >= g_length) _exit(g_status);
+    g_ending = 1;
+    sigset_t output;
+    sigemptyset(&output);
+    sigaddset(&output, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &output, nullptr);
+    struct sigaction end {};
+    end.sa_sigaction = OnEndingSignal;
+    end.sa_flags = SA_SIGINFO;
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGALRM, &end, nullptr);
+    struct itimerval timer {};
+    timer.it_value.tv_usec = kWordsWait;
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    sigprocmask(SIG_UNBLOCK, &EndingSignals(), nullptr);
+    while (g_said < g_length && HasRoom(0)) {
+        const std::size_t rest = static_cast<std::size_t>(g_length - g_said);
+        const ssize_t n = write(2, g_text + g_said, rest < PIPE_BUF ? rest : PIPE_BUF);
+        if (n <= 0) break;
+        g_said = g_said + static_cast<std::sig_atomic_t>(n);
+    }
+    _exit(g_status);
+}
+
 extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*) {
     // Sent by the kernel (si_code above 0) or raised by the program itself.
     const bool ownFailure = IsProgramFault(signal) && (info->si_code > 0 || info->si_pid == getpid());
-    if (g_status >= 0 && !ownFailure) {
-        // What standard error takes at once: one that takes nothing (a pipe
-        // that nobody reads) does not hold the run.
-        SayRest(false);
-        _exit(g_status);
-    }
+    if (g_status >= 0 && !ownFailure) EndWithStatus();
     if (g_armed) unlinkat(g_folder, g_path, 0);
     // The process ends as it would have without the handler, by the
     // signal's default action: the signal is held until the handler
@@ -360,7 +389,7 @@ void SayLastWords(const LastWords& words) {
         const InterruptsHeld held;
         SetWords(words);
     }
-    SayRest(true);
+    SayRest();
 }
 
 bool InterruptsEndWithAStatus() { return g_status >= 0; }

@@ -44,8 +44,9 @@ void KeepOnInterrupt();
 // What a run says last on standard error, once its equation file may have
 // been written: texts made while memory could still be had, said one after
 // another up to the first null one. They are copied where they are taken
-// (into storage that lasts as long as the process, 32 KiB, the words cut
-// there), so that they may go once the call returns.
+// (into storage that lasts as long as the process, 32 KiB; longer words
+// lose their middle, "..." in its place, so that their end still stands),
+// so that they may go once the call returns.
 struct LastWords {
     const char* parts[4] = {};
 };
@@ -58,13 +59,17 @@ struct LastWords {
 // of them yet), as far as standard error takes them at once: a signal that
 // comes while the run writes its last lines (to a pipe that nobody reads,
 // or a terminal whose output is paused) ends it with what it has done, and
-// never waits there. Called again, it changes the status and the words as
-// one step (2 and a message for a failure told after the file was written).
+// never waits there, nor stops for job control. Called again, it changes
+// the status and the words as one step (2 and a message for a failure told
+// after the file was written).
 void EndInterruptsWith(int status, const LastWords& words = LastWords());
 // Writes `words` on standard error without memory, the same words as
 // EndInterruptsWith's where the run ends with a status, waiting for room
-// where standard error has none: a signal that comes meanwhile ends the run
-// and says only what is left of them, each byte of them written once.
+// where standard error has none, the signals free to come: one that comes
+// meanwhile ends the run, and says what is left of them when it came
+// between two writes (during a write, what it said is not known, and
+// nothing more is said): no byte is written twice. Standard error's flags,
+// which every process that shares it shares, are left as they are.
 // Windows: nothing is held while they are written.
 void SayLastWords(const LastWords& words);
 // Whether EndInterruptsWith was called (since EndInterruptsBySignal).

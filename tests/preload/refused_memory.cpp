@@ -8,12 +8,15 @@
 // then on QZ_REFUSE_MEMORY=once refuses the next allocation and =always
 // every one: malloc, calloc and realloc, which the host's allocator meets as
 // it meets the system's refusal. QZ_REFUSE_MEMORY_AFTER=N lets N
-// allocations through first. A build with the address sanitizer takes
+// allocations through first. QZ_REFUSED_MEMORY_NOTE=PATH makes the file
+// PATH at the first refusal, for a test that asks whether one came. A build with the address sanitizer takes
 // malloc from the sanitizer: there MyAllocate, the host's allocator on which
 // the program's operator new stands, is refused instead, through the host's
 // failure budget, so that the host counts the refusal as it counts one of
 // the system's.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -55,6 +58,11 @@ bool Refused() {
     if (after && g_passed < std::atol(after)) {
         ++g_passed;
         return false;
+    }
+    if (!g_refused) {
+        const char* note = std::getenv("QZ_REFUSED_MEMORY_NOTE");
+        const int made = note ? open(note, O_WRONLY | O_CREAT | O_CLOEXEC, 0600) : -1;
+        if (made >= 0) close(made);
     }
     g_refused = true;
     errno = ENOMEM;
