@@ -293,22 +293,24 @@ public:                          \
         if (construct) Construct();                                                                 \
     }                                                                                               \
     T::~T() = default;                                                                              \
-    /* An object assigned to itself stays as it is, its passes included. */                        \
+    /* An object assigned to itself stays as it is, its passes included. One that */                \
+    /* takes another's state forgets its structure pass before any of it changes, */                \
+    /* so that a copy refused part way leaves it forgotten as well. */                              \
     T& T::operator=(const T& o) {                                                                   \
         if (this == &o) return *this;                                                               \
+        qz::ForgetStructurePass(*this);                                                             \
         BASE::operator=(o);                                                                         \
         qz::members::CopyAll(*this, o, TABLE);                                                      \
         QZ_COPY_BOOKKEEPING(o)                                                                      \
-        qz::ForgetStructurePass(*this);                                                             \
         return *this;                                                                               \
     }                                                                                               \
     /* The host base offers copy assignment only. */                                                \
     T& T::operator=(T&& o) {                                                                        \
         if (this == &o) return *this;                                                               \
+        qz::ForgetStructurePass(*this);                                                             \
         BASE::operator=(o);                                                                         \
         qz::members::MoveAll(*this, o, TABLE);                                                      \
         QZ_COPY_BOOKKEEPING(o)                                                                      \
-        qz::ForgetStructurePass(*this);                                                             \
         return *this;                                                                               \
     }                                                                                               \
     void T::Construct() { qz::members::RegisterAll(*this, TABLE, qz::RegistrationOwner(m_owner, this)); } \

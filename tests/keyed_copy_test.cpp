@@ -142,9 +142,22 @@ const RefusalRow kRefusals[] = {
     {"bytes",
      [](long n) { qzhost::SetAllocationLimit(qzhost::GetAllocStats().liveBytes + 8u * static_cast<std::uint64_t>(n)); }},
 };
-void RefuseNothing() {
+
+// Whether `copy` goes through with memory refused from the n-th step on;
+// refused, it throws std::bad_alloc, which ends here. Memory is given again
+// before it returns.
+template <class Copy>
+bool GoesThrough(const RefusalRow& refusal, long n, Copy&& copy) {
+    refusal.refuseFrom(n);
+    bool done = false;
+    try {
+        copy();
+        done = true;
+    } catch (const std::bad_alloc&) {
+    }
     qzhost::SetAllocationBudget(-1);
     qzhost::SetAllocationLimit(0);
+    return done;
 }
 
 // A copy refused memory at any point throws, leaves the destination whole
@@ -165,13 +178,7 @@ TYPED_TEST(KeyedCopy, ARefusedCopyThrowsAndCopiesAgain) {
                     b.SetCurrent(nullptr);
                     ASSERT_TRUE(b.MakeDefaultCurrent());
                 }
-                refusal.refuseFrom(refused);
-                try {
-                    b = a;
-                    done = true;
-                } catch (const std::bad_alloc&) {
-                }
-                RefuseNothing();
+                done = GoesThrough(refusal, refused, [&] { b = a; });
                 if (!done) {
                     // What a copy cut short left: each key of the source found
                     // or added, and one that it lacks.
@@ -254,13 +261,7 @@ TEST_P(MultiportCopy, ARefusedCopyLeavesAMultiportThatTakesConnections) {
                 ASSERT_TRUE(m2.MakeDefaultCurrent());
                 for (const char* name : {"c1", "c2"}) GiveComponentList((*m1).CreateConnectionPort(name, 1u), name);
                 if (destinationConnected) GiveComponentList((*m2).CreateConnectionPort("reflux", 2u), "b's");
-                refusal.refuseFrom(refused);
-                try {
-                    GetParam().assign(m2, m1);
-                    done = true;
-                } catch (const std::bad_alloc&) {
-                }
-                RefuseNothing();
+                done = GoesThrough(refusal, refused, [&] { GetParam().assign(m2, m1); });
                 if (!done) {
                     for (const char* name : {"c0", "c3"}) {
                         QZ_PortType* port = (*m2).CreateConnectionPort(name, 3u);

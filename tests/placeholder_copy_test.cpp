@@ -27,6 +27,7 @@
 #include "tests/domain_test_support.h"
 #include "tests/equations_text.h"
 #include "tests/object_state.h"
+#include "tests/passes_in_step.h"
 
 namespace {
 
@@ -156,7 +157,14 @@ struct Case {
     int axes;  // 0: the object is a domain
     QZ_ModelTypeEx2* (*factory)();  // a distribution's
     void (*assign)(QZ_ModelTypeEx2& to, QZ_ModelTypeEx2& from, bool move);
+    int (*expressionPassAlone)(QZ_ModelTypeEx2& object);  // a distribution's
 };
+
+template <class T>
+int ExpressionPassAlone(QZ_ModelTypeEx2& object) {
+    QZ_EquationSystem system;
+    return qztest::ExpressionPassOnBase(static_cast<T&>(object), system, 0);
+}
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -226,10 +234,13 @@ TEST_P(PlaceholderCopy, EachObjectKeepsItsOwnAndEitherOutlivesTheOther) {
 }
 
 const Case kCases[] = {
-    {"Domain", 0, nullptr, &Assign<QZ_DOMAIN>},
-    {"Distribution1D", 1, &Make<QZ_DISTRIBUTION1D, &DISTRIBUTION1DFactory>, &Assign<QZ_DISTRIBUTION1D>},
-    {"Distribution2D", 2, &Make<QZ_DISTRIBUTION2D, &DISTRIBUTION2DFactory>, &Assign<QZ_DISTRIBUTION2D>},
-    {"Distribution3D", 3, &Make<QZ_DISTRIBUTION3D, &DISTRIBUTION3DFactory>, &Assign<QZ_DISTRIBUTION3D>},
+    {"Domain", 0, nullptr, &Assign<QZ_DOMAIN>, nullptr},
+    {"Distribution1D", 1, &Make<QZ_DISTRIBUTION1D, &DISTRIBUTION1DFactory>, &Assign<QZ_DISTRIBUTION1D>,
+     &ExpressionPassAlone<QZ_DISTRIBUTION1D>},
+    {"Distribution2D", 2, &Make<QZ_DISTRIBUTION2D, &DISTRIBUTION2DFactory>, &Assign<QZ_DISTRIBUTION2D>,
+     &ExpressionPassAlone<QZ_DISTRIBUTION2D>},
+    {"Distribution3D", 3, &Make<QZ_DISTRIBUTION3D, &DISTRIBUTION3DFactory>, &Assign<QZ_DISTRIBUTION3D>,
+     &ExpressionPassAlone<QZ_DISTRIBUTION3D>},
 };
 
 INSTANTIATE_TEST_SUITE_P(Owners, PlaceholderCopy, ::testing::ValuesIn(kCases),
@@ -315,6 +326,11 @@ Outcome CopyRefusedFrom(const RefusedCase& c, long k) {
     const qzhost::AllocStats after = qzhost::GetAllocStats();
     EXPECT_EQ(qztest::StateOf(*first.object), source) << "the source changed";
     if (refused) {
+        // Part of the source's state may be in it: the group base of the
+        // structure pass it ran before is not its own any more.
+        if (kind.expressionPassAlone) {
+            EXPECT_EQ(kind.expressionPassAlone(*second.object), -1) << "the expression pass ran after a refused copy";
+        }
         Shows(*second.object);
         kind.assign(*second.object, *first.object, false);
     }
