@@ -1,6 +1,8 @@
 #include "host/qz_object_copy.h"
 
 #include <cstring>
+#include <new>
+#include <unordered_set>
 
 #include "host/qz_container.h"
 #include "host/qz_links.h"
@@ -21,8 +23,31 @@ QZ_Containable* PairedProperty(const QZ_Container& to, int i, const QZ_Containab
     return to.FindProperty(theirs.Name());
 }
 
+// The containers whose state a copy replaced and that have not been asked
+// since: copies and releases of containers, like the rest of the host's
+// work on its objects, come from one thread at a time. Bookkeeping of the
+// host, as a container's list of properties is, outside the byte limit: the
+// limit refuses a copy in what it copies, never in noting it. Its storage
+// goes once it is empty.
+using ContainerSet = std::unordered_set<const QZ_Container*>;
+// Never destroyed: a container of static duration may be released after it.
+ContainerSet& Replaced() {
+    alignas(ContainerSet) static unsigned char storage[sizeof(ContainerSet)];
+    static ContainerSet* const set = new (storage) ContainerSet;
+    return *set;
+}
+
+bool Forget(const QZ_Container& container) noexcept {
+    ContainerSet& set = Replaced();
+    if (set.empty() || set.erase(&container) == 0) return false;
+    if (set.empty()) ContainerSet().swap(set);
+    return true;
+}
+
 void CopyContainer(QZ_Container& to, const QZ_Container& from) {
-    to.StateReplaced();
+    // Noted before anything changes: a copy refused part way has replaced
+    // state too, and one refused here has changed nothing.
+    Replaced().insert(&to);
     // A multiport's connection names are its own, not a property.
     auto* multiport = dynamic_cast<QZ_MULTIPORT_BaseType*>(&to);
     auto* other = dynamic_cast<const QZ_MULTIPORT_BaseType*>(&from);
@@ -36,6 +61,12 @@ void CopyContainer(QZ_Container& to, const QZ_Container& from) {
 }
 
 }  // namespace
+
+bool TakeStateReplaced(const QZ_Container& container) noexcept { return Forget(container); }
+
+void DropStateReplaced(const QZ_Container& container) noexcept { Forget(container); }
+
+std::size_t StateReplacedHeld() noexcept { return Replaced().size(); }
 
 void CopyObjectState(QZ_Containable& to, const QZ_Containable& from) {
     if (&to == &from) return;
