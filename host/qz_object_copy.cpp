@@ -1,6 +1,9 @@
 #include "host/qz_object_copy.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unordered_set>
 
@@ -24,30 +27,46 @@ QZ_Containable* PairedProperty(const QZ_Container& to, int i, const QZ_Containab
 }
 
 // The containers whose state a copy replaced and that have not been asked
-// since: copies and releases of containers, like the rest of the host's
-// work on its objects, come from one thread at a time. Bookkeeping of the
-// host, as a container's list of properties is, outside the byte limit: the
-// limit refuses a copy in what it copies, never in noting it. Its storage
-// goes once it is empty.
-using ContainerSet = std::unordered_set<const QZ_Container*>;
-// Never destroyed: a container of static duration may be released after it.
-ContainerSet& Replaced() {
-    alignas(ContainerSet) static unsigned char storage[sizeof(ContainerSet)];
-    static ContainerSet* const set = new (storage) ContainerSet;
-    return *set;
-}
+// since. Bookkeeping of the host, as a container's list of properties is,
+// outside the byte limit: the limit refuses a copy in what it copies, never
+// in noting it. Its storage goes once it is empty. Containers may be
+// released on several threads: the table is kept under a lock, and a
+// release while it is empty, as it nearly always is, looks no further than
+// its count.
+class ReplacedContainers {
+public:
+    void Insert(const QZ_Container& container) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_set.insert(&container);
+        m_count.store(m_set.size(), std::memory_order_relaxed);
+    }
+    bool Erase(const QZ_Container& container) noexcept {
+        if (m_count.load(std::memory_order_relaxed) == 0) return false;
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (m_set.erase(&container) == 0) return false;
+        if (m_set.empty()) std::unordered_set<const QZ_Container*>().swap(m_set);
+        m_count.store(m_set.size(), std::memory_order_relaxed);
+        return true;
+    }
+    std::size_t Count() const noexcept { return m_count.load(std::memory_order_relaxed); }
 
-bool Forget(const QZ_Container& container) noexcept {
-    ContainerSet& set = Replaced();
-    if (set.empty() || set.erase(&container) == 0) return false;
-    if (set.empty()) ContainerSet().swap(set);
-    return true;
+private:
+    std::mutex m_lock;
+    std::unordered_set<const QZ_Container*> m_set;
+    std::atomic<std::size_t> m_count{0};
+};
+
+// Never destroyed: a container of static duration may be released after it.
+ReplacedContainers& Replaced() {
+    alignas(ReplacedContainers) static unsigned char storage[sizeof(ReplacedContainers)];
+    static ReplacedContainers* const table = new (storage) ReplacedContainers;
+    return *table;
 }
 
 void CopyContainer(QZ_Container& to, const QZ_Container& from) {
     // Noted before anything changes: a copy refused part way has replaced
     // state too, and one refused here has changed nothing.
-    Replaced().insert(&to);
+    Replaced().Insert(to);
     // A multiport's connection names are its own, not a property.
     auto* multiport = dynamic_cast<QZ_MULTIPORT_BaseType*>(&to);
     auto* other = dynamic_cast<const QZ_MULTIPORT_BaseType*>(&from);
@@ -62,11 +81,11 @@ void CopyContainer(QZ_Container& to, const QZ_Container& from) {
 
 }  // namespace
 
-bool TakeStateReplaced(const QZ_Container& container) noexcept { return Forget(container); }
+bool TakeStateReplaced(const QZ_Container& container) noexcept { return Replaced().Erase(container); }
 
-void DropStateReplaced(const QZ_Container& container) noexcept { Forget(container); }
+void DropStateReplaced(const QZ_Container& container) noexcept { Replaced().Erase(container); }
 
-std::size_t StateReplacedHeld() noexcept { return Replaced().size(); }
+std::size_t StateReplacedHeld() noexcept { return Replaced().Count(); }
 
 void CopyObjectState(QZ_Containable& to, const QZ_Containable& from) {
     if (&to == &from) return;
