@@ -4,8 +4,11 @@
 #         -DGENERATOR=<generator> -DHOST_PROGRAM=<qzhostprog>
 #         [-DCXX_COMPILER=<compiler>] [-DCXX_LAUNCHER=...] [-DCXX_FLAGS=...]
 #         [-DLINK_FLAGS=...] [-DBUILD_TYPE=<type>] [-DTOOLCHAIN=<file>]
-#         [-DEMULATOR=<command, its words joined by |>] -P external_library_check.cmake
-# 1. cmake --install the build into WORK_DIR/install;
+#         [-DEMULATOR=<command, its words joined by |>] -DPACKAGE_VERSION=<X.Y.Z>
+#         -P external_library_check.cmake
+# 1. cmake --install the build into WORK_DIR/install; find_package finds the
+#    installed package for a request of its own version or an earlier one
+#    of the same major number, and for no other;
 # 2. copy the sources to WORK_DIR/source, out of the source tree, and build
 #    them in WORK_DIR/build with CMake's defaults (C++ with GNU extensions,
 #    and no build type unless BUILD_TYPE is given), finding the model library
@@ -19,7 +22,7 @@
 #    built-in types (as many as it counts in the model library itself).
 # With EMULATOR (a Windows build run under wine) both programs run through it
 # and find the installed DLLs through WINEPATH.
-foreach(var BUILD_DIR SOURCE WORK_DIR GENERATOR HOST_PROGRAM)
+foreach(var BUILD_DIR SOURCE WORK_DIR GENERATOR HOST_PROGRAM PACKAGE_VERSION)
   if(NOT ${var})
     message(FATAL_ERROR "external_library_check: ${var} not given")
   endif()
@@ -36,6 +39,41 @@ endfunction()
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(install_dir "${WORK_DIR}/install")
 run("installing ${BUILD_DIR}" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${install_dir}")
+
+# The installed version file: each request is configured in a project of
+# its own that only asks for the package.
+string(REPLACE "." ";" parts "${PACKAGE_VERSION}")
+list(GET parts 0 major)
+list(GET parts 1 minor)
+math(EXPR next_major "${major} + 1")
+math(EXPR next_minor "${minor} + 1")
+set(earlier_major "")
+if(major GREATER 0)
+  math(EXPR earlier_major "${major} - 1")
+endif()
+foreach(request "${major}" "${major}.0" "${PACKAGE_VERSION}" "${major}.${next_minor}" "${next_major}" "${next_major}.0"
+                "${earlier_major}")
+  if(request STREQUAL "")
+    continue()
+  endif()
+  set(asking "${WORK_DIR}/version/${request}")
+  file(MAKE_DIRECTORY "${asking}")
+  file(WRITE "${asking}/CMakeLists.txt"
+    "cmake_minimum_required(VERSION 3.20)\nproject(asking NONE)\nfind_package(qzmodels ${request} CONFIG)\n"
+    "message(STATUS \"qzmodels \${qzmodels_FOUND} \${qzmodels_VERSION}\")\n")
+  run("asking for qzmodels ${request}" ${CMAKE_COMMAND} -S "${asking}" -B "${asking}/build"
+      -DCMAKE_PREFIX_PATH=${install_dir} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+  if(request VERSION_LESS_EQUAL PACKAGE_VERSION AND NOT request VERSION_LESS "${major}")
+    set(expected "qzmodels 1 ${PACKAGE_VERSION}")
+  else()
+    set(expected "qzmodels 0 ")
+  endif()
+  string(FIND "${run_output}" "-- ${expected}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "external_library_check: asking for qzmodels ${request} of ${PACKAGE_VERSION} "
+                        "does not give \"${expected}\":\n${run_output}")
+  endif()
+endforeach()
 
 file(COPY "${SOURCE}/" DESTINATION "${WORK_DIR}/source")
 set(options -G "${GENERATOR}" -DCMAKE_PREFIX_PATH=${install_dir} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)

@@ -45,6 +45,7 @@ if(TARGET qzhostprog)
               "-DCXX_FLAGS=${qz_external_flags}"
               "-DLINK_FLAGS=${qz_external_link_flags}"
               -DHOST_PROGRAM=$<TARGET_FILE:qzhostprog>
+              -DPACKAGE_VERSION=${PROJECT_VERSION}
               -P ${CMAKE_SOURCE_DIR}/cmake/external_library_check.cmake)
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   endforeach()

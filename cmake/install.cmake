@@ -33,4 +33,11 @@ install(EXPORT qzmodelsTargets NAMESPACE qzmodels:: DESTINATION ${QZ_INSTALL_CMA
 configure_package_config_file(cmake/qzmodelsConfig.cmake.in
   ${CMAKE_BINARY_DIR}/generated/qzmodelsConfig.cmake
   INSTALL_DESTINATION ${QZ_INSTALL_CMAKEDIR})
-install(FILES ${CMAKE_BINARY_DIR}/generated/qzmodelsConfig.cmake DESTINATION ${QZ_INSTALL_CMAKEDIR})
+# find_package(qzmodels X.Y) takes a package of the same major number (the
+# host interface, CMakeLists.txt) and at least that version, and refuses any
+# other.
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/generated/qzmodelsConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/generated/qzmodelsConfig.cmake
+              ${CMAKE_BINARY_DIR}/generated/qzmodelsConfigVersion.cmake
+        DESTINATION ${QZ_INSTALL_CMAKEDIR})

@@ -11,7 +11,9 @@
 //     equation gets a negative index; it fails, adding nothing, with a link
 //     missing, after a SetDims that was refused, or without a structure pass
 //     of the same object that stored the group base (an assignment from
-//     another object leaves it without one).
+//     another object leaves it without one, and so does the host's copy of
+//     another's state through a placeholder, which the host tells of:
+//     qzhost::TakeStateReplaced).
 // A distribution has XDOMAIN and, where it has them, YDOMAIN and ZDOMAIN, a
 // VALUE placeholder, the bookkeeping fields, m_equationsSetUp and
 // m_arrayBinding.
@@ -69,6 +71,8 @@ template <class Dist, class Walk>
 int StructurePass(Dist& d, int n, Walk&& walk) {
     if (n < 0) return n;
     d.m_equationsSetUp = false;
+    // Whatever state a copy through a placeholder gave it, the pass is its own.
+    qzhost::TakeStateReplaced(d);
     if (!ReadyForEquations(d)) return kPassFailure;
     d.m_firstGroup = QZ_ModelType::m_stLastGroup;
     d.m_localEqnCount = 0;
@@ -88,7 +92,9 @@ int StructurePass(Dist& d, int n, Walk&& walk) {
 template <class Dist, class Walk>
 int ExpressionPass(Dist& d, int r, std::int64_t*& rowCursor, Walk&& walk) {
     if (r < 0) return r;
-    // The group base comes from a structure pass of this object.
+    // The group base comes from a structure pass of this object, run since
+    // its state was last another's.
+    if (qzhost::TakeStateReplaced(d)) d.m_equationsSetUp = false;
     if (!ReadyForEquations(d) || !d.m_equationsSetUp) return kPassFailure;
     const std::int64_t* const start = rowCursor;
     const bool complete = walk(r);

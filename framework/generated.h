@@ -28,10 +28,10 @@ bool DerivesFrom(Self& self, const char* ownId, const char* id) {
     return false;
 }
 
-// An object that took another's state (by its assignment, or by the host's
-// copy through a placeholder) has run no structure pass of its own: the
-// group base it holds is not its own, so its expression pass waits for one
-// (equations/pass_guard.h).
+// An object that took another's state by its assignment has run no structure
+// pass of its own: the group base it holds is not its own, so its expression
+// pass waits for one (equations/pass_guard.h, which also learns from the host
+// of a copy through a placeholder).
 template <class C>
 void ForgetStructurePass(C& self) {
     if constexpr (requires { self.m_equationsSetUp; }) self.m_equationsSetUp = false;
@@ -58,8 +58,7 @@ public:                                                                         
     int Jacobian(double* values, int first, int count) override;                                \
     int Residuals(double* values, int first, int count) override;                               \
     long ExecuteAssignments(int a, int b) override;                                             \
-    int SetUpEquations() override;                                                              \
-    void StateReplaced() override;
+    int SetUpEquations() override;
 
 // The bookkeeping fields of one class level; they follow its members.
 #define QZ_GENERATED_BOOKKEEPING        \
@@ -86,10 +85,6 @@ public:                                 \
     bool T::ContainerDerivesFrom(const char* id) { return qz::DerivesFrom<BASE>(*this, QZ_ContainerId(), id); } \
     int T::Residuals(double*, int, int) { return 0; }                                              \
     int T::Jacobian(double*, int, int) { return 0; }                                               \
-    void T::StateReplaced() {                                                                      \
-        BASE::StateReplaced();                                                                     \
-        qz::ForgetStructurePass(*this);                                                            \
-    }                                                                                              \
     long T::ExecuteAssignments(int a, int b) {                                                     \
         long status = qz::kRefusedStatus;                                                          \
         qz::Completed([&] { status = ExecuteAssignments0(a, b, 0); });                             \

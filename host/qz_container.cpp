@@ -5,6 +5,7 @@
 #include "host/qz_equations.h"
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
+#include "host/qz_object_copy.h"
 
 namespace {
 qzhost::BasePassLog g_log;
@@ -32,7 +33,7 @@ QZ_Container& QZ_Container::operator=(const QZ_Container& o) {
     QZ_Type::operator=(o);
     return *this;
 }
-QZ_Container::~QZ_Container() = default;
+QZ_Container::~QZ_Container() { qzhost::DropStateReplaced(*this); }
 
 QZ_Containable* QZ_Container::FindProperty(const char* name) const {
     for (QZ_Containable* p : m_properties)
@@ -71,7 +72,6 @@ void QZ_Container::InitialiseInternalIndexSet(QZ_VarParamProp& set, const QZ_Val
 
 QZ_COMPONENTLISTNAME* QZ_Container::ComponentList() { return nullptr; }
 QZ_VarParamProp* QZ_Container::IsConnected() { return nullptr; }
-void QZ_Container::StateReplaced() {}
 const char* QZ_Container::KindName() const { return "container"; }
 
 int QZ_ModelType::m_stLastGroup = 0;

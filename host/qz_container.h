@@ -2,6 +2,7 @@
 // properties in order and take part in the host's passes.
 #pragma once
 #include "host/qz_host_api.h"
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,10 +33,6 @@ public:
     void InitialiseInternalIndexSet(QZ_VarParamProp& set, const QZ_Value* value, int sweep);
     virtual QZ_COMPONENTLISTNAME* ComponentList();
     virtual QZ_VarParamProp* IsConnected();
-    // Told by the host as the object starts to take another's state through
-    // a placeholder's copy (qz_object_copy.h), its assignment not called:
-    // what it knows of the passes it ran holds no more. Nothing here.
-    virtual void StateReplaced();
 
     QZ_Container* AsContainer() override { return this; }
     const char* KindName() const override;
@@ -182,6 +179,16 @@ struct BasePassLog {
     int lastLocalEqnCount = 0;
 };
 QZ_HOST_API BasePassLog& GetBasePassLog();
+// Whether the host replaced the state of `container` through a placeholder's
+// copy (qz_object_copy.h), its assignment not called, since the last time it
+// was asked; asking forgets it. What the object learnt in the passes it ran
+// before holds no more: a distribution asks in each equation pass. The host
+// keeps the answer in a table of its own (the classes here keep their
+// layout), which holds only objects copied into and not yet asked or
+// released.
+QZ_HOST_API bool TakeStateReplaced(const QZ_Container& container) noexcept;
+// How many containers that table holds now (for tests).
+QZ_HOST_API std::size_t StateReplacedHeld() noexcept;
 // When set, the base structure pass returns this instead of its own count.
 QZ_HOST_API void ForceBaseSetUpEquationsResult(bool enable, int result = 0);
 QZ_HOST_API void ForceBaseJacPatternResult(bool enable, int result = 0);

@@ -14,7 +14,8 @@
 // - a model, port or structure takes the other's value (a multiport its
 //   connection names too) and, for each property registered on the other,
 //   the property of the same name registered on itself takes that
-//   property's state;
+//   property's state; before anything of it changes, the host notes that
+//   its state was replaced (TakeStateReplaced, qz_container.h);
 // - a reference takes the other's link;
 // - a parameter, variable or set takes the other's value, when both are of
 //   one kind.
@@ -28,9 +29,14 @@
 #pragma once
 
 class QZ_Containable;
+class QZ_Container;
 
 namespace qzhost {
 
 void CopyObjectState(QZ_Containable& to, const QZ_Containable& from);
+
+// Forgets that the state of `container` was replaced (TakeStateReplaced,
+// qz_container.h), as it is released.
+void DropStateReplaced(const QZ_Container& container) noexcept;
 
 }  // namespace qzhost

@@ -8,6 +8,7 @@
 // it ran included.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "distribution2d/distribution2d.h"
 #include "distribution3d/distribution3d.h"
 #include "domain/domain.h"
+#include "host/qz_container.h"
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
 #include "tests/domain_test_support.h"
@@ -233,6 +235,43 @@ TEST_P(CopyEqualsFresh, AnObjectAssignedToItselfStaysAsItIs) {
         q->Release();
         for (QZ_DOMAIN* domain : domains) domain->Release();
     }
+}
+
+// The host notes each model, port or structure it copies into through a
+// placeholder and tells it once; it forgets the objects it noted as they go,
+// so that what it notes never outgrows the objects alive.
+TEST_P(CopyEqualsFresh, TheHostTellsOfACopyThroughPlaceholdersOnceAndForgetsItWithTheObject) {
+    const Case& c = GetParam();
+    const Kind& kind = *c.kind;
+    const std::size_t held = qzhost::StateReplacedHeld();
+    std::vector<QZ_DOMAIN*> pDomains, qDomains;
+    QZ_ModelTypeEx2* p = Make(kind, c.p, "P", pDomains);
+    QZ_ModelTypeEx2* q = Make(kind, c.before, "Q", qDomains);
+    RunAsHost(*q, 1);
+
+    kind.assign(*q, *p, Way::ThroughPlaceholders);
+    EXPECT_GT(qzhost::StateReplacedHeld(), held);
+    EXPECT_FALSE(qzhost::TakeStateReplaced(*p)) << "the source was told";
+    if (kind.expressionPassAlone) {
+        // Told in the expression pass, and refused from then on until a
+        // structure pass of its own.
+        for (int pass = 0; pass < 2; ++pass) {
+            QZ_EquationSystem system;
+            EXPECT_EQ(kind.expressionPassAlone(*q, system), -1) << "expression pass " << pass;
+        }
+        RunAsHost(*q, 0);
+        QZ_EquationSystem system;
+        EXPECT_GT(kind.expressionPassAlone(*q, system), 0) << "refused after a structure pass of its own";
+    } else {
+        EXPECT_TRUE(qzhost::TakeStateReplaced(*q));
+    }
+    EXPECT_FALSE(qzhost::TakeStateReplaced(*q)) << "told twice";
+
+    kind.assign(*q, *p, Way::ThroughPlaceholders);
+    for (QZ_ModelTypeEx2* object : {q, p}) object->Release();
+    for (QZ_DOMAIN* domain : qDomains) domain->Release();
+    for (QZ_DOMAIN* domain : pDomains) domain->Release();
+    EXPECT_EQ(qzhost::StateReplacedHeld(), held) << "the host still notes released objects";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CopyEqualsFresh, ::testing::ValuesIn(kCases),

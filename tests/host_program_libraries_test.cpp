@@ -53,11 +53,13 @@ void WriteCutCopy(const std::string& from, const std::string& to, std::size_t by
     std::ofstream(to, std::ios::binary).write(head.data(), static_cast<std::streamsize>(bytes));
 }
 
-// `from` in the folder: linked when it can be, else copied.
+// `from` in the folder under its name: the file it names (a library's name
+// is a link to the file of its version) linked when it can be, else copied.
 void PutBeside(const std::string& from, const std::string& folder) {
     const fs::path to = fs::path(folder) / fs::path(from).filename();
     std::error_code failed;
-    fs::create_hard_link(from, to, failed);
+    const fs::path file = fs::canonical(from, failed);
+    if (!failed) fs::create_hard_link(file, to, failed);
     if (failed) fs::copy_file(from, to, failed);
     ASSERT_FALSE(failed) << from << ": " << failed.message();
 }

@@ -82,9 +82,11 @@ TEST_F(LibraryLoading, CreatesADomainThroughTheFactoryFoundByName) {
     using Factory = QZ_ModelType* (*)();
     auto factory = reinterpret_cast<Factory>(qzhost::FindSymbol(library, "DOMAINFactory"));
     ASSERT_NE(factory, nullptr);
-    // The name leads into the file that was opened.
+    // The name leads into the file that was opened (its name on Linux a link
+    // to the file of its version).
     const std::string module = qzhost::ModulePath(reinterpret_cast<const void*>(factory));
-    EXPECT_EQ(module.substr(qzhost::FolderOf(module).size()), qzhost::DynamicLibraryFileName("qzmodels")) << module;
+    std::error_code failed;
+    EXPECT_TRUE(std::filesystem::equivalent(module, LibraryPath(), failed)) << module << ": " << failed.message();
 
     const auto before = qzhost::GetAllocStats();
     QZ_ModelType* domain = factory();
