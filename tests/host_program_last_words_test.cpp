@@ -71,6 +71,21 @@ protected:
     ProgramRun Run(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
         return qztest::ProgramInShell(Assignments(env) + "exec \"$0\" \"$@\" >'" + m_out + "'", args);
     }
+    // Starts `spawn` with standard output `m_out` and standard error a pipe
+    // that nobody reads (its reading end in `reader`), full by the time the
+    // file is in place: the program, given libqzsignalinplace.so by
+    // `spawn.env`, stops itself there for it to be filled. The process ID,
+    // or -1 (see SpawnThenFillStandardError).
+    pid_t StartWithAFullStandardError(qztest::Spawn spawn, int& reader) const {
+        int err[2];
+        if (pipe2(err, O_CLOEXEC) != 0) return -1;
+        reader = err[0];
+        spawn.out = open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        spawn.env.push_back("QZ_SIGNAL_IN_PLACE=" + std::to_string(SIGSTOP));
+        const pid_t pid = qztest::SpawnThenFillStandardError(spawn, err[1]);
+        close(spawn.out);
+        return pid;
+    }
     // The call on standard output's file whose failure is the last one
     // that still ends the run with 2: the last close of standard output.
     int LastClose(const std::vector<std::string>& args) const {
@@ -117,22 +132,16 @@ TEST_F(LastWords, OneSignalEndsARunWhoseWordsWait) {
                 SCOPED_TRACE(std::string(strsignal(signal)) + (atTheClose ? " at the last close" : " once the words wait") +
                              (toStandardOutput ? ", --equations -" : ", a file replaced"));
                 qztest::Put(m_file, "earlier\n");
-                int err[2];
-                ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
-                const int out = open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
                 qztest::Spawn spawn;
                 spawn.args = args;
-                spawn.out = out;
                 spawn.signals = {signal};
-                // The program stops itself as the file takes its place.
                 spawn.env = Env(lastClose, {"libqzsignalinplace.so"});
-                spawn.env.push_back("QZ_SIGNAL_IN_PLACE=" + std::to_string(SIGSTOP));
                 if (atTheClose) {
                     spawn.env.push_back("QZ_SIGNAL_AT_CLOSE=" + std::to_string(signal));
                     spawn.env.push_back("QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose));
                 }
-                const pid_t pid = qztest::SpawnThenFillStandardError(spawn, err[1]);
-                close(out);
+                int reader = -1;
+                const pid_t pid = StartWithAFullStandardError(spawn, reader);
                 ASSERT_GT(pid, 0) << "not started, stopped and given a full standard error";
                 int status = 0;
                 bool ended = false;
@@ -143,11 +152,47 @@ TEST_F(LastWords, OneSignalEndsARunWhoseWordsWait) {
                 if (!ended) {
                     EXPECT_TRUE(qztest::EndsWithin(pid, 3, status)) << "still running 3 s after the signal";
                 }
-                close(err[0]);
+                close(reader);
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
                 EXPECT_EQ(toStandardOutput ? Contents(m_out) : Contents(m_file), dump.out);
                 EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
             }
+    }
+}
+
+// Standard error is full, yet shows room that a write of the words then
+// does not find (another writer took it): the handler of a signal that came
+// during the last close of standard output waits in that write. Its timer
+// ends the run with 2, the file written, whether another signal came with
+// the first or not: that one, held meanwhile, never ends it.
+TEST_F(LastWords, TheTimerEndsAHandlerWhoseWriteWaits) {
+    const std::vector<std::string> args = Args(m_file);
+    const ProgramRun dump = qztest::Program(Args("-"));
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const int lastClose = LastClose(args);
+    ASSERT_GT(lastClose, 0);
+    const qztest::SignalsSent rows[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGTERM and SIGHUP together", {SIGTERM, SIGHUP}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        qztest::Put(m_file, "earlier\n");
+        qztest::Spawn spawn;
+        spawn.args = args;
+        spawn.signals = row.signals;
+        spawn.env = Env(lastClose, {"libqzsignalinplace.so", "libqzroomtaken.so"});
+        spawn.env.push_back("QZ_SIGNAL_AT_CLOSE=" + row.List());
+        spawn.env.push_back("QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose));
+        int reader = -1;
+        const pid_t pid = StartWithAFullStandardError(spawn, reader);
+        ASSERT_GT(pid, 0) << "not started, stopped and given a full standard error";
+        int status = 0;
+        EXPECT_TRUE(qztest::EndsWithin(pid, 10, status)) << "still running 10 s after the signals";
+        close(reader);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
+        EXPECT_EQ(Contents(m_file), dump.out);
+        EXPECT_EQ(Beside(m_file), std::vector<std::string>{});
     }
 }
 

@@ -128,22 +128,34 @@ int ExpectToldAsItIs(const Target& target, const std::vector<std::string>& args,
 
 // A signal that comes as the last close of standard output returns, the
 // close failing or not: exit code 2, the dump where it goes, and the words
-// `said` (with --quiet, all there is on standard error).
+// `said` (with --quiet, all there is on standard error). So it is with
+// signals that come together, the others pending as the first one's handler
+// says the words (a service manager's SIGHUP after its stop signal, a
+// `timeout` that passes its SIGTERM on twice): none of them cuts the words,
+// the timer's own SIGALRM neither.
 void ExpectMayBeIncomplete(const Target& target, const std::vector<std::string>& args, const std::string& out,
                            int lastClose, const std::string& said, const std::function<void()>& dumpIsThere) {
     ASSERT_GT(lastClose, 0);
-    for (const bool fails : {true, false}) {
-        SCOPED_TRACE(std::string("a signal at the last close, which ") + (fails ? "fails" : "succeeds"));
-        Put(target.file, kEarlier);
-        const Besides signal = {"QZ_SIGNAL_AT_CLOSE=" + std::to_string(SIGTERM) +
-                                    " QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose),
-                                ""};
-        const ProgramRun r = target.run(args, FailingFrom(target, out, fails ? lastClose : lastClose + 1, signal));
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, said);
-        dumpIsThere();
-        EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
-    }
+    const qztest::SignalsSent sent[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGTERM and SIGHUP together", {SIGTERM, SIGHUP}},
+        {"SIGINT and SIGTERM together", {SIGINT, SIGTERM}},
+        {"SIGHUP and SIGALRM together", {SIGHUP, SIGALRM}},
+        {"SIGRTMIN twice, queued", {SIGRTMIN, SIGRTMIN}},
+    };
+    for (const auto& row : sent)
+        for (const bool fails : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + " at the last close, which " + (fails ? "fails" : "succeeds"));
+            Put(target.file, kEarlier);
+            const Besides signal = {"QZ_SIGNAL_AT_CLOSE=" + row.List() +
+                                        " QZ_SIGNAL_AT_CLOSE_CALL=" + std::to_string(lastClose),
+                                    ""};
+            const ProgramRun r = target.run(args, FailingFrom(target, out, fails ? lastClose : lastClose + 1, signal));
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err, said);
+            dumpIsThere();
+            EXPECT_EQ(Beside(target.file), std::vector<std::string>{});
+        }
 }
 
 constexpr char kMayBeIncomplete[] =

@@ -95,6 +95,19 @@ inline long NumberAfter(const std::string& line, const std::string& key) {
     return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
 }
 
+// Signals sent together, a row of a test's table.
+struct SignalsSent {
+    const char* what;
+    std::vector<int> signals;
+    // As QZ_SIGNAL_AT_CLOSE takes them (libqzfailingclose.so): their numbers,
+    // comma-separated.
+    std::string List() const {
+        std::string list;
+        for (const int s : signals) list += (list.empty() ? "" : ",") + std::to_string(s);
+        return list;
+    }
+};
+
 // A run refused for the host's 32-bit counts: exit code 2, nothing on
 // stdout, and a message with the model's bound (past 2^31 - 1), the limit,
 // and `coarser`, what makes the grid coarser.

@@ -292,9 +292,12 @@ extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*);
 // rest of the words. A write that poll shows room for does not wait (a pipe
 // takes PIPE_BUF bytes whole), nor does a background run's write to its
 // terminal stop it (SIGTTOU is held, which lets it through); should a write
-// wait all the same, a timer or a further signal ends the run. Where the
-// signal came during the program's own write of them, what that write said
-// is not known: nothing more is said, so that no byte is said twice.
+// wait all the same, the timer ends the run. The other ending signals stay
+// held, and a SIGALRM that was pending is dropped: signals sent together
+// with this one (SIGHUP after a stop signal, a SIGTERM passed on twice) do
+// not cut the words. Where the signal came during the program's own write
+// of them, what that write said is not known: nothing more is said, so that
+// no byte is said twice.
 [[noreturn]] void EndWithStatus() {
     if (g_ending || g_writing || g_said >= g_length) _exit(g_status);
     g_ending = 1;
@@ -303,14 +306,19 @@ extern "C" void OnEndingSignal(int signal, siginfo_t* info, void*);
     sigaddset(&output, SIGTTOU);
     sigprocmask(SIG_BLOCK, &output, nullptr);
     struct sigaction end {};
+    end.sa_handler = SIG_IGN;  // drops a pending SIGALRM
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGALRM, &end, nullptr);
     end.sa_sigaction = OnEndingSignal;
     end.sa_flags = SA_SIGINFO;
-    sigemptyset(&end.sa_mask);
     sigaction(SIGALRM, &end, nullptr);
     struct itimerval timer {};
     timer.it_value.tv_usec = kWordsWait;
     setitimer(ITIMER_REAL, &timer, nullptr);
-    sigprocmask(SIG_UNBLOCK, &EndingSignals(), nullptr);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
     while (g_said < g_length && HasRoom(0)) {
         const std::size_t rest = static_cast<std::size_t>(g_length - g_said);
         const ssize_t n = write(2, g_text + g_said, rest < PIPE_BUF ? rest : PIPE_BUF);

@@ -7,7 +7,9 @@
 // a write that failed late in the run. With QZ_SIGNAL_AT_CLOSE=S and
 // QZ_SIGNAL_AT_CLOSE_CALL=N the program sends itself the signal S (a number)
 // as the N-th call returns, whether it fails or not: a signal that comes
-// while the file is closed, such a close being slow.
+// while the file is closed, such a close being slow. S may be a list, as
+// "15,1": those signals come together, all of them pending before the first
+// is delivered (a service manager that sends SIGHUP right after SIGTERM).
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -38,12 +40,25 @@ long CallOnTheFile(int fd) {
     return ++calls;
 }
 
-// The call `call` returns `result`, or fails if it is to, once the signal
-// to come with it has come.
+// Sends the signals QZ_SIGNAL_AT_CLOSE lists, held until all are sent.
+void SendSignals() {
+    const char* list = std::getenv("QZ_SIGNAL_AT_CLOSE");
+    if (!list) return;
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    for (char* end = nullptr;; list = end + 1) {
+        raise(static_cast<int>(std::strtol(list, &end, 10)));
+        if (*end != ',') break;
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The call `call` returns `result`, or fails if it is to, once the signals
+// to come with it have come.
 int Returned(int result, long call) {
     const bool fail = call > 0 && call >= Setting("QZ_FAIL_CLOSE_FROM", 1);
-    if (call > 0 && call == Setting("QZ_SIGNAL_AT_CLOSE_CALL", 0))
-        raise(static_cast<int>(Setting("QZ_SIGNAL_AT_CLOSE", 0)));
+    if (call > 0 && call == Setting("QZ_SIGNAL_AT_CLOSE_CALL", 0)) SendSignals();
     if (!fail) return result;
     errno = EIO;
     return -1;
