@@ -125,8 +125,8 @@ void QZ_Matrix::TakeElementsOf(const QZ_Matrix& o) {
         for (int k = 0; k < m_keyCount; ++k) KeepKeysIn(k, o.m_keySets[k]);
         for (int k = 0; k < m_keyCount; ++k) TakeKeysOf(k, o.m_keySets[k]);
     } else {
-        // No grid over the keys (an array that never held an element, or a
-        // keyed one whose keys came without their grid): no element is held.
+        // No grid over the keys (a new array, or a keyed one whose keys came
+        // without their grid): no element is held.
         // The other's keys and their grid are made beside and taken in one
         // step, so that a refusal leaves the array as it was.
         QZ_SetValue keys[QZ_LongPtrVectorOwnsData::kMaxKeys];

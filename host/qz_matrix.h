@@ -41,9 +41,13 @@ public:
     // sets this array is declared over stay as they are. An array of other
     // kinds of keys takes nothing. A refused allocation comes out as
     // std::bad_alloc, the array whole, a slot for each key it holds; the
-    // elements copied so far stay. An array with no grid over its keys (one
-    // that never held an element) takes the keys of `o` with their grid in
-    // one step, or, refused, holds what it held.
+    // elements copied so far stay. An array with a grid over its keys gives
+    // back those that `o` lacks, then takes those of `o` one by one:
+    // refused, it holds the keys it held that `o` holds and those of `o`
+    // taken so far (keys {1, 3, 5} with no element, `o`'s {2, 4, 6}: {2, 4},
+    // say). One with no grid over its keys (a new array's) takes the keys of
+    // `o` with their grid in one step, or, refused before that, holds what
+    // it held.
     void TakeElementsOf(const QZ_Matrix& o);
     // Becomes a whole copy of `o`: its keys and, at the keys of each element
     // of `o`, an element of its own that takes that element's state, and

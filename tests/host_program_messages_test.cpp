@@ -166,6 +166,19 @@ TEST(HostProgramMessages, HelpGivesTheDefaultMemoryLimitOfThisMachine) {
     EXPECT_NE(run.err.find("(limit " + m[1].str() + " MB)"), std::string::npos) << run.err;
 }
 
+// interp's help gives exit code 2 for memory refused by the memory limit and
+// by the system alike, as the run ends (host_program_refused_memory_test.cpp).
+TEST(HostProgramMessages, InterpHelpGivesExitTwoForEveryRefusalOfMemory) {
+    const ProgramRun help = Program({"help", "interp"});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    const std::string text = std::regex_replace(help.out, std::regex(R"(\s+)"), " ");
+    const std::size_t from = text.find("Exits 2 when"), to = text.find(", 1 when", from);
+    ASSERT_NE(to, std::string::npos) << help.out;
+    const std::string exitTwo = text.substr(from, to - from);
+    EXPECT_NE(exitTwo.find("the memory limit"), std::string::npos) << exitTwo;
+    EXPECT_NE(exitTwo.find("the system"), std::string::npos) << exitTwo;
+}
+
 // An empty library path is refused in both forms, before anything is loaded.
 TEST(HostProgramMessages, EmptyLibraryPathIsRefused) {
     for (const std::vector<std::string>& args :

@@ -120,7 +120,12 @@ TEST_F(RefusedMemory, InTheLibraryEndsTheRunAsARefusal) {
         {"stream", 91, "DISTRIBUTION2DFactory", {"dist2d", "--x-spacing", "0.05", "--y-spacing", "0.05"}, true, 2,
          kNoMemory},
         {"stream", 131, "DISTRIBUTION3DFactory", {"dist3d"}, true, 2, kNoMemory},
-        {"loaded", 2, "DOMAINFactory", {"domain"}, false, 2, kNoMemory},
+        // Before the memory limit is set the refusal names no limit; from
+        // then on it names the limit.
+        {"loaded", 1, "the program keeping the model library's path", {"domain"}, false, 2,
+         "qzhostprog: refused: the system has no more memory for the run (the machine's memory"},
+        {"loaded", 2, "DOMAINFactory", {"domain"}, false, 2,
+         "qzhostprog: refused: the system has no more memory for the run, below its limit of "},
         {"loaded", 6, "QZProc_INTERPOLATEFactory", interp, false, 2, kNoMemory},
         {"loaded", InThisBuild(47, 41), "the domain's default objects", {"domain"}, false, 2, kNoMemory},
         {"stream", InThisBuild(269, 156), "the distribution's default objects", dist1d, true, 2,

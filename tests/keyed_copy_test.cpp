@@ -3,9 +3,12 @@
 // state, whatever the length of the key, what it holds (a quote, a comma) and
 // how b spelled the same key in another letter case; b holds no element that
 // a lacks; a copied multiport names a's connections and adds to them as a
-// does.
+// does. A copy refused part way onto an array whose keys have their slots
+// but no element leaves it the source's keys that it took so far.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -191,6 +194,68 @@ TYPED_TEST(KeyedCopy, ARefusedCopyThrowsAndCopiesAgain) {
             EXPECT_GT(refused, 3) << refusal.what;
         }
     EXPECT_EQ(qzhost::GetAllocStats().live(), this->m_live) << "leaked";
+}
+
+// An array of ports keyed by an integer, declared on the host's one-key base.
+class NumberedPorts : public QZ_BASE_I {
+public:
+    QZ_LIBRARY_ALLOCATION  // released as a class of the library is
+    QZ_Type* NewElement() override { return qz::NewArrayElement<QZ_GENERICPORT>(); }
+};
+
+std::vector<int> IntegerKeys(const QZ_Matrix& array) {
+    std::vector<int> keys;
+    for (int i = 0; i < array.KeySet(0).Size(); ++i) keys.push_back(array.KeySet(0).Integer(i));
+    return keys;
+}
+
+// A copy refused under the byte limit onto an array whose lookups added the
+// keys {1, 3, 5} but were refused their elements, so that it holds their
+// slots and no element: it gives back its keys that the source, {2, 4, 6},
+// lacks, then takes the source's one by one with their slots, and makes the
+// elements once it holds them all. Refused, it holds its own keys (refused
+// before it began) or the source's taken so far, and no element before it
+// holds them all; some refusal leaves it part of them ({2} or {2, 4}). It
+// is whole: a copy with memory then makes it the source's. The limit rises
+// 8 bytes at a time from what the host holds until the copy goes through.
+TEST(KeyedCopyRefused, OntoKeysWithoutElementsLeavesTheSourcesKeysTakenSoFar) {
+    const std::int64_t live = qzhost::GetAllocStats().live();
+    const std::vector<int> own = {1, 3, 5}, theirs = {2, 4, 6};
+    const RefusalRow& bytes = kRefusals[1];
+    bool partOfTheirs = false;
+    long refused = 0;
+    for (bool done = false; !done; ++refused) {
+        SCOPED_TRACE("bytes refused from " + std::to_string(refused));
+        QZ_Virtual<NumberedPorts> a, b;
+        ASSERT_TRUE(a.MakeDefaultCurrent());
+        ASSERT_TRUE(b.MakeDefaultCurrent());
+        for (const int key : theirs) GiveComponentList((*a).Find(key), "a's " + std::to_string(key));
+        {
+            const qzhost::AllocationFailure noElements;
+            for (const int key : own) ASSERT_EQ((*b).Find(key), nullptr);
+        }
+        ASSERT_EQ(IntegerKeys(*b), own);
+        ASSERT_EQ((*b).ElementVector().Elements(), static_cast<int>(own.size())) << "a slot for each key";
+        ASSERT_EQ(Elements(*b), "");
+
+        done = GoesThrough(bytes, refused, [&] { b = a; });
+        if (!done) {
+            const std::vector<int> keys = IntegerKeys(*b);
+            const auto taken = static_cast<std::ptrdiff_t>(std::min(keys.size(), theirs.size()));
+            const std::vector<int> takenSoFar(theirs.begin(), theirs.begin() + taken);
+            EXPECT_TRUE(keys == own || keys == takenSoFar) << ::testing::PrintToString(keys);
+            EXPECT_EQ((*b).ElementVector().Elements(), static_cast<int>(keys.size())) << "a slot for each key";
+            if (keys != theirs) {
+                EXPECT_EQ(Elements(*b), "") << "elements before all the keys";
+            }
+            partOfTheirs = partOfTheirs || (keys == takenSoFar && !keys.empty() && keys != theirs);
+            b = a;
+        }
+        EXPECT_EQ(IntegerKeys(*b), theirs);
+        EXPECT_EQ(Elements(*b), Elements(*a));
+    }
+    EXPECT_TRUE(partOfTheirs) << "no refusal came between the source's keys";
+    EXPECT_EQ(qzhost::GetAllocStats().live(), live) << "leaked";
 }
 
 // A multiport copied through a placeholder or assigned directly.

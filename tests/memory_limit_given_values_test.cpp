@@ -6,15 +6,14 @@
 // objects stay whole: the same pass, given a sound value under the same
 // limit, runs to rest, and once they are released nothing of them is left.
 // So it holds for the arrays' grids over those sets, which the structure
-// pass grows: it returns its failure status within seconds, the process
-// near the limit. A pass that the limit stops while it makes elements one by
-// one gives them back before it returns, so that the same objects run again
-// under the same limit; what a refused pass built besides is given back when
-// they run with sound values, and a value that the host has no room for is
-// refused with a failure status.
+// pass grows: it returns its failure status within seconds of processor
+// time, the process near the limit. A pass that the limit stops while it
+// makes elements one by one gives them back before it returns, so that the
+// same objects run again under the same limit; what a refused pass built
+// besides is given back when they run with sound values, and a value that
+// the host has no room for is refused with a failure status.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +35,7 @@
 #include "host/qz_driver.h"
 #include "host/qz_equations.h"
 #include "tests/address_sanitizer.h"  // the process's size follows the host's allocations only without it
+#include "tests/cpu_time.h"
 #include "tests/creatable_types.h"
 #include "tests/domain_test_support.h"
 
@@ -233,19 +233,20 @@ TEST_P(GivenValuePastTheLimit, EndsThePassWithItsFailureStatusAndLeavesTheObject
         const Limit limit;
         c.give(model);
         const ResidentRise rise;
-        const auto start = std::chrono::steady_clock::now();
+        const qztest::CpuTime cpu;
         bool settled = c.fails == Pass::Assignments;
         long status = 0;
         ASSERT_NO_THROW(status = RunPasses(model, c, system, settled));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(status, 0);
         EXPECT_EQ(settled, c.fails == Pass::Structure) << "the assignments";
         EXPECT_GT(qzhost::GetAllocStats().refused, before.refused) << "the host's allocator refused nothing";
-        // Within seconds, and near the limit: a pass that the limit does not
-        // stop runs for minutes and takes gigabytes. The bounds are generous;
-        // the process holds beside what the limit counts what the host
-        // keeps of the equations (the program's operator new is the system's).
-        EXPECT_LT(took.count(), 60.0);
+        // Within seconds of processor time, and near the limit: a pass that
+        // the limit does not stop works for minutes and takes gigabytes. The
+        // bounds are generous; the process holds beside what the limit
+        // counts what the host keeps of the equations (the program's
+        // operator new is the system's). Processor time, not the clock's: a
+        // busy machine slows the pass without making it do more.
+        EXPECT_LT(cpu.Seconds(), 60.0) << "seconds of processor time";
         if (const std::optional<std::uint64_t> bytes = rise.Bytes())
             EXPECT_LT(*bytes, kLimit + kLimit / 2) << "the process rose by " << (*bytes >> 20) << " MB";
         else if (rise.Unmeasured())

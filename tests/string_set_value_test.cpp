@@ -1,12 +1,12 @@
 // A string set value made from the host's list text (every name followed by
 // '"') holds the names sorted without regard to case, each once, in the
 // spelling that came first; empty names and text after the last '"' are
-// not names. A list of 200,000 names is made in well under a second (it once
-// took half a minute: each name moved those after it).
+// not names. A list of 200,000 names is made in well under a second of
+// processor time (it once took half a minute: each name moved those after
+// it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +15,7 @@
 #include <strings.h>
 
 #include "host/qz_value.h"
+#include "tests/cpu_time.h"
 
 namespace {
 
@@ -62,10 +63,9 @@ TEST(StringSetValue, ManyNamesInBoundedTime) {
     // What adding them one by one keeps: the first of each name.
     const std::set<std::string, CaseLess> expected(names.begin(), names.end());
 
-    const auto start = std::chrono::steady_clock::now();
+    const qztest::CpuTime cpu;
     const QZ_StrSetValue set(list.c_str());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 10.0);
+    EXPECT_LT(cpu.Seconds(), 10.0) << "seconds of processor time";
     ASSERT_EQ(set.Size(), 200000);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Members(set).begin()));
 }

@@ -52,8 +52,8 @@ void PrintUsage(std::FILE* out) {
                  "equation (one entry per solver variable). Exits 2 when INTERP refuses the\n"
                  "inputs (a table not strictly increasing, tables of different sizes, a number\n"
                  "that is not finite, X outside the table with --mode refuse, a value or a\n"
-                 "derivative past the largest number) or the memory limit refuses the call, 1\n"
-                 "when the call fails otherwise.\n");
+                 "derivative past the largest number) or memory is refused, by the memory limit\n"
+                 "or by the system, 1 when the call fails otherwise.\n");
 }
 
 int Fail(const std::string& message, int code) { return qztool::Fail("interp", message, code); }

@@ -152,8 +152,10 @@ std::string MemoryLimitRefusal() {
     if (!g_refusal.happened) {
         if (!SystemRefused()) return std::string();
         qzhost::SetAllocationLimit(0);
-        const std::string refusal = "refused: the system has no more memory for the run, below its limit of " +
-                                    std::to_string(g_installedLimit / kMegabyte) + " MB";
+        std::string refusal = "refused: the system has no more memory for the run";
+        // Refused before the limit was set (as the model library was
+        // loaded): there is no limit to name.
+        if (g_installedLimit) refusal += ", below its limit of " + std::to_string(g_installedLimit / kMegabyte) + " MB";
         if (g_limitFromProcess) return refusal + ProcessLimitToRaise(*g_limitFromProcess);
         return refusal + " (the machine's memory, or what the process's own limits allow, is spent)";
     }

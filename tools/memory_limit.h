@@ -70,9 +70,10 @@ bool MemoryRefused();
 // limit of 2048 MB ..." (or the stage's own limit), with the way to raise
 // that limit (--memory-limit, or the process's own limit); when none was
 // refused for the limit but the system refused a block, "refused: the system
-// has no more memory for the run, below its limit of 2048 MB ..."; else
-// empty. Where the process's own limit set the limit, either names that
-// limit as the one to raise, with the figures noted by NoteProcessNeeds.
+// has no more memory for the run, below its limit of 2048 MB ..." (without
+// the limit where the block was refused before one was set); else empty.
+// Where the process's own limit set the limit, either names that limit as
+// the one to raise, with the figures noted by NoteProcessNeeds.
 // The run is over then: this lifts the limit, so that the program can
 // report it.
 std::string MemoryLimitRefusal();
