@@ -43,9 +43,16 @@ public:
         fs::create_directories(m_folder);
         for (const char* name : {"qzhostprog", "libqzhost.so", "libqzmodels.so", "QZSysLib.so", "libqznewfilemodes.so",
                                  "libqzexchangeonopen.so", "libqzfailingclose.so"}) {
-            const fs::path from = fs::path(BinDir()) / name;
-            if (fs::exists(from)) fs::copy_file(from, m_folder / name, fs::copy_options::overwrite_existing);
-            if (fs::exists(m_folder / name)) fs::permissions(m_folder / name, fs::perms(0755));
+            // A library's name is a link to the name of its version
+            // (libqzhost.so.1), which the program asks the loader for: the
+            // file is copied under each name on the way.
+            for (fs::path from = fs::path(BinDir()) / name; fs::exists(from);) {
+                const fs::path to = m_folder / from.filename();
+                fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+                fs::permissions(to, fs::perms(0755));
+                if (!fs::is_symlink(from)) break;
+                from = from.parent_path() / fs::read_symlink(from).filename();
+            }
         }
         fs::permissions(m_folder, fs::perms(0755));
     }
