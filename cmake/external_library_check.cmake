@@ -5,6 +5,7 @@
 #         [-DCXX_COMPILER=<compiler>] [-DCXX_LAUNCHER=...] [-DCXX_FLAGS=...]
 #         [-DLINK_FLAGS=...] [-DBUILD_TYPE=<type>] [-DTOOLCHAIN=<file>]
 #         [-DEMULATOR=<command, its words joined by |>] -DPACKAGE_VERSION=<X.Y.Z>
+#         [-DOTHER_INTERFACE_LIBRARY=<a library built for another interface>]
 #         -P external_library_check.cmake
 # 1. cmake --install the build into WORK_DIR/install; find_package finds the
 #    installed package for a request of its own version or an earlier one
@@ -17,7 +18,8 @@
 #    model library's types (it uses the exported ones);
 # 4. its host program loads the new library by file name, makes its type
 #    through the factory and runs the passes, then again under every number
-#    of refused allocations (qztrays_drive);
+#    of refused allocations (qztrays_drive); given OTHER_INTERFACE_LIBRARY,
+#    it refuses that library at load, naming both interfaces;
 # 5. the host program's `types` command lists the type, and none of the
 #    built-in types (as many as it counts in the model library itself).
 # With EMULATOR (a Windows build run under wine) both programs run through it
@@ -121,6 +123,14 @@ if(NOT TOOLCHAIN)
 endif()
 run("driving TRAYS" ${launch} "${driver}" "${library}")
 message(STATUS "${run_output}")
+if(OTHER_INTERFACE_LIBRARY)
+  # The example's loading refuses a library built for another interface.
+  execute_process(COMMAND ${launch} "${driver}" "${OTHER_INTERFACE_LIBRARY}"
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  if(status EQUAL 0 OR NOT err MATCHES "built for host interface [0-9]+.*, but this host runtime is interface [0-9]+; rebuild the library against the installed qzmodels package")
+    message(FATAL_ERROR "external_library_check: ${driver} did not refuse ${OTHER_INTERFACE_LIBRARY} (${status}):\n${out}\n${err}")
+  endif()
+endif()
 
 run("qzhostprog types" ${launch} "${HOST_PROGRAM}" types)
 if(NOT run_output MATCHES "\ntypes +([0-9]+) of ([0-9]+)")

@@ -24,6 +24,12 @@ if(TARGET qzhostprog)
   else()
     set(qz_external_target -DCXX_COMPILER=${CMAKE_CXX_COMPILER})
   endif()
+  # A library built for another host interface, which the example's host
+  # program must refuse as qzhostprog does.
+  set(qz_other_interface "")
+  if(TARGET qzbuiltforanother)
+    set(qz_other_interface -DOTHER_INTERFACE_LIBRARY=$<TARGET_FILE:qzbuiltforanother>)
+  endif()
   foreach(build_type "" Debug Release)
     # The test's name, and its folder in the build: external_library[_debug].
     set(name external_model_library)
@@ -41,6 +47,7 @@ if(TARGET qzhostprog)
               -DGENERATOR=${CMAKE_GENERATOR}
               -DCXX_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
               ${qz_external_target}
+              ${qz_other_interface}
               -DBUILD_TYPE=${build_type}
               "-DCXX_FLAGS=${qz_external_flags}"
               "-DLINK_FLAGS=${qz_external_link_flags}"

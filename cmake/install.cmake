@@ -12,6 +12,7 @@ set(QZ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/qzmodels)
 foreach(target qzhost qzmodels)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/generated/include>
     $<INSTALL_INTERFACE:${QZ_INSTALL_INCLUDEDIR}>)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endforeach()
@@ -28,6 +29,10 @@ foreach(folder host framework generic domain equations distribution1d distributi
   install(DIRECTORY ${folder}/ DESTINATION ${QZ_INSTALL_INCLUDEDIR}/${folder}
     FILES_MATCHING PATTERN "*.h" PATTERN "rules" EXCLUDE)
 endforeach()
+
+# The configured header of the host interface, beside the runtime's others.
+install(FILES ${CMAKE_BINARY_DIR}/generated/include/host/qz_interface_version.h
+  DESTINATION ${QZ_INSTALL_INCLUDEDIR}/host)
 
 install(EXPORT qzmodelsTargets NAMESPACE qzmodels:: DESTINATION ${QZ_INSTALL_CMAKEDIR})
 configure_package_config_file(cmake/qzmodelsConfig.cmake.in

@@ -1,9 +1,11 @@
 // The export pattern of a creatable type: a factory, a property-information
-// slot, a compatibility record and a data block, each under a plain name.
+// slot, a compatibility record and a data block, each under a plain name,
+// and the host interface the type was built for.
 #pragma once
 #include <cstdint>
 
 #include "framework/lib_new.h"
+#include "host/qz_interface_version.h"
 
 // Windows: exported while the library itself is built (QZ_MODELS_BUILD),
 // imported by the programs that link to it.
@@ -35,26 +37,30 @@
 #define QZ_OWN_EXPORT __attribute__((visibility("default")))
 #endif
 
-// Declares the four exported entries of a type, given by their names, with
-// the export mark ATTR.
-#define QZ_DECLARE_CREATABLE_ENTRIES(ATTR, CLASS, FACTORY, PROPERTY_INFO, COMPATIBILITY, JAC_DATA) \
+// Declares the four exported entries of a type, given by their names, and
+// the host interface it was built for (INTERFACE: QZ_HOST_INTERFACE, which
+// the host checks before it makes any type of a library; see
+// host/qz_model_library.h), with the export mark ATTR.
+#define QZ_DECLARE_CREATABLE_ENTRIES(ATTR, CLASS, FACTORY, PROPERTY_INFO, COMPATIBILITY, JAC_DATA, INTERFACE) \
     extern "C" {                                                                                 \
     ATTR CLASS* FACTORY();                                                                       \
     ATTR void* PROPERTY_INFO();                                                                  \
     ATTR extern const std::int32_t COMPATIBILITY[4];                                             \
     ATTR extern unsigned char JAC_DATA[224];                                                     \
+    ATTR extern const std::int32_t INTERFACE;                                                    \
     }
 
-// Declares the four exported entries of one of the model library's types
+// Declares the exported entries of one of the model library's types
 // (use in the type's header). TYPE is pasted into the names right here, never
 // handed on by itself: a macro of the same name as a type (the C library's
 // math.h defines DOMAIN outside strict ISO mode) then cannot replace it.
 #define QZ_DECLARE_CREATABLE(TYPE, CLASS) \
-    QZ_DECLARE_CREATABLE_ENTRIES(QZ_EXPORT, CLASS, TYPE##Factory, TYPE##PropertyInfo, _Compatibility##TYPE, _JacData##TYPE)
+    QZ_DECLARE_CREATABLE_ENTRIES(QZ_EXPORT, CLASS, TYPE##Factory, TYPE##PropertyInfo, _Compatibility##TYPE, \
+                                 _JacData##TYPE, _HostInterface##TYPE)
 // The same for a type of a model library of its own, built on this one.
 #define QZ_DECLARE_OWN_CREATABLE(TYPE, CLASS)                                                        \
     QZ_DECLARE_CREATABLE_ENTRIES(QZ_OWN_EXPORT, CLASS, TYPE##Factory, TYPE##PropertyInfo, _Compatibility##TYPE, \
-                                 _JacData##TYPE)
+                                 _JacData##TYPE, _HostInterface##TYPE)
 
 // Defines them (use in the type's source, after the declaration, which gives
 // them their export mark). The factory hands out a new instance holding one
@@ -80,4 +86,5 @@
     }                                                                  \
     const std::int32_t _Compatibility##TYPE[4] = {6, 0, 0, 0};         \
     unsigned char _JacData##TYPE[224] = {};                            \
+    const std::int32_t _HostInterface##TYPE = QZ_HOST_INTERFACE;       \
     }

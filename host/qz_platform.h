@@ -41,6 +41,11 @@ QZ_HOST_API std::vector<std::string> ExportedNames(void* library);
 // CloseLibrary; the library stays loaded at least as long as it was.
 QZ_HOST_API void* LibraryContaining(const void* address);
 
+// The files of the dynamic libraries loaded in the process whose file name
+// begins with `prefix` (on Windows in any case), but the one holding `self`.
+// Defined in qz_loaded_libraries.cpp.
+QZ_HOST_API std::vector<std::string> OtherLoadedLibraries(const std::string& prefix, const void* self);
+
 // The file of the module (program or dynamic library) holding `address`,
 // as an absolute path; "" when it cannot be found.
 QZ_HOST_API std::string ModulePath(const void* address);

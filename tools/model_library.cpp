@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/qz_library_file.h"
+#include "host/qz_model_library.h"
 #include "host/qz_platform.h"
 
 namespace qztool {
@@ -42,7 +43,7 @@ bool ModelLibrary::Open(const std::string& path, std::string& error) {
     // loaded from the file named, as the simulator does.
     const std::string file = qzhost::HasFolder(path) ? path : "./" + path;
     if (!qzhost::CheckLibraryFile(file, error)) return false;
-    m_handle = qzhost::OpenLibrary(file, error);
+    m_handle = qzhost::OpenModelLibrary(file, error);
     if (!m_handle) return false;
     m_path = file;
     return true;

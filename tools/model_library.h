@@ -44,8 +44,10 @@ public:
     // Opens the library at `path` with the system's loader (dlopen with
     // RTLD_NOW | RTLD_LOCAL, LoadLibrary). A name without a folder is taken
     // relative to the working folder, never searched for. A file that is not
-    // a regular file, or is cut short, is refused before the loader sees it.
-    // On failure returns false and puts the reason in `error`.
+    // a regular file, or is cut short, is refused before the loader sees it;
+    // one built for another host interface once loaded, before any of its
+    // types is made (qzhost::OpenModelLibrary). On failure returns false and
+    // puts the reason in `error`.
     bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return m_handle != nullptr; }
 

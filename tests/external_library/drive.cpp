@@ -32,6 +32,7 @@
 #include "host/qz_equations.h"
 #include "host/qz_links.h"
 #include "host/qz_matrix.h"
+#include "host/qz_model_library.h"
 #include "host/qz_platform.h"
 
 namespace {
@@ -419,7 +420,7 @@ int main(int argc, char** argv) {
     }
     ReadSharedData();
     std::string error;
-    void* library = qzhost::OpenLibrary(argv[1], error);
+    void* library = qzhost::OpenModelLibrary(argv[1], error);
     if (!library) {
         std::fprintf(stderr, "qztrays_drive: cannot load %s: %s\n", argv[1], error.c_str());
         return 1;

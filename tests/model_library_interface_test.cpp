@@ -1,0 +1,96 @@
+// A model library built for another host interface is refused at load,
+// before any of its types is made, by the loading the host program uses
+// (--library) and the one a host of one's own uses (the example's,
+// qzhost::OpenModelLibrary): one whose types say another interface, and one
+// that brings a host runtime of its own beside the host's. A library that
+// says nothing is from before the interfaces were numbered: interface 1.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <string>
+#include <vector>
+
+#include "host/qz_interface_version.h"
+#include "host/qz_model_library.h"
+#include "host/qz_platform.h"
+#include "tests/host_program_support.h"
+
+namespace {
+
+using qztest::BinDir;
+
+const std::string kThis = std::to_string(QZ_HOST_INTERFACE);
+const std::string kNext = std::to_string(QZ_HOST_INTERFACE + 1);
+const std::string kRebuild = "rebuild the library against the installed qzmodels package";
+
+struct Refusal {
+    const char* library;
+    std::vector<std::string> says;  // each on stderr
+    const char* made;               // what the library's factory says when it is called
+};
+
+const std::vector<Refusal>& Refusals() {
+    static const std::vector<Refusal> refusals = {
+        {"libqzbuiltforanother.so",
+         {"built for host interface " + kNext + " (its type NEXT)", "this host runtime is interface " + kThis, kRebuild},
+         "NEXTFactory called"},
+        {"libqzbringsotherruntime.so",
+         {"a second host runtime is loaded, ", "other_runtime/libqzhost.so." + kNext + " (host interface " + kNext + ")",
+          "beside this one (host interface " + kThis + ")", kRebuild},
+         "BESIDEFactory called"},
+    };
+    return refusals;
+}
+
+TEST(ModelLibraryInterface, TheHostProgramRefusesALibraryOfAnotherInterfaceBeforeMakingItsTypes) {
+    for (const Refusal& r : Refusals()) {
+        const std::string library = BinDir() + "/" + r.library;
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"types"}, std::vector<std::string>{"dist1d", "--check", "1"}}) {
+            std::vector<std::string> args = {"--library", library};
+            args.insert(args.end(), command.begin(), command.end());
+            const qztest::ProgramRun run = qztest::Program(args);
+            const std::string trace = qztest::Shown(args) + "\n" + run.err;
+            EXPECT_EQ(run.exitCode, 1) << trace;
+            EXPECT_NE(run.err.find("cannot load the model library '" + library + "'"), std::string::npos) << trace;
+            for (const std::string& text : r.says) EXPECT_NE(run.err.find(text), std::string::npos) << trace;
+            EXPECT_EQ(run.err.find(r.made), std::string::npos) << trace;
+            EXPECT_EQ(run.out, "") << trace;
+        }
+    }
+}
+
+// In this process only the library whose types say another interface: the
+// other brings a runtime that may stay loaded once refused.
+TEST(ModelLibraryInterface, OpenModelLibraryRefusesTypesOfAnotherInterfaceAndTakesOnesThatSayNothing) {
+    const Refusal& another = Refusals().front();
+    std::string error;
+    void* refused = qzhost::OpenModelLibrary(BinDir() + "/" + another.library, error);
+    EXPECT_EQ(refused, nullptr);
+    qzhost::CloseLibrary(refused);
+    for (const std::string& text : another.says) EXPECT_NE(error.find(text), std::string::npos) << error;
+
+    // A library of its own from before the numbers (no type says one), and
+    // the model library, whose types say this interface.
+    for (const char* name : {"libqzfactorymakingnothing.so", "libqzmodels.so"}) {
+        error.clear();
+        void* taken = qzhost::OpenModelLibrary(BinDir() + "/" + name, error);
+        EXPECT_NE(taken, nullptr) << name << ": " << error;
+        EXPECT_EQ(error, "") << name;
+        qzhost::CloseLibrary(taken);
+    }
+    EXPECT_EQ(qzhost::HostInterface(), QZ_HOST_INTERFACE);
+}
+
+// A library the loader cannot load gives the loader's reason, as before.
+TEST(ModelLibraryInterface, ALibraryTheLoaderRefusesGivesTheLoadersReason) {
+    std::string error;
+    void* none = qzhost::OpenModelLibrary(BinDir() + "/libqz-no-such-library.so", error);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_NE(error.find("libqz-no-such-library.so"), std::string::npos) << error;
+    EXPECT_EQ(error.find(kRebuild), std::string::npos) << error;
+}
+
+}  // namespace
+
+#endif
