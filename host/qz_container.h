@@ -182,10 +182,14 @@ QZ_HOST_API BasePassLog& GetBasePassLog();
 // Whether the host replaced the state of `container` through a placeholder's
 // copy (qz_object_copy.h), its assignment not called, since the last time it
 // was asked; asking forgets it. What the object learnt in the passes it ran
-// before holds no more: a distribution asks in each equation pass. The host
-// keeps the answer in a table of its own (the classes here keep their
-// layout), which holds only objects copied into and not yet asked or
-// released.
+// before holds no more: a distribution asks in each equation pass. Only the
+// object's own passes may ask: the answer is given once, so another caller
+// would take it from them (a distribution's expression pass alone would then
+// run on what its structure pass learnt before the copy). The host keeps the
+// answer in a table of its own (the classes here keep their layout), which
+// holds every object a copy went into, whether its type ever asks or not,
+// until it is asked or released; its storage is the system's, outside the
+// byte limit.
 QZ_HOST_API bool TakeStateReplaced(const QZ_Container& container) noexcept;
 // How many containers that table holds now (for tests).
 QZ_HOST_API std::size_t StateReplacedHeld() noexcept;
