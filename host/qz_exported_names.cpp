@@ -18,22 +18,19 @@ namespace qzhost {
 
 #ifdef _WIN32
 
-std::vector<std::string> ExportedNames(void* library) {
-    std::vector<std::string> names;
+void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context) {
     const auto* base = static_cast<const unsigned char*>(library);
-    if (!base) return names;
+    if (!base || !visit) return;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return names;
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return;
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    if (nt->Signature != IMAGE_NT_SIGNATURE) return names;
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return;
     const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (dir.VirtualAddress == 0 || dir.Size == 0) return names;
+    if (dir.VirtualAddress == 0 || dir.Size == 0) return;
     const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
     const auto* nameTable = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    names.reserve(exports->NumberOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i)
-        names.emplace_back(reinterpret_cast<const char*>(base + nameTable[i]));
-    return names;
+        if (!visit(reinterpret_cast<const char*>(base + nameTable[i]), context)) return;
 }
 
 #else
@@ -68,10 +65,9 @@ std::size_t SymbolCount(const ElfW(Word) * hash, const std::uint32_t* gnuHash) {
 
 }  // namespace
 
-std::vector<std::string> ExportedNames(void* library) {
-    std::vector<std::string> names;
+void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context) {
     link_map* map = nullptr;
-    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld) return names;
+    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld || !visit) return;
     const ElfW(Sym)* symbols = nullptr;
     const char* strings = nullptr;
     std::size_t stringBytes = 0;
@@ -87,7 +83,7 @@ std::vector<std::string> ExportedNames(void* library) {
             default: break;
         }
     }
-    if (!symbols || !strings) return names;
+    if (!symbols || !strings) return;
     const std::size_t count = SymbolCount(hash, gnuHash);
     for (std::size_t i = 1; i < count; ++i) {
         const ElfW(Sym)& s = symbols[i];
@@ -96,11 +92,22 @@ std::vector<std::string> ExportedNames(void* library) {
                              ELF64_ST_VISIBILITY(s.st_other) == STV_PROTECTED;
         if (s.st_shndx == SHN_UNDEF || s.st_name == 0 || s.st_name >= stringBytes || !visible) continue;
         if (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE) continue;
-        names.emplace_back(strings + s.st_name);
+        if (!visit(strings + s.st_name, context)) return;
     }
-    return names;
 }
 
 #endif
+
+std::vector<std::string> ExportedNames(void* library) {
+    std::vector<std::string> names;
+    VisitExportedNames(
+        library,
+        [](const char* name, void* context) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(name);
+            return true;
+        },
+        &names);
+    return names;
+}
 
 }  // namespace qzhost

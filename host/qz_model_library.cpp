@@ -1,7 +1,6 @@
 #include "host/qz_model_library.h"
 
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "host/qz_interface_version.h"
@@ -42,24 +41,40 @@ std::string RebuildAdvice() {
            std::to_string(QZ_HOST_INTERFACE) + ".0))";
 }
 
+// What the types of a library say, gathered from its export table.
+struct Declared {
+    void* library;
+    bool said = false;
+    int other = 0;                 // the first interface that is not this runtime's
+    const char* otherBy = nullptr;  // the name that said it, in the export table
+};
+
+bool NoteDeclared(const char* name, void* context) {
+    auto& declared = *static_cast<Declared*>(context);
+    constexpr std::size_t prefix = sizeof kTypeInterfacePrefix - 1;
+    if (std::strncmp(name, kTypeInterfacePrefix, prefix) != 0 || name[prefix] == '\0') return true;
+    const auto* value = static_cast<const std::int32_t*>(FindSymbol(declared.library, name));
+    if (!value) return true;
+    declared.said = true;
+    if (*value == QZ_HOST_INTERFACE) return true;
+    declared.other = *value;
+    declared.otherBy = name;
+    return false;
+}
+
 // The interface that the types of `library` say they were built for, from
 // its own export table (what its dependencies export is theirs): the first
 // that differs from this runtime's, or this runtime's when all agree; a
 // library that says nothing is unnumbered. `type` is the type that said it.
+// Allocates nothing while the library is of this interface.
 int DeclaredInterface(void* library, std::string& type) {
-    bool said = false;
-    for (const std::string& name : ExportedNames(library)) {
-        const std::string_view text(name);
-        if (text.size() <= sizeof kTypeInterfacePrefix - 1 || text.rfind(kTypeInterfacePrefix, 0) != 0) continue;
-        const auto* value = static_cast<const std::int32_t*>(FindSymbol(library, name.c_str()));
-        if (!value) continue;
-        said = true;
-        if (*value != QZ_HOST_INTERFACE) {
-            type = name.substr(sizeof kTypeInterfacePrefix - 1);
-            return *value;
-        }
+    Declared declared{library};
+    VisitExportedNames(library, &NoteDeclared, &declared);
+    if (declared.otherBy) {
+        type = declared.otherBy + (sizeof kTypeInterfacePrefix - 1);
+        return declared.other;
     }
-    return said ? QZ_HOST_INTERFACE : kUnnumberedInterface;
+    return declared.said ? QZ_HOST_INTERFACE : kUnnumberedInterface;
 }
 
 // The interface of another host runtime loaded in the process.

@@ -37,6 +37,10 @@ QZ_HOST_API void* FindSymbol(void* library, const char* name);
 // order of its export table; empty for a null handle. Defined in
 // qz_exported_names.cpp.
 QZ_HOST_API std::vector<std::string> ExportedNames(void* library);
+// The same names handed one by one to `visit` with `context`, until it
+// returns false; this allocates nothing.
+using ExportedNameVisitor = bool (*)(const char* name, void* context);
+QZ_HOST_API void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context);
 // The loaded library that holds `address`, or null. The handle needs no
 // CloseLibrary; the library stays loaded at least as long as it was.
 QZ_HOST_API void* LibraryContaining(const void* address);
