@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 
 namespace qztest {
@@ -44,13 +45,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Each test has a folder of its own: ctest runs them side by side, and what
-// is left beside the file must be this test's alone.
+// Each call makes a new folder of the test's own (see NewFolder; mode 0700
+// outside Windows): ctest runs the tests side by side, other runs of the
+// suite may share the temporary folder, and what is left beside the file
+// must be this test's alone. Its path ends with a separator; the test
+// removes it.
 inline std::string OwnFolder() {
-    const std::string folder =
-        ::testing::TempDir() + "qz_output_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(folder);
-    return folder + "/";
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return NewFolder("qz_output_" + test + "-") + "/";
 }
 
 class EquationFile : public ::testing::Test {

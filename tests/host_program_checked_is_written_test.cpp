@@ -66,14 +66,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_base); }
 
-    // Each case on a fresh folder, `runner` running the program by `run`
+    // Each case in the folder emptied, `runner` running the program by `run`
     // (given the shell line that sets its environment).
     template <typename Run>
     void Expect(uid_t runner, const Run& run) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.what);
-            fs::remove_all(m_base);
-            fs::create_directories(m_base);
+            qztest::Empty(m_base);
             chmod(m_base.c_str(), 0755);
             for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"elsewhere", 0777}, {"home", 0700}}) {
                 fs::create_directories(m_base + name);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "tests/address_sanitizer.h"
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 
 namespace {
@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, EveryMethod,
 // The equation file: one header line, then one line per equation whose
 // non-zeros are its variable and parameter terms in the order of its tokens.
 TEST(HostProgramCommands, EquationFileListsEachEquationsTermsAsItsNonZeros) {
-    const std::string file = ::testing::TempDir() + "qz_equations.jsonl";
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     ProgramRun run = Program({"dist1d", "--method", "OCFE3", "--sections", "2", "--hod", "2", "--integrals", "idx",
                        "--equations", file});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -71,7 +72,6 @@ TEST(HostProgramCommands, EquationFileListsEachEquationsTermsAsItsNonZeros) {
     EXPECT_EQ(equations, declared);
     EXPECT_GT(equations, 0);
     EXPECT_TRUE(sawSectionTerm);
-    std::remove(file.c_str());
 }
 
 struct Refusal {
@@ -429,7 +429,8 @@ TEST(HostProgramCommands, CheckMeansTheSameAtAnyLength) {
 // The equation file is opened before the passes: a path that cannot be
 // written is refused at once, with the system's reason.
 TEST(HostProgramCommands, EquationFileThatCannotBeWrittenIsRefusedFirst) {
-    const std::string file = ::testing::TempDir() + "qz-no-such-folder/equations.jsonl";
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In("no-such-folder/equations.jsonl");
     ProgramRun run = Program({"dist1d", "--equations", file});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find("cannot write the equation file " + file + ": "), std::string::npos) << run.err;

@@ -4,11 +4,11 @@
 // axis, among them a model past the host's 32-bit counts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 #include "tests/method_settings.h"
 
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, Dist2DEveryMethod, ::testing::Range(0, kMethod
 // The equation file: a header naming both axes, then one line per equation
 // whose non-zeros are its terms in token order, x index first.
 TEST(HostProgramDist2D, EquationFileListsEachEquationsTermsAsItsNonZeros) {
-    const std::string file = ::testing::TempDir() + "qz_equations_2d.jsonl";
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     ProgramRun run = Program({"dist2d", "--x-method", "CFD2", "--y-method", "OCFE2", "--y-sections", "2",
                               "--y-hod", "2", "--integrals", "idy", "--equations", file});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -79,7 +80,6 @@ TEST(HostProgramDist2D, EquationFileListsEachEquationsTermsAsItsNonZeros) {
     EXPECT_TRUE(sawYSection);
     EXPECT_TRUE(sawTwoIndices);
     EXPECT_TRUE(sawNodes);
-    std::remove(file.c_str());
 }
 
 struct Refusal {

@@ -6,7 +6,6 @@
 // equation file; and refused settings.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "distribution3d/rules_3d.h"
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 #include "tests/method_settings.h"
 
@@ -106,7 +106,8 @@ TEST(HostProgramDist3D, EveryRuleOfEveryMethodOnEveryAxisIsExact) {
 // The equation file: a header naming the three axes, then one line per
 // equation, with elements of three indices and the z domain's section terms.
 TEST(HostProgramDist3D, EquationFileNamesElementsOfThreeIndices) {
-    const std::string file = ::testing::TempDir() + "qz_equations_3d.jsonl";
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     ProgramRun run = Program({"dist3d", "--x-method", "CFD2", "--y-method", "BFD1", "--z-method", "OCFE2",
                               "--z-sections", "2", "--z-hod", "2", "--integrals", kAllIntegrals, "--equations", file});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -129,7 +130,6 @@ TEST(HostProgramDist3D, EquationFileNamesElementsOfThreeIndices) {
     EXPECT_TRUE(sawZSection);
     EXPECT_TRUE(sawTriple);
     EXPECT_TRUE(sawNodes);
-    std::remove(file.c_str());
 }
 
 struct Refusal {

@@ -12,7 +12,6 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,28 +20,12 @@
 
 #include "host/qz_platform.h"
 #include "host/qz_procedure_library.h"
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A new empty folder, its path without links, removed with its files.
-class Folder {
-public:
-    Folder() {
-        std::string pattern = ::testing::TempDir() + "qz-libraries-XXXXXX";
-        if (mkdtemp(pattern.data())) m_path = fs::canonical(pattern).string();
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!m_path.empty()) fs::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The first `bytes` bytes of `from` written to `to`.
 void WriteCutCopy(const std::string& from, const std::string& to, std::size_t bytes) {
@@ -81,8 +64,7 @@ TEST(HostProgramLibraries, ANamedPipeOrACutCopyIsRefusedWhereverTheLibraryIsFoun
     const std::string procedureLibrary = qzhost::ProcedureLibraryFileName("QZSysLib");
     const std::vector<std::string> interp = {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"};
     for (const Case& c : cases) {
-        Folder folder;
-        ASSERT_FALSE(folder.Path().empty());
+        const qztest::FreshFolder folder("qz-libraries-");
         const bool model = c.found == Found::ByLibraryOption;
         const std::string file = folder.Path() + "/" + (model ? modelLibrary : procedureLibrary);
         // The headers whole, the code cut off.
@@ -156,7 +138,7 @@ TEST(HostProgramLibraries, WhateverStandsFirstUnderTheProcedureLibrarysNameDecid
     ASSERT_TRUE(qzhost::IsFile(besideProgram)) << besideProgram;
     const std::vector<std::string> args = {"20", program, "interp", "--x", "1", "--a", "0,1", "--b", "0,2"};
     const auto run = [&](AtName what, std::string& file) {
-        Folder folder;
+        const qztest::FreshFolder folder("qz-libraries-");
         file = folder.Path() + "/" + qzhost::ProcedureLibraryFileName("QZSysLib");
         qztest::ProgramRun result;
         Plant(what, file, besideProgram);

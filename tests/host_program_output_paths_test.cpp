@@ -417,11 +417,11 @@ TEST(HostProgramEquationFile, ALongNameIsWritten) {
 // when the dump begins: a run refused before keeps it. Run as another user
 // when the test runs as root, whom no folder refuses.
 TEST(HostProgramEquationFile, AWritableFileInAFolderNotWritableIsWritten) {
+    const qztest::ProgramAsAnotherUser other;
+    if (geteuid() == 0 && !other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
     const std::string folder = qztest::OwnFolder();
     const std::string file = folder + "equations.jsonl";
     Put(file, "earlier\n");
-    const qztest::ProgramAsAnotherUser other;
-    if (geteuid() == 0 && !other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
     const auto run = [&other](const std::vector<std::string>& args, const std::string& script) {
         return geteuid() == 0 ? other.Run(args, script) : AsTheTestsUser(args, script);
     };

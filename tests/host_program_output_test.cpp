@@ -37,7 +37,6 @@ using qztest::Beside;
 using qztest::Contents;
 using qztest::EquationFile;
 using qztest::Lines;
-using qztest::OwnFolder;
 using qztest::Program;
 using qztest::ProgramRun;
 using qztest::Put;
@@ -179,7 +178,8 @@ TEST_F(EquationFile, OnStandardOutputTheDumpStandsAlone) {
 // error; the report on standard output is the same with --quiet, which
 // shows none of it.
 TEST(HostProgramProgress, StagesAreLinesOnStandardErrorUnlessQuiet) {
-    const std::string file = OwnFolder() + "equations.jsonl";
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     const struct {
         std::vector<std::string> args;
         const char* size;
@@ -218,7 +218,6 @@ TEST(HostProgramProgress, StagesAreLinesOnStandardErrorUnlessQuiet) {
         EXPECT_EQ(silent.err, "");
         EXPECT_EQ(silent.out, run.out);
     }
-    std::filesystem::remove(file);
 }
 
 // --no-nodes leaves out the location of every node and nothing else.

@@ -91,7 +91,7 @@ protected:
         fs::remove_all(m_base);
     }
 
-    // Each case on a fresh folder, run by `run` (given the arguments and
+    // Each case in the folder emptied, run by `run` (given the arguments and
     // the shell script that starts the program); `other` is the table's
     // other user, who takes the names.
     template <typename Run>
@@ -129,10 +129,9 @@ protected:
         EXPECT_EQ(Entries(), before);
     }
 
-    // A fresh folder, `planted` put in it.
+    // The folder emptied, `planted` put in it.
     void Prepare(const std::vector<Planted>& planted) {
-        fs::remove_all(m_base);
-        fs::create_directories(m_base);
+        qztest::Empty(m_base);
         chmod(m_base.c_str(), 0755);  // whatever the file-creation mask: the other user goes through it
         for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"group", 01775}, {"victim", 0777}}) {
             fs::create_directories(m_base + name);
@@ -388,6 +387,7 @@ TEST_F(SharedFolder, RootKeepsToItsRulesThroughAnotherProcesssDescriptors) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.c.what);
         Prepare(row.c.planted);
+        if (const std::string why = qztest::OutOfReachOf65534(m_base); !why.empty()) GTEST_SKIP() << why;
         const HeldOpen holder(kNobody, m_base, held);
         ASSERT_EQ(holder.Descriptors().size(), held.size() + 1);
         const std::string process = "/proc/" + std::to_string(holder.Pid());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/qz_platform.h"
+#include "tests/fresh_folder.h"
 #include "tools/model_library.h"
 
 namespace {
@@ -118,9 +119,10 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
     };
     const std::string missing = BinDir() + "/no-such-library" + qzhost::kDynamicLibrarySuffix;
     const std::string notModels = BinDir() + "/" + qzhost::DynamicLibraryFileName("qzhost");
+    const qztest::FreshFolder folder;
     // The first 100000 bytes of the model library: its headers whole, most
     // of what they describe missing.
-    const std::string truncated = ::testing::TempDir() + "qz-truncated" + qzhost::kDynamicLibrarySuffix;
+    const std::string truncated = folder.In(std::string("truncated") + qzhost::kDynamicLibrarySuffix);
     {
         std::ifstream whole(BinDir() + "/" + qzhost::DynamicLibraryFileName("qzmodels"), std::ios::binary);
         std::vector<char> head(100000);
@@ -129,7 +131,7 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
     }
     // The headers of another system's library, for the system's loader to
     // turn away: Windows's own text for that has an insert it never fills.
-    const std::string otherSystem = ::testing::TempDir() + "qz-other-system" + qzhost::kDynamicLibrarySuffix;
+    const std::string otherSystem = folder.In(std::string("other-system") + qzhost::kDynamicLibrarySuffix);
 #ifdef _WIN32
     const char* const noSuchFile = "error 126";  // ERROR_MOD_NOT_FOUND
     std::string header("\x7f" "ELF\x02\x01\x01", 7);  // 64-bit, little-endian
@@ -165,7 +167,8 @@ TEST(HostProgram, FailsClearlyWhenTheLibraryCannotServe) {
 
 // A file that is no program is named in the reason it cannot be started.
 TEST(HostProgram, AFileThatIsNoProgramIsNamedWhenItCannotStart) {
-    const std::string file = ::testing::TempDir() + "qz-not-a-program" + qzhost::kExecutableSuffix;
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In(std::string("not-a-program") + qzhost::kExecutableSuffix);
     std::ofstream(file, std::ios::binary) << "not a program\n";
     std::string out, err, error;
     EXPECT_EQ(qzhost::RunProgram(file, {}, out, &err, error), -1);

@@ -13,6 +13,7 @@
 
 #include "host/qz_library_file.h"
 #include "host/qz_platform.h"
+#include "tests/fresh_folder.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ std::string BinDir() {
     return env && *env ? env : QZ_BIN_DIR;
 }
 
-std::string Written(const std::string& name, const std::vector<char>& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+// `bytes` in the file `name` of `folder`: its path.
+std::string Written(const qztest::FreshFolder& folder, const std::string& name, const std::vector<char>& bytes) {
+    const std::string path = folder.In(name);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
@@ -35,10 +37,11 @@ TEST(LibraryFile, ALibraryCutShortIsRefusedAndAWholeOneIsNot) {
     std::ifstream in(BinDir() + "/" + qzhost::DynamicLibraryFileName("qzmodels"), std::ios::binary);
     const std::vector<char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(whole.size(), 100000u);
+    const qztest::FreshFolder folder;
     std::string error;
-    EXPECT_TRUE(qzhost::CheckLibraryFile(Written("qz-whole-library", whole), error)) << error;
+    EXPECT_TRUE(qzhost::CheckLibraryFile(Written(folder, "whole-library", whole), error)) << error;
     for (std::size_t cut : {std::size_t{40}, std::size_t{100000}, whole.size() / 2, whole.size() - 1}) {
-        const std::string path = Written("qz-cut-library", std::vector<char>(whole.begin(), whole.begin() + cut));
+        const std::string path = Written(folder, "cut-library", std::vector<char>(whole.begin(), whole.begin() + cut));
         error.clear();
         EXPECT_FALSE(qzhost::CheckLibraryFile(path, error)) << cut;
         EXPECT_NE(error.find("the file is " + std::to_string(cut) + " bytes long, shorter than its headers say"),
@@ -59,26 +62,26 @@ TEST(LibraryFile, ALibraryCutShortIsRefusedAndAWholeOneIsNot) {
     Put(pe, section + 16, 0x200, 4);  // SizeOfRawData
     Put(pe, section + 20, 0x400, 4);  // PointerToRawData
     error.clear();
-    EXPECT_TRUE(qzhost::CheckLibraryFile(Written("qz-whole.dll", pe), error)) << error;
+    EXPECT_TRUE(qzhost::CheckLibraryFile(Written(folder, "whole.dll", pe), error)) << error;
     pe.pop_back();
-    EXPECT_FALSE(qzhost::CheckLibraryFile(Written("qz-cut.dll", pe), error));
+    EXPECT_FALSE(qzhost::CheckLibraryFile(Written(folder, "cut.dll", pe), error));
     EXPECT_NE(error.find("1535 bytes long, shorter than its headers say (at least 1536 bytes)"), std::string::npos)
         << error;
 
     // Any other file is the loader's to judge.
     error.clear();
-    EXPECT_TRUE(qzhost::CheckLibraryFile(Written("qz-not-a-library", {'t', 'e', 'x', 't', '\n'}), error));
+    EXPECT_TRUE(qzhost::CheckLibraryFile(Written(folder, "not-a-library", {'t', 'e', 'x', 't', '\n'}), error));
     EXPECT_EQ(error, "");
 }
 
 TEST(LibraryFile, AFolderIsRefusedAndAMissingFileLeftToTheLoader) {
-    std::string folder = ::testing::TempDir();
-    while (folder.size() > 1 && qzhost::IsPathSeparator(folder.back())) folder.pop_back();
+    const qztest::FreshFolder fresh;
+    const std::string& folder = fresh.Path();
     std::string error;
     EXPECT_FALSE(qzhost::CheckLibraryFile(folder, error));
     EXPECT_EQ(error, folder + ": it is a folder, not a regular file");
     error.clear();
-    EXPECT_TRUE(qzhost::CheckLibraryFile(folder + "/qz-no-such-library", error));
+    EXPECT_TRUE(qzhost::CheckLibraryFile(fresh.In("no-such-library"), error));
     EXPECT_EQ(error, "");
 }
 

@@ -8,7 +8,6 @@
 // write is left as it was, with nothing beside it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -16,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "host/qz_alloc.h"
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 #include "tests/program/command_named.h"
 #include "tests/program/silenced.h"
@@ -64,8 +62,9 @@ TEST(HostProgramRelease, EveryRefusalLeavesNothingLiveAndTheEquationFileWhole) {
     qztool::ModelLibrary library;
     std::string error;
     ASSERT_TRUE(library.Open(qztest::BinDir() + "/" + qztool::ModelLibrary::FileName(), error)) << error;
-    // A name of this process's own: what is left beside it must be this run's.
-    const std::string file = testing::TempDir() + "qz_release_" + std::to_string(getpid()) + ".jsonl";
+    // A folder of this test's own: what is left beside the file must be this run's.
+    const qztest::FreshFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     const struct {
         const char* command;
         std::vector<std::string> args;
@@ -129,7 +128,6 @@ TEST(HostProgramRelease, EveryRefusalLeavesNothingLiveAndTheEquationFileWhole) {
         EXPECT_GT(thrown, 0);
     }
     qztool::g_quiet = quiet;
-    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 #include "tests/program/command_named.h"
 #include "tests/program/silenced.h"
@@ -27,9 +28,8 @@ namespace {
 
 TEST(InterruptsBetweenRuns, ANewRunIsEndedByTheSignalAgain) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / ("qz_between_runs_" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const std::string first = (folder / "first.jsonl").string(), next = (folder / "next.jsonl").string();
+    const qztest::FreshFolder folder;
+    const std::string first = folder.In("first.jsonl"), next = folder.In("next.jsonl");
     const qztool::Command* dist1d = qztest::CommandNamed("dist1d");
     ASSERT_NE(dist1d, nullptr);
     const struct {
@@ -70,14 +70,14 @@ TEST(InterruptsBetweenRuns, ANewRunIsEndedByTheSignalAgain) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         }
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"first.jsonl", "next.jsonl"}));
         std::string kept;
         std::getline(std::ifstream(next), kept);
         EXPECT_EQ(kept, "old");
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// A folder of the test's own in the temporary folder, made new under a name
+// no one can foresee. The temporary folder is shared with every user and
+// with other test runs on the machine: a fixed name there may already stand
+// for a link, a folder or a file that another put there first, and what the
+// test writes would go through it. A folder made by the test itself, that
+// did not exist before, holds only what the test puts in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <chrono>
+#include <cstdint>
+#include <random>
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace qztest {
+
+// A new folder in the temporary folder, its name `prefix` and a random part,
+// made by this call: never one that stood there before. Its path, without a
+// separator at the end (and, outside Windows, without links). Throws when
+// none can be made.
+inline std::string NewFolder(const std::string& prefix) {
+#ifdef _WIN32
+    // Each try takes a name of 16 random hexadecimal digits; making the
+    // folder fails when anything stands under that name already.
+    std::random_device device;
+    std::mt19937_64 random(device() ^
+                           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::error_code failed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (std::uint64_t bits = random(), k = 0; k < 16; ++k, bits >>= 4) name += "0123456789abcdef"[bits & 15];
+        const std::string path = ::testing::TempDir() + name;
+        if (std::filesystem::create_directory(path, failed)) return path;
+    }
+    throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + failed.message());
+#else
+    std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + std::strerror(errno));
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::canonical(pattern, failed);
+    return failed ? pattern : path.string();
+#endif
+}
+
+// Removes what `folder` holds and keeps the folder: made anew under the same
+// name, it would be one whose name others have seen.
+inline void Empty(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+}
+
+// A new folder (see NewFolder), removed with what it holds when done.
+class FreshFolder {
+public:
+    explicit FreshFolder(const std::string& prefix = "qz-") : m_path(NewFolder(prefix)) {}
+    ~FreshFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // The path of `name` in the folder.
+    std::string In(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
+
+private:
+    const std::string m_path;
+};
+
+}  // namespace qztest
