@@ -1,0 +1,20 @@
+// The exported entries of a stand-in type of the tests' model libraries of
+// another host interface, but its factory: its property information, its
+// compatibility record and data block, and the interface it records.
+#pragma once
+#include <cstdint>
+
+#include "host/qz_interface_version.h"
+
+#define QZ_STAND_IN_EXPORT __attribute__((visibility("default")))
+
+#define QZ_STAND_IN_ENTRIES(TYPE, INTERFACE)                                       \
+    extern "C" {                                                                   \
+    QZ_STAND_IN_EXPORT void* TYPE##PropertyInfo() {                                \
+        static std::uint64_t slot = 0;                                             \
+        return &slot;                                                              \
+    }                                                                              \
+    QZ_STAND_IN_EXPORT extern const std::int32_t _Compatibility##TYPE[4] = {6, 0, 0, 0}; \
+    QZ_STAND_IN_EXPORT unsigned char _JacData##TYPE[224] = {};                     \
+    QZ_STAND_IN_EXPORT extern const std::int32_t _HostInterface##TYPE = INTERFACE; \
+    }
