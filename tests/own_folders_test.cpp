@@ -31,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
 // Two calls, two folders, each empty.
 TEST(OwnFolders, EachCallMakesAFolderOfItsOwn) {
     const std::string first = qztest::OwnFolder(), second = qztest::OwnFolder();
@@ -46,6 +44,8 @@ TEST(OwnFolders, EachCallMakesAFolderOfItsOwn) {
 }
 
 #ifndef _WIN32
+
+std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 // What another user may have made in the temporary folder under a name a
 // folder of the tests once had: a link for the folder itself, or a folder
