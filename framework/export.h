@@ -37,6 +37,16 @@
 #define QZ_OWN_EXPORT __attribute__((visibility("default")))
 #endif
 
+// The host reads the interface a type records only from a 4-byte datum of
+// the library's own, as its export table gives it (host/qz_model_library.h).
+// Clang's address sanitizer gives an instrumented global the size of its red
+// zone too, so the record is left out of it (GCC's keeps the size).
+#if defined(__clang__)
+#define QZ_INTERFACE_RECORD __attribute__((no_sanitize("address")))
+#else
+#define QZ_INTERFACE_RECORD
+#endif
+
 // Declares the four exported entries of a type, given by their names, and
 // the host interface it was built for (INTERFACE: QZ_HOST_INTERFACE, which
 // the host checks before it makes any type of a library; see
@@ -86,5 +96,6 @@
     }                                                                  \
     const std::int32_t _Compatibility##TYPE[4] = {6, 0, 0, 0};         \
     unsigned char _JacData##TYPE[224] = {};                            \
-    const std::int32_t _HostInterface##TYPE = QZ_HOST_INTERFACE;       \
+    QZ_INTERFACE_RECORD const std::int32_t _HostInterface##TYPE =      \
+        QZ_HOST_INTERFACE;                                             \
     }

@@ -50,6 +50,23 @@ bool TakeBytes(std::size_t size) {
     return true;
 }
 
+// Whether this thread is in a call of the limit handler. A refusal there is
+// not handed to the handler again: one that allocates (a message built in a
+// string) would otherwise call itself until its stack ran out.
+thread_local bool t_inLimitHandler = false;
+
+void CallLimitHandler(std::size_t size) {
+    const qzhost::AllocationLimitHandler handler = g_onLimit.load();
+    if (!handler || t_inLimitHandler) return;
+    struct InHandler {
+        InHandler() { t_inLimitHandler = true; }
+        ~InHandler() { t_inLimitHandler = false; }
+        InHandler(const InHandler&) = delete;
+        InHandler& operator=(const InHandler&) = delete;
+    } inHandler;
+    handler(g_limit.load(), size);
+}
+
 void* Refuse() {
     g_refused.fetch_add(1, std::memory_order_relaxed);
     return nullptr;
@@ -59,7 +76,7 @@ void* Refuse() {
 // (after its handler) or the system refuses it, each counted apart.
 void* TakeBlock(std::size_t size) {
     if (!TakeBytes(size)) {
-        if (auto handler = g_onLimit.load()) handler(g_limit.load(), size);
+        CallLimitHandler(size);
         return Refuse();
     }
     void* block = std::malloc(size == 0 ? 1 : size);

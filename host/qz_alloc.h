@@ -39,7 +39,11 @@ QZ_HOST_API void SetAllocationLimit(std::uint64_t bytes);
 QZ_HOST_API std::uint64_t AllocationLimit();
 // Called with the limit and the size asked for before an allocation is
 // refused for the limit (null, the default: none); a host that cannot go on
-// without the memory may end the process there.
+// without the memory may end the process there. The handler may allocate;
+// an allocation that the limit refuses while a call of it is under way on
+// the same thread is refused without a second call (the host program's
+// operator new then throws std::bad_alloc there), and the next refusal after
+// it returns calls it again.
 using AllocationLimitHandler = void (*)(std::uint64_t limit, std::size_t size);
 QZ_HOST_API void SetAllocationLimitHandler(AllocationLimitHandler onRefused);
 

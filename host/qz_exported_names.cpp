@@ -12,13 +12,39 @@
 #include <link.h>
 
 #include <cstdint>
+#include <cstring>
 #endif
 
 namespace qzhost {
 
 #ifdef _WIN32
 
-void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context) {
+namespace {
+
+// What an export's address is, from the section it lies in.
+ExportedEntry Entry(const unsigned char* base, const IMAGE_NT_HEADERS& nt, const IMAGE_DATA_DIRECTORY& dir,
+                    const char* name, DWORD rva) {
+    ExportedEntry entry{name, ExportedEntry::Kind::Other, nullptr, 0, 0};
+    // An address inside the export directory is a forwarder's text.
+    if (rva >= dir.VirtualAddress && rva - dir.VirtualAddress < dir.Size) return entry;
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(&nt);
+    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i, ++section) {
+        const DWORD size = section->Misc.VirtualSize ? section->Misc.VirtualSize : section->SizeOfRawData;
+        if (rva < section->VirtualAddress || rva - section->VirtualAddress >= size) continue;
+        const DWORD traits = section->Characteristics;
+        if (traits & IMAGE_SCN_MEM_EXECUTE) entry.kind = ExportedEntry::Kind::Function;
+        else if (traits & (IMAGE_SCN_CNT_INITIALIZED_DATA | IMAGE_SCN_CNT_UNINITIALIZED_DATA))
+            entry.kind = ExportedEntry::Kind::Data;
+        entry.address = base + rva;
+        entry.room = section->VirtualAddress + size - rva;
+        break;
+    }
+    return entry;
+}
+
+}  // namespace
+
+void VisitExportedEntries(void* library, ExportedEntryVisitor visit, void* context) {
     const auto* base = static_cast<const unsigned char*>(library);
     if (!base || !visit) return;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
@@ -29,8 +55,13 @@ void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context)
     if (dir.VirtualAddress == 0 || dir.Size == 0) return;
     const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
     const auto* nameTable = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
-        if (!visit(reinterpret_cast<const char*>(base + nameTable[i]), context)) return;
+    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    const auto* addresses = reinterpret_cast<const DWORD*>(base + exports->AddressOfFunctions);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        const char* name = reinterpret_cast<const char*>(base + nameTable[i]);
+        const DWORD rva = ordinals[i] < exports->NumberOfFunctions ? addresses[ordinals[i]] : 0;
+        if (!visit(Entry(base, *nt, dir, name, rva), context)) return;
+    }
 }
 
 #else
@@ -63,9 +94,51 @@ std::size_t SymbolCount(const ElfW(Word) * hash, const std::uint32_t* gnuHash) {
     return static_cast<std::size_t>(last) + 1;
 }
 
+// The program headers of a loaded object, which lie in its own image (or,
+// for the program, where the kernel put them) as long as it is loaded.
+struct Segments {
+    const link_map* map;
+    const ElfW(Phdr)* headers = nullptr;
+    ElfW(Half) count = 0;
+};
+
+int FindSegments(dl_phdr_info* info, std::size_t, void* context) {
+    auto& segments = *static_cast<Segments*>(context);
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    const char* mapName = segments.map->l_name ? segments.map->l_name : "";
+    if (info->dlpi_addr != segments.map->l_addr || std::strcmp(name, mapName) != 0) return 0;
+    segments.headers = info->dlpi_phdr;
+    segments.count = info->dlpi_phnum;
+    return 1;
+}
+
+// Places `entry` in the loaded segment that holds its bytes, if one does.
+void PlaceInImage(const Segments& segments, ElfW(Addr) value, ExportedEntry& entry) {
+    const ElfW(Addr) at = segments.map->l_addr + value;
+    for (ElfW(Half) i = 0; i < segments.count; ++i) {
+        const ElfW(Phdr)& h = segments.headers[i];
+        if (h.p_type != PT_LOAD || !(h.p_flags & PF_R)) continue;
+        const ElfW(Addr) start = segments.map->l_addr + h.p_vaddr;
+        if (at < start || at - start >= h.p_memsz) continue;
+        entry.address = reinterpret_cast<const void*>(at);
+        entry.room = static_cast<std::size_t>(h.p_memsz - (at - start));
+        return;
+    }
+}
+
+ExportedEntry::Kind KindOf(const ElfW(Sym) & s) {
+    if (s.st_shndx == SHN_ABS) return ExportedEntry::Kind::Absolute;
+    switch (ELF64_ST_TYPE(s.st_info)) {
+        case STT_OBJECT: return ExportedEntry::Kind::Data;
+        case STT_FUNC:
+        case STT_GNU_IFUNC: return ExportedEntry::Kind::Function;
+        default: return ExportedEntry::Kind::Other;
+    }
+}
+
 }  // namespace
 
-void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context) {
+void VisitExportedEntries(void* library, ExportedEntryVisitor visit, void* context) {
     link_map* map = nullptr;
     if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld || !visit) return;
     const ElfW(Sym)* symbols = nullptr;
@@ -84,6 +157,8 @@ void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context)
         }
     }
     if (!symbols || !strings) return;
+    Segments segments{map};
+    dl_iterate_phdr(&FindSegments, &segments);
     const std::size_t count = SymbolCount(hash, gnuHash);
     for (std::size_t i = 1; i < count; ++i) {
         const ElfW(Sym)& s = symbols[i];
@@ -92,11 +167,28 @@ void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context)
                              ELF64_ST_VISIBILITY(s.st_other) == STV_PROTECTED;
         if (s.st_shndx == SHN_UNDEF || s.st_name == 0 || s.st_name >= stringBytes || !visible) continue;
         if (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE) continue;
-        if (!visit(strings + s.st_name, context)) return;
+        ExportedEntry entry{strings + s.st_name, KindOf(s), nullptr, static_cast<std::size_t>(s.st_size), 0};
+        if (s.st_shndx != SHN_ABS && ELF64_ST_TYPE(s.st_info) != STT_TLS) PlaceInImage(segments, s.st_value, entry);
+        if (!visit(entry, context)) return;
     }
 }
 
 #endif
+
+void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context) {
+    if (!visit) return;
+    struct Names {
+        ExportedNameVisitor visit;
+        void* context;
+    } names{visit, context};
+    VisitExportedEntries(
+        library,
+        [](const ExportedEntry& entry, void* names) {
+            auto& n = *static_cast<Names*>(names);
+            return n.visit(entry.name, n.context);
+        },
+        &names);
+}
 
 std::vector<std::string> ExportedNames(void* library) {
     std::vector<std::string> names;

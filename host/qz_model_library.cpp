@@ -41,49 +41,94 @@ std::string RebuildAdvice() {
            std::to_string(QZ_HOST_INTERFACE) + ".0))";
 }
 
+// What an exported entry of a marker's name fails to be, or null when it is
+// one: a 4-byte datum in the library's own image (on Windows, where the
+// export table gives no size, one with 4 bytes of its section from it).
+const char* NotAMarker(const ExportedEntry& entry) {
+    switch (entry.kind) {
+        case ExportedEntry::Kind::Function: return "a function";
+        case ExportedEntry::Kind::Absolute: return "an absolute value";
+        case ExportedEntry::Kind::Other: return "an entry that is neither datum nor function";
+        case ExportedEntry::Kind::Data: break;
+    }
+    if (!entry.address || entry.room < sizeof(std::int32_t)) return "a datum outside the library's image";
+    if (entry.size != 0 && entry.size != sizeof(std::int32_t)) return "a datum of another size";
+    return nullptr;
+}
+
 // What the types of a library say, gathered from its export table.
 struct Declared {
-    void* library;
     bool said = false;
     int other = 0;                 // the first interface that is not this runtime's
     const char* otherBy = nullptr;  // the name that said it, in the export table
+    const char* oddBy = nullptr;    // the first name of a marker's that is no marker
+    const char* oddAs = nullptr;    // what that name is instead
 };
 
-bool NoteDeclared(const char* name, void* context) {
+bool NoteDeclared(const ExportedEntry& entry, void* context) {
     auto& declared = *static_cast<Declared*>(context);
     constexpr std::size_t prefix = sizeof kTypeInterfacePrefix - 1;
-    if (std::strncmp(name, kTypeInterfacePrefix, prefix) != 0 || name[prefix] == '\0') return true;
-    const auto* value = static_cast<const std::int32_t*>(FindSymbol(declared.library, name));
-    if (!value) return true;
+    if (std::strncmp(entry.name, kTypeInterfacePrefix, prefix) != 0 || entry.name[prefix] == '\0') return true;
+    if (const char* odd = NotAMarker(entry)) {
+        declared.oddBy = entry.name;
+        declared.oddAs = odd;
+        return false;
+    }
+    std::int32_t value = 0;
+    std::memcpy(&value, entry.address, sizeof value);
     declared.said = true;
-    if (*value == QZ_HOST_INTERFACE) return true;
-    declared.other = *value;
-    declared.otherBy = name;
+    if (value == QZ_HOST_INTERFACE) return true;
+    declared.other = value;
+    declared.otherBy = entry.name;
     return false;
 }
 
-// The interface that the types of `library` say they were built for, from
-// its own export table (what its dependencies export is theirs): the first
-// that differs from this runtime's, or this runtime's when all agree; a
-// library that says nothing is unnumbered. `type` is the type that said it.
-// Allocates nothing while the library is of this interface.
-int DeclaredInterface(void* library, std::string& type) {
-    Declared declared{library};
-    VisitExportedNames(library, &NoteDeclared, &declared);
-    if (declared.otherBy) {
-        type = declared.otherBy + (sizeof kTypeInterfacePrefix - 1);
-        return declared.other;
-    }
-    return declared.said ? QZ_HOST_INTERFACE : kUnnumberedInterface;
+// Why the types of `library` cannot be taken, from its own export table
+// (what its dependencies export is theirs), or "" when they can: a type
+// that says another interface than this runtime's, a library that says none
+// (it is unnumbered, interface 1), or a name of a marker that is no marker,
+// of which no number can be read. Allocates nothing while the library is of
+// this interface.
+std::string Refusal(void* library, const std::string& path) {
+    Declared declared;
+    VisitExportedEntries(library, &NoteDeclared, &declared);
+    if (declared.oddBy)
+        return path + ": its exported " + declared.oddBy + " is " + declared.oddAs +
+               ", not the 4-byte host interface number of a type, so the interface it was built for is unknown" +
+               RebuildAdvice();
+    const int interface = declared.otherBy ? declared.other : declared.said ? QZ_HOST_INTERFACE : kUnnumberedInterface;
+    if (interface == QZ_HOST_INTERFACE) return std::string();
+    return path + ": built for host interface " + std::to_string(interface) +
+           (declared.otherBy ? " (its type " + std::string(declared.otherBy + (sizeof kTypeInterfacePrefix - 1)) + ")"
+                             : std::string(" (it says none: built before the interfaces were numbered)")) +
+           ", but this host runtime is interface " + std::to_string(QZ_HOST_INTERFACE) + RebuildAdvice();
 }
 
-// The interface of another host runtime loaded in the process.
-int RuntimeInterface(const std::string& path) {
+// The interface of another host runtime loaded in the process, as its
+// text: its own number, 1 when it says none, or what its entry of the name
+// is instead of a number.
+std::string RuntimeInterface(const std::string& path) {
     std::string ignored;
     HeldLibrary runtime(OpenLibrary(path, ignored));
-    const auto* value =
-        runtime.Get() ? static_cast<const std::int32_t*>(FindSymbol(runtime.Get(), "_HostRuntimeInterface")) : nullptr;
-    return value ? *value : kUnnumberedInterface;
+    struct Said {
+        std::string text = std::to_string(kUnnumberedInterface);
+    } said;
+    VisitExportedEntries(
+        runtime.Get(),
+        [](const ExportedEntry& entry, void* context) {
+            if (std::strcmp(entry.name, "_HostRuntimeInterface") != 0) return true;
+            auto& s = *static_cast<Said*>(context);
+            if (const char* odd = NotAMarker(entry)) {
+                s.text = std::string("unknown: its _HostRuntimeInterface is ") + odd;
+            } else {
+                std::int32_t value = 0;
+                std::memcpy(&value, entry.address, sizeof value);
+                s.text = std::to_string(value);
+            }
+            return false;
+        },
+        &said);
+    return said.text;
 }
 
 }  // namespace
@@ -94,22 +139,15 @@ void* OpenModelLibrary(const std::string& path, std::string& error) {
     HeldLibrary library(OpenLibrary(path, error));
     if (!library.Get()) return nullptr;
     const std::string here = std::to_string(QZ_HOST_INTERFACE);
-    std::string type;
-    const int declared = DeclaredInterface(library.Get(), type);
-    if (declared != QZ_HOST_INTERFACE) {
-        error = path + ": built for host interface " + std::to_string(declared) +
-                (type.empty() ? std::string(" (it says none: built before the interfaces were numbered)")
-                              : " (its type " + type + ")") +
-                ", but this host runtime is interface " + here + RebuildAdvice();
-        return nullptr;
-    }
+    error = Refusal(library.Get(), path);
+    if (!error.empty()) return nullptr;
     // Once a second runtime is in the process, whatever brought it, no model
     // library can tell which of the two its references bind to.
     const std::vector<std::string> others =
         OtherLoadedLibraries(DynamicLibraryFileName("qzhost"), &_HostRuntimeInterface);
     if (!others.empty()) {
         error = path + ": with it a second host runtime is loaded, " + others.front() + " (host interface " +
-                std::to_string(RuntimeInterface(others.front())) + "), beside this one (host interface " + here +
+                RuntimeInterface(others.front()) + "), beside this one (host interface " + here +
                 ")" + RebuildAdvice();
         return nullptr;
     }

@@ -3,6 +3,7 @@
 // and folders, the environment and running another program. Everything else
 // of the host is the same on every system.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,30 @@ QZ_HOST_API std::vector<std::string> ExportedNames(void* library);
 // returns false; this allocates nothing.
 using ExportedNameVisitor = bool (*)(const char* name, void* context);
 QZ_HOST_API void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context);
+// What an exported name stands for, as the library's own image says.
+struct ExportedEntry {
+    enum class Kind {
+        Data,      // an object in the image's data
+        Function,  // code
+        Absolute,  // a value of its own, not an address (ELF)
+        Other,     // a thread-local, a forwarder, an entry of no type
+    };
+    const char* name;
+    Kind kind;
+    // Where it stands in the process: null unless it lies in the library's
+    // own image (a loaded segment on ELF, a section on Windows).
+    const void* address;
+    // Its size as the export table gives it (ELF); 0 where the table gives
+    // none (Windows).
+    std::size_t size;
+    // The bytes that can be read at `address` without leaving the segment or
+    // section it lies in; 0 without an address.
+    std::size_t room;
+};
+using ExportedEntryVisitor = bool (*)(const ExportedEntry& entry, void* context);
+// The same walk as VisitExportedNames with what each name stands for; it
+// allocates nothing.
+QZ_HOST_API void VisitExportedEntries(void* library, ExportedEntryVisitor visit, void* context);
 // The loaded library that holds `address`, or null. The handle needs no
 // CloseLibrary; the library stays loaded at least as long as it was.
 QZ_HOST_API void* LibraryContaining(const void* address);

@@ -6,7 +6,9 @@
 // size, the data size (the size without the tail padding: where a derived
 // class places its first member), the alignment, the number of slots in
 // each part of its virtual table, and the offset and size of each of its
-// data members. A library built before keeps its own virtual tables, laid
+// data members; and the size of each entry a creatable type exports as
+// data, which the host reads (_Compatibility<TYPE>, _JacData<TYPE>,
+// _HostInterface<TYPE>). A library built before keeps its own virtual tables, laid
 // out by the headers it was built with, and its own idea of where each
 // member stands: a virtual operation added to a class moves every slot
 // after it, and the runtime's call of one of them then reaches another
@@ -85,6 +87,7 @@
 #include "host/qz_string_set_iter.h"
 #include "host/qz_token_store.h"
 #include "host/qz_value.h"
+#include "tools/model_library.h"
 
 namespace {
 
@@ -564,6 +567,34 @@ std::vector<ClassLayout> ListedClasses() {
     return all;
 }
 
+// Every creatable type of the model library, as the host program lists them
+// (kCreatableTypes).
+#define QZ_CREATABLE_TYPES(X)                                                                           \
+    X(GENERICMODEL) X(SECTIONDATAMODEL) X(GENERICSTRUCTURE) X(GENERICSTREAM) X(GENERICCONTROLSIGNAL)     \
+    X(CONTROLSIGNAL) X(GENERICCONNECTION) X(CONNECTION) X(DOMAIN) X(LENGTHDOMAIN) X(ANGLEDOMAIN)         \
+    X(DISTRIBUTION1D) X(DISTRIBUTION2D) X(DISTRIBUTION3D)
+
+// "_JacDataDOMAIN size 224 elements 224 of 1 byte": an exported datum as a
+// library declares it, and so as the host reads it and a library of one's
+// own built before defines it.
+template <class T>
+std::string EntryLine(const std::string& name) {
+    using Element = std::remove_all_extents_t<T>;
+    return name + " size " + std::to_string(sizeof(T)) + " elements " + std::to_string(sizeof(T) / sizeof(Element)) +
+           " of " + std::to_string(sizeof(Element)) + (sizeof(Element) == 1 ? " byte\n" : " bytes\n");
+}
+
+std::string EntryLines() {
+    std::string out;
+#define QZ_ENTRY_LINES(TYPE)                                                      \
+    out += EntryLine<decltype(_Compatibility##TYPE)>("_Compatibility" #TYPE) +   \
+           EntryLine<decltype(_JacData##TYPE)>("_JacData" #TYPE) +               \
+           EntryLine<decltype(_HostInterface##TYPE)>("_HostInterface" #TYPE);
+    QZ_CREATABLE_TYPES(QZ_ENTRY_LINES)
+#undef QZ_ENTRY_LINES
+    return out;
+}
+
 std::string RecordPath() { return std::string(QZ_SOURCE_DIR) + "/tests/host_interface.txt"; }
 
 TEST(HostInterface, IsTheOneRecordedForItsVersion) {
@@ -572,7 +603,7 @@ TEST(HostInterface, IsTheOneRecordedForItsVersion) {
     const std::string actual = "interface " + std::to_string(QZ_INTERFACE_VERSION) + "\n\nhost classes\n" +
                                ClassLines(host) + "\nmodel library classes\n" + ClassLines(models) +
                                "\ndata members\n" + MemberLines(host) + MemberLines(models) +
-                               "\nvirtual operations\n" + Operations();
+                               "\nvirtual operations\n" + Operations() + "\nexported entries\n" + EntryLines();
     std::ifstream in(RecordPath(), std::ios::binary);
     ASSERT_TRUE(in) << "cannot read " << RecordPath();
     const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -677,6 +708,15 @@ TEST(HostInterface, ListsEveryDataMember) {
     EXPECT_TRUE(problems.empty()) << "The lists of data members in " << __FILE__
                                   << " leave out members, which the record then misses:\n"
                                   << text;
+}
+
+// The record's entries are those of every type the host looks for.
+TEST(HostInterface, RecordsTheEntriesOfEveryCreatableType) {
+    std::vector<std::string> listed;
+#define QZ_LISTED(TYPE) listed.emplace_back(#TYPE);
+    QZ_CREATABLE_TYPES(QZ_LISTED)
+#undef QZ_LISTED
+    EXPECT_EQ(listed, std::vector<std::string>(qztool::kCreatableTypes.begin(), qztool::kCreatableTypes.end()));
 }
 
 // The runtime the test runs with carries the record's version in its soname.

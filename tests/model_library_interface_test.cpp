@@ -2,8 +2,10 @@
 // before any of its types is made, by the loading the host program uses
 // (--library) and the one a host of one's own uses (the example's,
 // qzhost::OpenModelLibrary): one whose types say another interface, and one
-// that brings a host runtime of its own beside the host's. A library that
-// says nothing is from before the interfaces were numbered: interface 1.
+// that brings a host runtime of its own beside the host's; and one whose
+// entry of a type's interface name is no 4-byte number (a function, a
+// one-byte datum, an absolute value), of which nothing is read. A library
+// that says nothing is from before the interfaces were numbered: interface 1.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -38,6 +40,10 @@ const std::vector<Refusal>& Refusals() {
          {"a second host runtime is loaded, ", "other_runtime/libqzhost.so." + kNext + " (host interface " + kNext + ")",
           "beside this one (host interface " + kThis + ")", kRebuild},
          "BESIDEFactory called"},
+        // Entries of a type's interface name from which no number can be read.
+        {"libqzoddmarkerfunction.so", {"its exported _HostInterfaceODD is a function, not the 4-byte host interface number of a type", kRebuild}, "ODDFactory called"},
+        {"libqzoddmarkerbyte.so", {"its exported _HostInterfaceODD is a datum of another size", kRebuild}, "ODDFactory called"},
+        {"libqzoddmarkerabsolute.so", {"its exported _HostInterfaceODD is an absolute value", kRebuild}, "ODDFactory called"},
     };
     return refusals;
 }
@@ -60,15 +66,18 @@ TEST(ModelLibraryInterface, TheHostProgramRefusesALibraryOfAnotherInterfaceBefor
     }
 }
 
-// In this process only the library whose types say another interface: the
-// other brings a runtime that may stay loaded once refused.
+// In this process all but the library that brings a runtime of its own,
+// which may stay loaded once refused.
 TEST(ModelLibraryInterface, OpenModelLibraryRefusesTypesOfAnotherInterfaceAndTakesOnesThatSayNothing) {
-    const Refusal& another = Refusals().front();
     std::string error;
-    void* refused = qzhost::OpenModelLibrary(BinDir() + "/" + another.library, error);
-    EXPECT_EQ(refused, nullptr);
-    qzhost::CloseLibrary(refused);
-    for (const std::string& text : another.says) EXPECT_NE(error.find(text), std::string::npos) << error;
+    for (const Refusal& r : Refusals()) {
+        if (std::string(r.library) == "libqzbringsotherruntime.so") continue;
+        error.clear();
+        void* refused = qzhost::OpenModelLibrary(BinDir() + "/" + r.library, error);
+        EXPECT_EQ(refused, nullptr) << r.library;
+        qzhost::CloseLibrary(refused);
+        for (const std::string& text : r.says) EXPECT_NE(error.find(text), std::string::npos) << error;
+    }
 
     // A library of its own from before the numbers (no type says one), and
     // the model library, whose types say this interface.

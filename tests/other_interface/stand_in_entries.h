@@ -4,11 +4,13 @@
 #pragma once
 #include <cstdint>
 
+#include "framework/export.h"
 #include "host/qz_interface_version.h"
 
 #define QZ_STAND_IN_EXPORT __attribute__((visibility("default")))
 
-#define QZ_STAND_IN_ENTRIES(TYPE, INTERFACE)                                       \
+// Its entries but the interface it records.
+#define QZ_STAND_IN_UNMARKED_ENTRIES(TYPE)                                         \
     extern "C" {                                                                   \
     QZ_STAND_IN_EXPORT void* TYPE##PropertyInfo() {                                \
         static std::uint64_t slot = 0;                                             \
@@ -16,5 +18,11 @@
     }                                                                              \
     QZ_STAND_IN_EXPORT extern const std::int32_t _Compatibility##TYPE[4] = {6, 0, 0, 0}; \
     QZ_STAND_IN_EXPORT unsigned char _JacData##TYPE[224] = {};                     \
-    QZ_STAND_IN_EXPORT extern const std::int32_t _HostInterface##TYPE = INTERFACE; \
+    }
+
+#define QZ_STAND_IN_ENTRIES(TYPE, INTERFACE) \
+    QZ_STAND_IN_UNMARKED_ENTRIES(TYPE)       \
+    extern "C" {                             \
+    QZ_STAND_IN_EXPORT extern const std::int32_t _HostInterface##TYPE;       \
+    QZ_INTERFACE_RECORD const std::int32_t _HostInterface##TYPE = INTERFACE; \
     }

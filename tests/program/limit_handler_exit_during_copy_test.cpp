@@ -23,6 +23,7 @@
 #include "host/qz_driver.h"
 #include "host/qz_object_copy.h"
 #include "tests/host_program_support.h"
+#include "tests/program/child_run.h"
 #include "tools/equation_report.h"
 #include "tools/model_library.h"
 
@@ -88,24 +89,10 @@ TEST(LimitHandlerExitDuringCopy, EndsTheProcessWithTheHandlersStatus) {
                                Shape{"a bare domain", "DOMAINFactory", false, kNothingRefused},
                                Shape{"a laid-out domain", "DOMAINFactory", true, kHandlerStatus}}) {
         SCOPED_TRACE(shape.name);
-        int err[2];
-        ASSERT_EQ(pipe(err), 0);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            dup2(err[1], 2);
-            close(err[0]);
-            close(err[1]);
-            CopyUnderTheLimit(shape.factory, shape.laidOut);
-        }
-        close(err[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
-        close(err[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const qztest::ChildRun run = qztest::RunInChild([&] { CopyUnderTheLimit(shape.factory, shape.laidOut); });
+        const int status = run.status;
+        const std::string& said = run.err;
+        ASSERT_TRUE(run.ran);
         ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << " (SIGALRM: it waited for ever)\n"
                                           << said;
         ASSERT_TRUE(WIFEXITED(status));
