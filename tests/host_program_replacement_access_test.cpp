@@ -98,8 +98,8 @@ protected:
 
                     const qztest::ProgramRun run = m_program.Run(
                         {"--quiet", "dist1d", "--equations", file},
-                        "QZ_NEW_FILE_STREAMS='" + log + "' LD_PRELOAD='" + m_program.Copied("libqznewfilemodes.so") +
-                            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                        "QZ_NEW_FILE_STREAMS='" + log + "' LD_PRELOAD=libqznewfilemodes.so"
+                            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
                             "exec \"$0\" \"$@\"",
                         as);
                     ASSERT_EQ(run.exitCode, 0) << run.err;
