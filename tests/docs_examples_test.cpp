@@ -56,8 +56,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "host/qz_platform.h"
 #include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"

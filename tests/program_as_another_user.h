@@ -149,12 +149,10 @@ public:
         m_own.emplace("qz_program_" + test + "-");
         m_folder = m_own->Path();
         chmod(m_folder.c_str(), 0755);
-        if (m_folder.find(':') != std::string::npos) {
+        m_unusable = OutOfReachOf65534(m_folder);
+        if (m_unusable.empty() && m_folder.find(':') != std::string::npos)
             m_unusable = "the program's copy would be in " + m_folder +
                          ", a path with a ':', at which LD_LIBRARY_PATH is cut";
-            return;
-        }
-        m_unusable = OutOfReachOf65534(m_folder);
         if (!m_unusable.empty()) return;
         // Each name of each file's chain of links, the file's contents
         // under it; a name on two chains once.

@@ -33,7 +33,9 @@ fail() {
 }
 
 # The run's output, and the file that the planted links lead to, in a
-# folder of the check's own.
+# folder of the check's own; the temporary folder made first, as the tests
+# make it, where it does not exist yet.
+[ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
 keep=$(mktemp -d) || exit 1
 trap 'rm -rf "$keep"' EXIT
 
