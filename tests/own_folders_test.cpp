@@ -144,6 +144,26 @@ void ExpectEachPlantLeftAlone(const std::string& prefix, const std::string& file
     }
 }
 
+// A temporary folder named before it was made (TMPDIR) is made, with the
+// folders on the way to it, as the user's own (mode 0700), and the new
+// folder in it.
+TEST(OwnFolders, ATemporaryFolderNotMadeYetIsMade) {
+    const qztest::FreshFolder above;
+    const std::string temporary = above.In("not/made");
+    std::string folder;
+    {
+        const TemporaryFolderSet set(temporary);
+        folder = qztest::NewFolder("qz-");
+    }
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(temporary));
+    for (const std::string& made : {above.In("not"), temporary}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(made.c_str(), &st), 0) << made;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << (st.st_mode & 07777) << " " << made;
+    }
+}
+
 // The equation file's fixture, its set-up and its end called by the test.
 class EquationFileFixture : public qztest::EquationFile {
 public:

@@ -18,7 +18,7 @@ cases='SharedFolder.RootKeepsToItsRules:SharedFolder.AnotherUserKeepsToItsRules:
 cases="$cases:HostProgramReplacedFileAccess.*:StandardOutputFailingAtClose.AFileInAFolderNotWritableIsKept"
 cases="$cases:LibraryLoadingFailures.*:OwnFolders.*:InterpolateLoading.LibraryIsLookedForInKnownFoldersOnly"
 cases="$cases:Docs/DocumentExamples.ShowWhatTheProgramPrints/README_md"
-count=16
+count=17
 
 # Names the tests once took in the temporary folder ($$ the process ID of
 # the test program).
