@@ -11,3 +11,12 @@ set_tests_properties(qzmodels_export_table PROPERTIES TIMEOUT 300)
 # A model library of its own, built against the installed files in three
 # build types and driven.
 include(${CMAKE_SOURCE_DIR}/cmake/external_library_tests.cmake)
+
+# The cases of the test binary that work in the temporary folder, run with a
+# TMPDIR that is long, one not made yet, and one with a space in its path:
+# each passes or is skipped with its reason, and leaves nothing behind
+# (tests/temporary_folder_check.sh).
+add_test(NAME qztests_temporary_folder
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests>)
+set_tests_properties(qztests_temporary_folder PROPERTIES
+  ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 300)

@@ -10,7 +10,7 @@
 #   scripts/run.sh dist1d          # the library's defaults
 #   scripts/run.sh types           # the library's creatable types
 #   scripts/run.sh help
-#   BUILD_DIR=/tmp/b scripts/run.sh
+#   BUILD_DIR="$HOME/qz-build" scripts/run.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

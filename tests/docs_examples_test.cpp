@@ -56,9 +56,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "host/qz_platform.h"
+#include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
 
 namespace {
@@ -282,13 +281,13 @@ TEST_P(DocumentExamples, ShowWhatTheProgramPrints) {
     const char* updateEnv = std::getenv("QZ_DOCS_UPDATE");
     const bool update = updateEnv && std::string(updateEnv) == "1";
 
-    // The scratch folder: work/ (the commands' folder, with build/bin in it)
-    // and the script beside it.
+    // The scratch folder, new: work/ (the commands' folder, with build/bin in
+    // it) and the script beside it.
     std::string name = GetParam();
     for (char& c : name)
         if (c == '/' || c == '.') c = '_';
-    const fs::path scratch = fs::temp_directory_path() / ("qzdocs-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(scratch);
+    const qztest::FreshFolder fresh("qzdocs-" + name + "-");
+    const fs::path scratch = fresh.Path();
     fs::create_directories(scratch / "work" / "build");
     fs::create_symlink(fs::absolute(qztest::BinDir()), scratch / "work" / "build" / "bin");
 
@@ -334,7 +333,6 @@ TEST_P(DocumentExamples, ShowWhatTheProgramPrints) {
         EXPECT_EQ(entry.path().filename(), "build")
             << GetParam() << ": an example writes " << entry.path().filename()
             << " at the top of the tree; write it under build/";
-    fs::remove_all(scratch);
 
     if (!edits.empty()) {
         std::vector<std::string> rewritten;

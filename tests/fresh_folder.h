@@ -3,7 +3,8 @@
 // with other test runs on the machine: a fixed name there may already stand
 // for a link, a folder or a file that another put there first, and what the
 // test writes would go through it. A folder made by the test itself, that
-// did not exist before, holds only what the test puts in it.
+// did not exist before, holds only what the test puts in it. A temporary
+// folder (TMPDIR) that does not exist yet is made, as the user's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,9 +22,33 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace qztest {
+
+#ifndef _WIN32
+// Makes the folders of `path` that do not exist yet, each of mode 0700: a
+// temporary folder named before it was made. One that another process made
+// meanwhile (another test of the same run) is taken only as a folder of
+// this user's, never as another's folder or a link. Throws when one cannot
+// be made.
+inline void MakeMissingFolders(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) return;
+    std::string at;
+    for (const auto& part : std::filesystem::path(path)) {
+        at = (std::filesystem::path(at) / part).string();
+        if (part.empty() || stat(at.c_str(), &st) == 0) continue;
+        if (errno != ENOENT || (mkdir(at.c_str(), 0700) != 0 && errno != EEXIST))
+            throw std::runtime_error("cannot make the temporary folder " + at + ": " + std::strerror(errno));
+        if (lstat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+            throw std::runtime_error("cannot make the temporary folder " + at + ": another made it first");
+    }
+}
+#endif
 
 // A new folder in the temporary folder, its name `prefix` and a random part,
 // made by this call: never one that stood there before. Its path, without a
@@ -45,6 +70,7 @@ inline std::string NewFolder(const std::string& prefix) {
     }
     throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + failed.message());
 #else
+    MakeMissingFolders(::testing::TempDir());
     std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + std::strerror(errno));

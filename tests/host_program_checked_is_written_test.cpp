@@ -14,11 +14,10 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include "tests/bound_socket.h"
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
 #include "tests/program_as_another_user.h"
@@ -112,12 +111,9 @@ private:
     public:
         Occupant(AtCheck kind, const std::string& path, uid_t owner) {
             if (kind == AtCheck::Socket) {
-                m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
-                sockaddr_un address {};
-                address.sun_family = AF_UNIX;
-                EXPECT_LT(path.size(), sizeof address.sun_path);
-                path.copy(address.sun_path, sizeof address.sun_path - 1);
-                EXPECT_EQ(bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+                std::string error;
+                m_fd = qztest::BoundSocket(path, error);
+                EXPECT_GE(m_fd, 0) << error;
             } else if (kind == AtCheck::FifoWithReader) {
                 EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
                 m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -149,8 +145,7 @@ TEST_F(CheckedIsWritten, ForAnotherUser) {
     const qztest::ProgramAsAnotherUser other;
     if (!other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
     Expect(kNobody, [&other](const std::string& environment, const std::vector<std::string>& args) {
-        // "$1" is LD_LIBRARY_PATH=FOLDER, the folder of the program's copy.
-        return other.Run(args, environment + " LD_PRELOAD=\"${1#LD_LIBRARY_PATH=}/libqzexchangeonopen.so\" exec \"$0\" \"$@\"");
+        return other.Run(args, environment + " LD_PRELOAD=libqzexchangeonopen.so exec \"$0\" \"$@\"");
     });
 }
 

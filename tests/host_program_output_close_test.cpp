@@ -53,7 +53,7 @@ struct Target {
     std::string name;
     std::string file;
     Runner run;
-    std::string libraries;  // the preloaded library's folder, as the script names it
+    std::string libraries;  // before a preloaded library's name: its folder and '/', or "" (found by name)
 };
 
 // What a run whose standard output failed left: the file as it was (exit
@@ -71,8 +71,8 @@ struct Besides {
 // The script that runs the program with standard output sent to `out`, whose
 // every close and sync fails from the `from`-th on, with `besides`.
 std::string FailingFrom(const Target& target, const std::string& out, int from, const Besides& besides = {}) {
-    std::string preload = target.libraries + "/libqzfailingclose.so";
-    if (!besides.library.empty()) preload += " " + target.libraries + "/" + besides.library;
+    std::string preload = target.libraries + "libqzfailingclose.so";
+    if (!besides.library.empty()) preload += " " + target.libraries + besides.library;
     return besides.settings + " QZ_FAIL_CLOSE_OF='" + out + "' QZ_FAIL_CLOSE_FROM=" + std::to_string(from) +
            " LD_PRELOAD=\"" + preload +
            "\" ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\" >'" + out +
@@ -215,7 +215,7 @@ TEST_F(StandardOutputFailingAtClose, TheFileReplacedIsKept) {
     ExpectKeptWhenStandardOutputFailsAtClose(
         {"replaced", m_folder + "equations.jsonl",
          InShell,
-         "${0%/*}"},
+         "${0%/*}/"},
         m_out, true);
 }
 
@@ -227,7 +227,7 @@ TEST_F(StandardOutputFailingAtClose, ASignalAtTheLastCloseOfTheDumpSaysSo) {
                                            "--equations", "-"};
     const ProgramRun dump = Program(args);
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
-    const Target target{"standard output", m_folder + "equations.jsonl", InShell, "${0%/*}"};
+    const Target target{"standard output", m_folder + "equations.jsonl", InShell, "${0%/*}/"};
     int lastClose = 0;
     for (int from = 1; from <= 6; ++from) {
         const ProgramRun r = InShell(args, FailingFrom(target, m_out, from));
@@ -252,17 +252,16 @@ TEST_F(StandardOutputFailingAtClose, AFileInAFolderNotWritableIsKept) {
         ExpectKeptWhenStandardOutputFailsAtClose(
             {"in a folder not writable", file,
              InShell,
-             "${0%/*}"},
+             "${0%/*}/"},
             m_out);
         return;
     }
     const qztest::ProgramAsAnotherUser other;
     if (!other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
-    // "$1" is LD_LIBRARY_PATH=FOLDER, the folder of the program's copy.
     ExpectKeptWhenStandardOutputFailsAtClose(
         {"in a folder not writable", file,
          [&other](const std::vector<std::string>& args, const std::string& script) { return other.Run(args, script); },
-         "${1#LD_LIBRARY_PATH=}"},
+         ""},
         m_out);
 }
 
@@ -275,7 +274,7 @@ TEST_F(StandardOutputFailingAtClose, AFileBoundOntoItsNameIsKept) {
     ExpectKeptWhenStandardOutputFailsAtClose(
         {"bound onto its name", bound,
          InShell,
-         "${0%/*}"},
+         "${0%/*}/"},
         m_out);
     EXPECT_EQ(umount2(bound.c_str(), 0), 0) << std::strerror(errno);
 }

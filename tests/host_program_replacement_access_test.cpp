@@ -98,8 +98,8 @@ protected:
 
                     const qztest::ProgramRun run = m_program.Run(
                         {"--quiet", "dist1d", "--equations", file},
-                        "QZ_NEW_FILE_STREAMS='" + log + "' LD_PRELOAD='" + m_program.Copied("libqznewfilemodes.so") +
-                            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                        "QZ_NEW_FILE_STREAMS='" + log + "' LD_PRELOAD=libqznewfilemodes.so"
+                            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
                             "exec \"$0\" \"$@\"",
                         as);
                     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -158,10 +158,15 @@ private:
         for (const std::string& line : qztest::Lines(qztest::Contents(log)))
             if (line.find(".partial-") != std::string::npos) noted.push_back(line);
         EXPECT_EQ(noted.size(), 1u) << qztest::Contents(log);
-        std::istringstream in(noted.empty() ? "- 7777 0 -" : noted[0]);
-        std::string name, bits, acl;
+        // The name may hold spaces (the temporary folder's): the three
+        // words after it are read from the end of the line.
+        const std::string line = noted.empty() ? "- 7777 0 -" : noted[0];
+        std::size_t at = line.size();
+        for (int words = 0; words < 3 && at > 0; ++words) at = line.rfind(' ', at - 1);
+        std::istringstream in(at == std::string::npos ? line : line.substr(at));
+        std::string bits, acl;
         gid_t group = 0;
-        in >> name >> bits >> group >> acl;
+        in >> bits >> group >> acl;
         return {owner, group, static_cast<unsigned>(std::stoul(bits, nullptr, 8)) & 0777,
                 acl == "-" ? Acl{} : qztest::AclOfHex(acl)};
     }

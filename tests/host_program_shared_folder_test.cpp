@@ -25,12 +25,11 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/bound_socket.h"
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
 #include "tests/program_as_another_user.h"
@@ -208,12 +207,10 @@ private:
             qztest::Put(name, "earlier\n");
             chmod(name.c_str(), 0666);
         } else if (entry == Entry::Socket) {
-            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address {};
-            address.sun_family = AF_UNIX;
-            name.copy(address.sun_path, sizeof address.sun_path - 1);
-            EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << name;
-            m_open.push_back(fd);
+            std::string error;
+            const int fd = qztest::BoundSocket(name, error);
+            EXPECT_GE(fd, 0) << error;
+            if (fd >= 0) m_open.push_back(fd);
         } else {
             EXPECT_EQ(mkfifo(name.c_str(), 0666), 0) << name;
             chmod(name.c_str(), 0666);

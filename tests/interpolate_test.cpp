@@ -21,6 +21,7 @@
 #include "host/qz_procedure.h"
 #include "host/qz_procedure_library.h"
 #include "host/qz_procedure_model.h"
+#include "tests/fresh_folder.h"
 
 using qzhost::ProcArg;
 
@@ -434,8 +435,8 @@ TEST(InterpolateLoading, LibraryIsLookedForInKnownFoldersOnly) {
     ASSERT_FALSE(host.empty());
     EXPECT_TRUE(qzhost::IsAbsolutePath(host)) << host;
     const std::string file = qzhost::ProcedureLibraryFileName("QZSysLib");  // QZSysLib.so, QZSysLib.dll
-    std::string temp = std::filesystem::temp_directory_path().string();  // an absolute folder that exists
-    while (temp.size() > 1 && qzhost::IsPathSeparator(temp.back())) temp.pop_back();
+    const qztest::FreshFolder folder;  // an absolute folder that exists
+    const std::string temp = folder.Path();
     struct Case {
         const char* env;  // QZ_PROCEDURE_PATH, or null for unset
         bool taken;

@@ -14,6 +14,7 @@
 
 #include "host/qz_host.h"
 #include "host/qz_platform.h"
+#include "tests/fresh_folder.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -132,7 +133,8 @@ TEST_F(LibraryLoading, ListsItsOwnExportedNames) {
 }
 
 TEST(LibraryLoadingFailures, FilesThatAreNoLibraryGiveTheLoadersReason) {
-    const std::string text = (std::filesystem::temp_directory_path() / "qz-not-a-library.txt").string();
+    const qztest::FreshFolder folder;
+    const std::string text = folder.In("not-a-library.txt");
     {
         std::FILE* f = std::fopen(text.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -147,7 +149,6 @@ TEST(LibraryLoadingFailures, FilesThatAreNoLibraryGiveTheLoadersReason) {
         EXPECT_FALSE(error.empty()) << path;
         qzhost::CloseLibrary(library);
     }
-    std::remove(text.c_str());
 }
 
 }  // namespace

@@ -101,12 +101,39 @@ void ExpectOwn(const std::string& folder, const std::string& foreseeable, unsign
     EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << (st.st_mode & 07777) << " " << folder;
 }
 
+// The temporary folder (TMPDIR, with TEST_TMPDIR unset, which would come
+// first) set to `folder` while it lives, then as it was.
+class TemporaryFolderSet {
+public:
+    explicit TemporaryFolderSet(const std::string& folder) {
+        if (const char* v = std::getenv("TMPDIR")) m_tmpdir = v;
+        if (const char* v = std::getenv("TEST_TMPDIR")) m_testTmpdir = v;
+        qzhost::SetEnvironmentValue("TMPDIR", folder.c_str());
+        qzhost::SetEnvironmentValue("TEST_TMPDIR", nullptr);
+    }
+    ~TemporaryFolderSet() {
+        qzhost::SetEnvironmentValue("TMPDIR", m_tmpdir ? m_tmpdir->c_str() : nullptr);
+        qzhost::SetEnvironmentValue("TEST_TMPDIR", m_testTmpdir ? m_testTmpdir->c_str() : nullptr);
+    }
+    TemporaryFolderSet(const TemporaryFolderSet&) = delete;
+    TemporaryFolderSet& operator=(const TemporaryFolderSet&) = delete;
+
+private:
+    std::optional<std::string> m_tmpdir, m_testTmpdir;
+};
+
 // Each plant under the name a folder of the tests once had, `prefix` and
 // the test's name, `file` the name of the link in it; `use` makes a fixture,
 // checks the folder it uses (given the name) and ends it, and gives that
-// folder, which is gone then; what the links lead to is as it was.
+// folder, which is gone then; what the links lead to is as it was. The
+// plants stand in a temporary folder of the test's own (mode 0755, which
+// user 65534 goes through), never in the shared one: a name anyone can
+// foresee there may be another user's already.
 template <typename Use>
 void ExpectEachPlantLeftAlone(const std::string& prefix, const std::string& file, const Use& use) {
+    const qztest::FreshFolder temporary("qz_temporary-");
+    chmod(temporary.Path().c_str(), 0755);
+    const TemporaryFolderSet set(temporary.Path());
     const std::string foreseeable = ::testing::TempDir() + prefix + TestName();
     for (const Planted how : {Planted::LinkForTheFolder, Planted::LinkForAFileInIt}) {
         SCOPED_TRACE(how == Planted::LinkForTheFolder ? "a link for the folder" : "a link for the file");
@@ -114,6 +141,26 @@ void ExpectEachPlantLeftAlone(const std::string& prefix, const std::string& file
         const std::string folder = use(foreseeable);
         EXPECT_FALSE(fs::exists(folder));
         plant.ExpectUntouched();
+    }
+}
+
+// A temporary folder named before it was made (TMPDIR) is made, with the
+// folders on the way to it, as the user's own (mode 0700), and the new
+// folder in it.
+TEST(OwnFolders, ATemporaryFolderNotMadeYetIsMade) {
+    const qztest::FreshFolder above;
+    const std::string temporary = above.In("not/made");
+    std::string folder;
+    {
+        const TemporaryFolderSet set(temporary);
+        folder = qztest::NewFolder("qz-");
+    }
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(temporary));
+    for (const std::string& made : {above.In("not"), temporary}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(made.c_str(), &st), 0) << made;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << (st.st_mode & 07777) << " " << made;
     }
 }
 
@@ -227,18 +274,12 @@ TEST(OwnFolders, AProgramsCopyThatUser65534CannotReachIsUnusableWithTheReason) {
             fs::create_directory(temporary);
             chmod(temporary.c_str(), 01777);
         }
-        std::optional<std::string> tmpdir, testTmpdir;
-        if (const char* v = std::getenv("TMPDIR")) tmpdir = v;
-        if (const char* v = std::getenv("TEST_TMPDIR")) testTmpdir = v;
-        qzhost::SetEnvironmentValue("TMPDIR", temporary.c_str());
-        qzhost::SetEnvironmentValue("TEST_TMPDIR", nullptr);
         std::string reason;
         {
+            const TemporaryFolderSet set(temporary);
             const qztest::ProgramAsAnotherUser other;
             reason = other.Unusable();
         }
-        qzhost::SetEnvironmentValue("TMPDIR", tmpdir ? tmpdir->c_str() : nullptr);
-        qzhost::SetEnvironmentValue("TEST_TMPDIR", testTmpdir ? testTmpdir->c_str() : nullptr);
 
         // The folder named is the closed one, or one above it where the
         // suite's own temporary folder is closed as well.

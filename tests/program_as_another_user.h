@@ -5,7 +5,8 @@
 // program, its libraries and the tests' preloaded library in a new folder of
 // the test's own under the temporary folder (see NewFolder). Where user
 // 65534 cannot reach that folder (a temporary folder of one user's own, of
-// mode 0700), the program cannot be run as that user there.
+// mode 0700), or where its path holds a colon, at which LD_LIBRARY_PATH is
+// cut, the program cannot be run as that user there.
 #pragma once
 #ifndef _WIN32
 
@@ -149,6 +150,9 @@ public:
         m_folder = m_own->Path();
         chmod(m_folder.c_str(), 0755);
         m_unusable = OutOfReachOf65534(m_folder);
+        if (m_unusable.empty() && m_folder.find(':') != std::string::npos)
+            m_unusable = "the program's copy would be in " + m_folder +
+                         ", a path with a ':', at which LD_LIBRARY_PATH is cut";
         if (!m_unusable.empty()) return;
         // Each name of each file's chain of links, the file's contents
         // under it; a name on two chains once.
@@ -173,6 +177,11 @@ public:
 
     // The copy run as user 65534 (or as `as` says), its libraries found
     // beside it; `script` starts it as `"$0" "$@"`, as for ProgramInShell.
+    // A library copied beside it is preloaded by its bare name
+    // (LD_PRELOAD=libqzfailingclose.so), which the loader looks for there,
+    // in LD_LIBRARY_PATH, set for the whole script (env and setpriv load
+    // that library too): LD_PRELOAD is a list split at spaces and colons,
+    // and would cut the copy's path at a space in the temporary folder's.
     ProgramRun Run(const std::vector<std::string>& args, const std::string& script = "exec \"$0\" \"$@\"",
                    const RunAs& as = {}) const {
         std::string groups = as.groups.empty() ? "--clear-groups" : "--groups=";
@@ -184,7 +193,7 @@ public:
                                             groups,
                                             Copied("qzhostprog")};
         command.insert(command.end(), args.begin(), args.end());
-        return ProgramInShell(script, command, "/usr/bin/env");
+        return ProgramInShell("export \"$1\"; " + script, command, "/usr/bin/env");
     }
 
     // A file copied beside the program (the preloaded library's).
