@@ -12,8 +12,9 @@
 #include <link.h>
 
 #include <cstdint>
-#include <cstring>
 #endif
+
+#include <cstring>
 
 namespace qzhost {
 
@@ -188,6 +189,56 @@ void VisitExportedNames(void* library, ExportedNameVisitor visit, void* context)
             return n.visit(entry.name, n.context);
         },
         &names);
+}
+
+const char* NotADatum(const ExportedEntry& entry, std::size_t size) {
+    switch (entry.kind) {
+        case ExportedEntry::Kind::Function: return "a function";
+        case ExportedEntry::Kind::Absolute: return "an absolute value";
+        case ExportedEntry::Kind::Other: return "an entry that is neither datum nor function";
+        case ExportedEntry::Kind::Data: break;
+    }
+    if (!entry.address || entry.room < size) return "a datum outside the library's image";
+    if (entry.size != 0 && entry.size < size) return "a datum of another size";
+    return nullptr;
+}
+
+namespace {
+
+// The entry of a name in one library's own export table, checked as a datum.
+struct DatumSought {
+    const char* name;
+    std::size_t size;
+    bool found = false;
+    const void* address = nullptr;
+    const char* what = nullptr;
+};
+
+bool CheckDatum(const ExportedEntry& entry, void* context) {
+    auto& sought = *static_cast<DatumSought*>(context);
+    if (std::strcmp(entry.name, sought.name) != 0) return true;
+    sought.found = true;
+    sought.what = NotADatum(entry, sought.size);
+    sought.address = sought.what ? nullptr : entry.address;
+    return false;
+}
+
+}  // namespace
+
+const void* FindDatum(void* library, const char* name, std::size_t size, const char*& what) {
+    what = nullptr;
+    const void* address = FindSymbol(library, name);
+    if (!address) return nullptr;
+    // The library's own entry; else that of the library the name was found
+    // in, which holds what it stands for.
+    DatumSought sought{name, size};
+    VisitExportedEntries(library, &CheckDatum, &sought);
+    if (!sought.found) {
+        if (void* holder = LibraryContaining(address)) VisitExportedEntries(holder, &CheckDatum, &sought);
+        if (!sought.found) sought.what = "a name outside the export table of any loaded library";
+    }
+    what = sought.what;
+    return sought.address;
 }
 
 std::vector<std::string> ExportedNames(void* library) {

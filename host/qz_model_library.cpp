@@ -41,19 +41,14 @@ std::string RebuildAdvice() {
            std::to_string(QZ_HOST_INTERFACE) + ".0))";
 }
 
-// What an exported entry of a marker's name fails to be, or null when it is
-// one: a 4-byte datum in the library's own image (on Windows, where the
-// export table gives no size, one with 4 bytes of its section from it).
-const char* NotAMarker(const ExportedEntry& entry) {
-    switch (entry.kind) {
-        case ExportedEntry::Kind::Function: return "a function";
-        case ExportedEntry::Kind::Absolute: return "an absolute value";
-        case ExportedEntry::Kind::Other: return "an entry that is neither datum nor function";
-        case ExportedEntry::Kind::Data: break;
-    }
-    if (!entry.address || entry.room < sizeof(std::int32_t)) return "a datum outside the library's image";
-    if (entry.size != 0 && entry.size != sizeof(std::int32_t)) return "a datum of another size";
-    return nullptr;
+// What an exported entry of a marker's name is instead of a marker, or null
+// when it is one: a 4-byte datum in the library's own image. Its number is
+// read into `value`.
+const char* ReadMarker(const ExportedEntry& entry, std::int32_t& value) {
+    const char* odd = NotADatum(entry, sizeof value);
+    if (!odd && entry.size != 0 && entry.size != sizeof value) odd = "a datum of another size";
+    if (!odd) std::memcpy(&value, entry.address, sizeof value);
+    return odd;
 }
 
 // What the types of a library say, gathered from its export table.
@@ -69,13 +64,12 @@ bool NoteDeclared(const ExportedEntry& entry, void* context) {
     auto& declared = *static_cast<Declared*>(context);
     constexpr std::size_t prefix = sizeof kTypeInterfacePrefix - 1;
     if (std::strncmp(entry.name, kTypeInterfacePrefix, prefix) != 0 || entry.name[prefix] == '\0') return true;
-    if (const char* odd = NotAMarker(entry)) {
+    std::int32_t value = 0;
+    if (const char* odd = ReadMarker(entry, value)) {
         declared.oddBy = entry.name;
         declared.oddAs = odd;
         return false;
     }
-    std::int32_t value = 0;
-    std::memcpy(&value, entry.address, sizeof value);
     declared.said = true;
     if (value == QZ_HOST_INTERFACE) return true;
     declared.other = value;
@@ -110,25 +104,19 @@ std::string Refusal(void* library, const std::string& path) {
 std::string RuntimeInterface(const std::string& path) {
     std::string ignored;
     HeldLibrary runtime(OpenLibrary(path, ignored));
-    struct Said {
-        std::string text = std::to_string(kUnnumberedInterface);
-    } said;
+    std::string said = std::to_string(kUnnumberedInterface);
     VisitExportedEntries(
         runtime.Get(),
         [](const ExportedEntry& entry, void* context) {
             if (std::strcmp(entry.name, "_HostRuntimeInterface") != 0) return true;
-            auto& s = *static_cast<Said*>(context);
-            if (const char* odd = NotAMarker(entry)) {
-                s.text = std::string("unknown: its _HostRuntimeInterface is ") + odd;
-            } else {
-                std::int32_t value = 0;
-                std::memcpy(&value, entry.address, sizeof value);
-                s.text = std::to_string(value);
-            }
+            std::int32_t value = 0;
+            const char* odd = ReadMarker(entry, value);
+            *static_cast<std::string*>(context) =
+                odd ? std::string("unknown: its _HostRuntimeInterface is ") + odd : std::to_string(value);
             return false;
         },
         &said);
-    return said.text;
+    return said;
 }
 
 }  // namespace

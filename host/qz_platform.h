@@ -66,6 +66,16 @@ using ExportedEntryVisitor = bool (*)(const ExportedEntry& entry, void* context)
 // The same walk as VisitExportedNames with what each name stands for; it
 // allocates nothing.
 QZ_HOST_API void VisitExportedEntries(void* library, ExportedEntryVisitor visit, void* context);
+// What `entry` is instead of a datum of at least `size` bytes in its
+// library's own image, or null when it is one (on Windows, where the export
+// table gives no size, one with `size` bytes of its section from it).
+QZ_HOST_API const char* NotADatum(const ExportedEntry& entry, std::size_t size);
+// The datum of at least `size` bytes that `name` stands for, found as
+// FindSymbol finds it (in `library` or a library it depends on), so that it
+// can be read: null, with `what` null, where the name is not found, and
+// null, with what it stands for instead in `what`, where it is no such
+// datum.
+QZ_HOST_API const void* FindDatum(void* library, const char* name, std::size_t size, const char*& what);
 // The loaded library that holds `address`, or null. The handle needs no
 // CloseLibrary; the library stays loaded at least as long as it was.
 QZ_HOST_API void* LibraryContaining(const void* address);

@@ -6,9 +6,11 @@
 // entry of a type's interface name is no 4-byte number (a function, a
 // one-byte datum, an absolute value), of which nothing is read. A library
 // that says nothing is from before the interfaces were numbered: interface 1.
+// Nor is any other datum read through a name that stands for none.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,53 @@ TEST(ModelLibraryInterface, OpenModelLibraryRefusesTypesOfAnotherInterfaceAndTak
         qzhost::CloseLibrary(taken);
     }
     EXPECT_EQ(qzhost::HostInterface(), QZ_HOST_INTERFACE);
+}
+
+// A datum the host reads through an exported name is read only where the
+// name stands for a datum of the size read, in the image of a library:
+// never through a function, an absolute value or a smaller datum.
+TEST(ModelLibraryEntries, ADatumIsFoundOnlyWhereTheNameIsOne) {
+    struct Case {
+        const char* library;
+        const char* name;
+        std::size_t size;
+        const char* what;  // null where it is found
+        bool exported;
+    };
+    for (const Case& c : {Case{"libqzmodels.so", "_CompatibilityDOMAIN", 16, nullptr, true},
+                          Case{"libqzmodels.so", "_JacDataDOMAIN", 224, nullptr, true},
+                          Case{"libqzmodels.so", "DOMAINFactory", 16, "a function", true},
+                          Case{"libqzmodels.so", "_CompatibilityDOMAIN", 17, "a datum of another size", true},
+                          Case{"libqzmodels.so", "_CompatibilityNOSUCHTYPE", 16, nullptr, false},
+                          Case{"libqzoddcompatibility.so", "_CompatibilityODDRECORD", 16, "an absolute value", true},
+                          Case{"libqzoddmarkerbyte.so", "_HostInterfaceODD", 4, "a datum of another size", true}}) {
+        SCOPED_TRACE(std::string(c.library) + " " + c.name + " of " + std::to_string(c.size) + " bytes");
+        std::string error;
+        void* library = qzhost::OpenLibrary(BinDir() + "/" + c.library, error);
+        ASSERT_NE(library, nullptr) << error;
+        const char* what = "(not set)";
+        const void* datum = qzhost::FindDatum(library, c.name, c.size, what);
+        EXPECT_EQ(datum != nullptr, c.exported && !c.what);
+        EXPECT_STREQ(what, c.what);
+        if (datum) {
+            EXPECT_EQ(datum, qzhost::FindSymbol(library, c.name));
+        }
+        qzhost::CloseLibrary(library);
+    }
+}
+
+// The host program shows no compatibility record read through a name that
+// stands for no datum: it says what the name is, and the type is incomplete.
+TEST(ModelLibraryEntries, TheHostProgramReadsNoCompatibilityRecordThroughAnAbsoluteValue) {
+    const std::vector<std::string> args = {"--library", BinDir() + "/libqzoddcompatibility.so", "types"};
+    const qztest::ProgramRun run = qztest::Program(args);
+    const std::string trace = qztest::Shown(args) + "\n" + run.err;
+    EXPECT_EQ(run.exitCode, 1) << trace;
+    EXPECT_NE(run.err.find("type ODDRECORD lacks the entry points: _CompatibilityODDRECORD (an absolute value, not "
+                           "four 32-bit integers)"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(run.out.find("\n  compatibility "), std::string::npos) << run.out;
 }
 
 // A library the loader cannot load gives the loader's reason, as before.

@@ -66,8 +66,16 @@ ExportedType ModelLibrary::Probe(const std::string& type) const {
     }
     t.factory = found[0];
     t.propertyInfo = found[1];
-    t.compatibility = static_cast<const std::int32_t*>(found[2]);
     t.jacData = static_cast<const unsigned char*>(found[3]);
+    // The compatibility record is read: only where it is four 32-bit integers
+    // of a library, never through whatever else bears its name.
+    if (found[2]) {
+        const char* what = nullptr;
+        t.compatibility = static_cast<const std::int32_t*>(
+            qzhost::FindDatum(m_handle, names[2].c_str(), 4 * sizeof(std::int32_t), what));
+        if (!t.compatibility)
+            t.missing.push_back(names[2] + " (" + (what ? what : "gone") + ", not four 32-bit integers)");
+    }
     return t;
 }
 

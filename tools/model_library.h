@@ -22,7 +22,7 @@ struct ExportedType {
     void* propertyInfo = nullptr;              // <TYPE>PropertyInfo
     const std::int32_t* compatibility = nullptr;  // _Compatibility<TYPE>: four 32-bit integers
     const unsigned char* jacData = nullptr;    // _JacData<TYPE>: 224 bytes
-    std::vector<std::string> missing;          // the exported names that were not found
+    std::vector<std::string> missing;          // the exported names that were not found, or not usable
 
     bool Complete() const { return missing.empty(); }
     bool Absent() const { return missing.size() == 4; }

@@ -1,7 +1,7 @@
 // Loaded by the tests as model libraries whose entry of a type's interface
-// name is no 4-byte number: built three times, once for each of the
-// entries below (ODD_MARKER), and once more with the name given to the
-// linker as an absolute value (--defsym) and no entry here. No number can
+// name is no 4-byte number: built once for each of the two entries below
+// (ODD_MARKER_...), and once more with the name given to the linker as an
+// absolute value (--defsym) and no entry here. No number can
 // be read from any of them; making the type would be a fault of the host,
 // which must refuse the library first.
 #include <cstdio>
