@@ -107,7 +107,7 @@ TEST(ModelLibraryEntries, ADatumIsFoundOnlyWhereTheNameIsOne) {
     for (const Case& c : {Case{"libqzmodels.so", "_CompatibilityDOMAIN", 16, nullptr, true},
                           Case{"libqzmodels.so", "_JacDataDOMAIN", 224, nullptr, true},
                           Case{"libqzmodels.so", "DOMAINFactory", 16, "a function", true},
-                          Case{"libqzmodels.so", "_CompatibilityDOMAIN", 17, "a datum of another size", true},
+                          Case{"libqzoddmarkerbyte.so", "_CompatibilityODD", 17, "a datum of another size", true},
                           Case{"libqzmodels.so", "_CompatibilityNOSUCHTYPE", 16, nullptr, false},
                           Case{"libqzoddcompatibility.so", "_CompatibilityODDRECORD", 16, "an absolute value", true},
                           Case{"libqzoddmarkerbyte.so", "_HostInterfaceODD", 4, "a datum of another size", true}}) {
