@@ -45,21 +45,27 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Each call makes a new folder of the test's own (see NewFolder; mode 0700
-// outside Windows): ctest runs the tests side by side, other runs of the
-// suite may share the temporary folder, and what is left beside the file
-// must be this test's alone. Its path ends with a separator; the test
-// removes it.
-inline std::string OwnFolder() {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    return NewFolder("qz_output_" + test + "-") + "/";
-}
+// A new folder of the test's own (see NewFolder; mode 0700 outside
+// Windows), named for the test: ctest runs the tests side by side, other
+// runs of the suite may share the temporary folder, and what is left beside
+// the file must be this test's alone. It goes with what it holds however the
+// test ends, passed, failed part way or ended by an exception (see
+// FreshFolder).
+class OwnFolder : public FreshFolder {
+public:
+    OwnFolder() : FreshFolder("qz_output_" + std::string(CurrentTest()) + "-") {}
+    // Its path with a separator at the end, to which names are added.
+    std::string Base() const { return Path() + "/"; }
+
+private:
+    static const char* CurrentTest() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+};
 
 class EquationFile : public ::testing::Test {
 protected:
     void SetUp() override { Put(file, kOld); }
-    void TearDown() override { std::filesystem::remove_all(std::filesystem::path(file).parent_path()); }
-    const std::string file = OwnFolder() + "equations.jsonl";
+    const OwnFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     static constexpr char kOld[] = "{\"kind\":\"system\",\"earlier\":true}\n";
 };
 

@@ -4,7 +4,10 @@
 // for a link, a folder or a file that another put there first, and what the
 // test writes would go through it. A folder made by the test itself, that
 // did not exist before, holds only what the test puts in it. A temporary
-// folder (TMPDIR) that does not exist yet is made, as the user's own.
+// folder (TMPDIR) that does not exist yet is made, as the user's own; one
+// that another user may change on its way is refused before anything is
+// made (see temporary_folder_safety.h). The folder goes with what it holds
+// however the test ends (see tree_removal.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +28,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/temporary_folder_safety.h"
 #endif
+#include "tests/tree_removal.h"
 
 namespace qztest {
 
@@ -53,7 +59,7 @@ inline void MakeMissingFolders(const std::string& path) {
 // A new folder in the temporary folder, its name `prefix` and a random part,
 // made by this call: never one that stood there before. Its path, without a
 // separator at the end (and, outside Windows, without links). Throws when
-// none can be made.
+// none can be made, or when the temporary folder is unsafe.
 inline std::string NewFolder(const std::string& prefix) {
 #ifdef _WIN32
     // Each try takes a name of 16 random hexadecimal digits; making the
@@ -70,6 +76,8 @@ inline std::string NewFolder(const std::string& prefix) {
     }
     throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + failed.message());
 #else
+    if (const std::string why = UnsafeTemporaryFolder(::testing::TempDir()); !why.empty())
+        throw std::runtime_error(why);
     MakeMissingFolders(::testing::TempDir());
     std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
@@ -80,20 +88,12 @@ inline std::string NewFolder(const std::string& prefix) {
 #endif
 }
 
-// Removes what `folder` holds and keeps the folder: made anew under the same
-// name, it would be one whose name others have seen.
-inline void Empty(const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
-}
-
-// A new folder (see NewFolder), removed with what it holds when done.
+// A new folder (see NewFolder), removed with what it holds when done,
+// whatever the test left in it (see RemoveTree).
 class FreshFolder {
 public:
     explicit FreshFolder(const std::string& prefix = "qz-") : m_path(NewFolder(prefix)) {}
-    ~FreshFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
+    ~FreshFolder() { RemoveTree(m_path); }
     FreshFolder(const FreshFolder&) = delete;
     FreshFolder& operator=(const FreshFolder&) = delete;
 

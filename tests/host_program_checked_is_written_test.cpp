@@ -20,6 +20,7 @@
 #include "tests/bound_socket.h"
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/new_file.h"
 #include "tests/program_as_another_user.h"
 
 namespace {
@@ -63,7 +64,6 @@ protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "planting another user's link takes root";
     }
-    void TearDown() override { fs::remove_all(m_base); }
 
     // Each case in the folder emptied, `runner` running the program by `run`
     // (given the shell line that sets its environment).
@@ -71,21 +71,21 @@ protected:
     void Expect(uid_t runner, const Run& run) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.what);
+            // All is made while only root may enter the test's folder; then
+            // its folders take their modes, and it is opened to the runner
+            // where the runner is another user.
             qztest::Empty(m_base);
-            chmod(m_base.c_str(), 0755);
-            for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"elsewhere", 0777}, {"home", 0700}}) {
-                fs::create_directories(m_base + name);
-                chmod((m_base + name).c_str(), static_cast<mode_t>(mode));
-            }
+            const std::pair<const char*, mode_t> folders[] = {{"shared", 01777}, {"elsewhere", 0777}, {"home", 0700}};
+            for (const auto& [name, mode] : folders) ASSERT_EQ(mkdir((m_base + name).c_str(), 0700), 0) << name;
             const std::string data = m_base + "home/data", path = m_base + "shared/x.jsonl",
                               link = m_base + "elsewhere/x.jsonl";
-            qztest::Put(data, kPrecious);
-            chmod(data.c_str(), 0600);
+            ASSERT_EQ(qztest::PutNew(data, kPrecious, 0600, runner, runner), "");
             ASSERT_EQ(chown((m_base + "home").c_str(), runner, runner), 0);
-            ASSERT_EQ(chown(data.c_str(), runner, runner), 0);
             fs::create_symlink(data, link);
             ASSERT_EQ(lchown(link.c_str(), kThird, kThird), 0);
             const Occupant occupant(c.standing, path, runner);
+            for (const auto& [name, mode] : folders) ASSERT_EQ(chmod((m_base + name).c_str(), mode), 0) << name;
+            if (runner != kRoot) qztest::OpenToTheRunner(m_base);
 
             const ProgramRun r = run("QZ_EXCHANGE_PATH='" + path + "' QZ_EXCHANGE_WITH='" + link +
                                          "' QZ_EXCHANGE_AT=" + (c.before ? "before" : "after") +
@@ -102,7 +102,8 @@ protected:
         }
     }
 
-    const std::string m_base = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_base = m_own.Base();
 
 private:
     // The socket or the FIFO (with a reader, which holds it open for the

@@ -53,7 +53,6 @@ protected:
         // Taken away, so that the folder can be removed.
         SetAttributes(m_folder, kNone);
         SetAttributes(m_file, kNone);
-        std::filesystem::remove_all(m_folder);
     }
 
     void Expect(const std::vector<Case>& cases) {
@@ -99,7 +98,8 @@ protected:
         }
     }
 
-    const std::string m_folder = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_folder = m_own.Base();
     const std::string m_file = m_folder + "equations.jsonl";
 };
 

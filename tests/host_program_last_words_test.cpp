@@ -43,7 +43,6 @@ using qztest::ProgramRun;
 
 class LastWords : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     // The arguments of a run that writes its dump to `target` ("-": standard
     // output).
@@ -95,7 +94,8 @@ protected:
         return last;
     }
 
-    const std::string m_folder = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_folder = m_own.Base();
     const std::string m_file = m_folder + "equations.jsonl";
     const std::string m_out = m_folder + "standard-output";
 };

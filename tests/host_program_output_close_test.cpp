@@ -198,15 +198,17 @@ ProgramRun InShell(const std::vector<std::string>& args, const std::string& scri
 
 class StandardOutputFailingAtClose : public ::testing::Test {
 protected:
+    // Standard output's file is opened by the shell that starts the
+    // program, before it becomes another user: `out` is root's alone to
+    // write into, so that no one else can put a link there for it to
+    // follow. The preloaded library finds the file by its name, so the
+    // program's user may search the folder.
     void SetUp() override {
         std::filesystem::create_directories(m_folder + "out");
-        chmod((m_folder + "out").c_str(), 0777);
+        chmod((m_folder + "out").c_str(), 0711);
     }
-    void TearDown() override {
-        chmod(m_folder.c_str(), 0755);
-        std::filesystem::remove_all(m_folder);
-    }
-    const std::string m_folder = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_folder = m_own.Base();
     const std::string m_out = m_folder + "out/standard-output";
 };
 
@@ -247,7 +249,7 @@ TEST_F(StandardOutputFailingAtClose, AFileInAFolderNotWritableIsKept) {
     const std::string file = m_folder + "equations.jsonl";
     Put(file, kEarlier);
     chmod(file.c_str(), 0666);
-    chmod(m_folder.c_str(), 0555);
+    qztest::OpenToTheRunner(m_folder, 0550);
     if (geteuid() != 0) {
         ExpectKeptWhenStandardOutputFailsAtClose(
             {"in a folder not writable", file,

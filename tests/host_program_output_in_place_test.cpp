@@ -95,34 +95,28 @@ TEST(HostProgramInPlaceFile, InAFolderNotWritableItIsKeptWhenStandardOutputFails
     if (access(kPrlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit to give the program a file size limit";
     const qztest::ProgramAsAnotherUser other;
     if (geteuid() == 0 && !other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
-    const std::string folder = qztest::OwnFolder();
-    const std::string file = folder + "equations.jsonl";
+    const qztest::OwnFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     Put(file, kEarlier);
     chmod(file.c_str(), 0666);
-    chmod(folder.c_str(), 0555);
+    qztest::OpenToTheRunner(folder.Path(), 0550);
     ExpectKeptWhereStandardOutputFails(file, [&other](const std::vector<std::string>& args, const std::string& script) {
         return geteuid() == 0 ? other.Run(args, script) : qztest::ProgramInShell(script, args);
     });
-    chmod(folder.c_str(), 0755);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(HostProgramInPlaceFile, BoundOntoItsNameItIsKeptWhenStandardOutputFails) {
     if (access(kPrlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit to give the program a file size limit";
-    const std::string folder = qztest::OwnFolder();
-    const std::string file = folder + "equations.jsonl", source = folder + "source.jsonl";
+    const qztest::OwnFolder folder;
+    const std::string file = folder.In("equations.jsonl"), source = folder.In("source.jsonl");
     Put(file, "");
     Put(source, kEarlier);
-    if (mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-        const int error = errno;
-        std::filesystem::remove_all(folder);
-        GTEST_SKIP() << "cannot bind a file onto another here: " << std::strerror(error);
-    }
+    if (mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind a file onto another here: " << std::strerror(errno);
     ExpectKeptWhereStandardOutputFails(file, [](const std::vector<std::string>& args, const std::string& script) {
         return qztest::ProgramInShell(script, args);
     });
     EXPECT_EQ(umount2(file.c_str(), 0), 0) << std::strerror(errno);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -397,8 +397,8 @@ TEST_F(EquationFile, WhatAProcessRunsOrMapsIsRefused) {
 // file system takes (250 bytes and the suffix) is written all the same, and
 // kept by a refused run.
 TEST(HostProgramEquationFile, ALongNameIsWritten) {
-    const std::string folder = qztest::OwnFolder();
-    const std::string file = folder + std::string(250, 'e');
+    const qztest::OwnFolder folder;
+    const std::string file = folder.In(std::string(250, 'e'));
     Put(file, "earlier\n");
     const ProgramRun refused = Program(Refused(file));
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
@@ -407,9 +407,8 @@ TEST(HostProgramEquationFile, ALongNameIsWritten) {
     EXPECT_EQ(through.exitCode, 0) << through.err;
     EXPECT_TRUE(IsTheDump(Contents(file)));
     std::size_t names = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names += !entry.path().empty();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names += !entry.path().empty();
     EXPECT_EQ(names, 1u);
-    std::filesystem::remove_all(folder);
 }
 
 // A file the user may write, in a folder the user may not write into: no
@@ -419,17 +418,15 @@ TEST(HostProgramEquationFile, ALongNameIsWritten) {
 TEST(HostProgramEquationFile, AWritableFileInAFolderNotWritableIsWritten) {
     const qztest::ProgramAsAnotherUser other;
     if (geteuid() == 0 && !other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
-    const std::string folder = qztest::OwnFolder();
-    const std::string file = folder + "equations.jsonl";
+    const qztest::OwnFolder folder;
+    const std::string file = folder.In("equations.jsonl");
     Put(file, "earlier\n");
     const auto run = [&other](const std::vector<std::string>& args, const std::string& script) {
         return geteuid() == 0 ? other.Run(args, script) : AsTheTestsUser(args, script);
     };
     chmod(file.c_str(), 0666);
-    chmod(folder.c_str(), 0555);
+    qztest::OpenToTheRunner(folder.Path(), 0550);
     ExpectKeptThenWritten(file, run);
-    chmod(folder.c_str(), 0755);
-    std::filesystem::remove_all(folder);
 }
 
 // A file no new file may take the name of is found before the work and
@@ -441,15 +438,17 @@ TEST(HostProgramEquationFile, AWritableFileInAFolderNotWritableIsWritten) {
 TEST(HostProgramEquationFile, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
     const qztest::ProgramAsAnotherUser other;
     if (!other.Unusable().empty()) GTEST_SKIP() << other.Unusable();
-    const std::string folder = qztest::OwnFolder();
-    const std::string file = folder + "equations.jsonl";
+    // The shared folder in one of the test's own, opened to the runner.
+    const qztest::OwnFolder own;
+    const std::string folder = own.In("shared"), file = folder + "/equations.jsonl";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
     Put(file, "earlier\n");
     chmod(file.c_str(), 0666);
     chmod(folder.c_str(), 01777);
+    qztest::OpenToTheRunner(own.Path());
     ExpectKeptThenWritten(file, [&other](const std::vector<std::string>& args, const std::string& script) {
         return other.Run(args, script);
     });
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EquationFile, AFileBoundOntoItsNameIsWrittenInPlace) {
@@ -479,11 +478,13 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(".")) unlink(entry.path().c_str());
         for (; m_depth > 0; --m_depth)
             if (chdir("..") != 0 || rmdir(kPart.c_str()) != 0) break;
-        if (m_back >= 0 && fchdir(m_back) == 0) std::filesystem::remove_all(m_folder);
-        if (m_back >= 0) close(m_back);
+        if (m_back < 0) return;
+        EXPECT_EQ(fchdir(m_back), 0) << std::strerror(errno);
+        close(m_back);
     }
     const std::string kPart = std::string(200, 'd');
-    const std::string m_folder = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_folder = m_own.Base();
     std::size_t m_depth = 0;
     int m_back = -1;
 };

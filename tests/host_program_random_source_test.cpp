@@ -33,8 +33,8 @@ constexpr char kEarlier[] = "earlier\n";
 
 class RefusedRandomSource : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-    const std::string m_folder = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_folder = m_own.Base();
     const std::string m_file = m_folder + "equations.jsonl";
     const std::string m_link = m_folder + "link";  // a hard link to the file
 };

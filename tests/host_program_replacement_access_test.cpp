@@ -26,6 +26,7 @@
 #include "tests/access_control_list.h"
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/new_file.h"
 #include "tests/program_as_another_user.h"
 
 namespace {
@@ -69,9 +70,8 @@ class HostProgramReplacedFileAccess : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!m_program.Unusable().empty()) GTEST_SKIP() << m_program.Unusable();
-        chmod(m_base.c_str(), 0755);  // whatever the file-creation mask: the other user goes through it
+        qztest::OpenToTheRunner(m_base);  // the runner goes through it, and writes the log
     }
-    void TearDown() override { fs::remove_all(m_base); }
 
     // Every runner by group by bits, with the file in `place`.
     void Expect(Place place) {
@@ -82,19 +82,20 @@ protected:
                     std::ostringstream trace;
                     trace << who << ", the file's group " << group << ", bits " << std::oct << bits;
                     SCOPED_TRACE(trace.str());
-                    fs::remove_all(folder);
-                    fs::create_directories(folder);
-                    ASSERT_EQ(chown(folder.c_str(), as.user, as.group), 0);
-                    chmod(folder.c_str(), 0755);
-                    qztest::Put(file, "earlier\n");
-                    ASSERT_EQ(chown(file.c_str(), as.user, group), 0);
-                    ASSERT_EQ(chmod(file.c_str(), bits), 0);
+                    // The folder taken back from the runner of the last
+                    // round and made anew, the file in it made while only
+                    // root may write there; then the folder is the runner's.
+                    qztest::RemoveTree(folder);
+                    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << std::strerror(errno);
+                    ASSERT_EQ(qztest::PutNew(file, "earlier\n", bits, as.user, group), "");
                     const int error = PlaceAcls(place, folder, file, bits);
                     if (error == EOPNOTSUPP) GTEST_SKIP() << "the file system under " << m_base << " has no ACLs";
                     ASSERT_EQ(error, 0) << std::strerror(error);
                     const FileAccess before = qztest::AccessOf(file);
-                    qztest::Put(log, "");
-                    chmod(log.c_str(), 0666);
+                    ASSERT_EQ(chown(folder.c_str(), as.user, as.group), 0);
+                    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+                    qztest::RemoveTree(log);
+                    ASSERT_EQ(qztest::PutNew(log, "", 0666), "");
 
                     const qztest::ProgramRun run = m_program.Run(
                         {"--quiet", "dist1d", "--equations", file},
@@ -172,7 +173,8 @@ private:
     }
 
     const qztest::ProgramAsAnotherUser m_program;
-    const std::string m_base = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_base = m_own.Base();
 };
 
 TEST_F(HostProgramReplacedFileAccess, KeepsTheGroupOfTheFileItReplaces) { Expect(Place::PlainFolder); }

@@ -32,6 +32,7 @@
 #include "tests/bound_socket.h"
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/new_file.h"
 #include "tests/program_as_another_user.h"
 
 namespace {
@@ -85,10 +86,7 @@ protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "planting another user's file or link takes root";
     }
-    void TearDown() override {
-        CloseReaders();
-        fs::remove_all(m_base);
-    }
+    void TearDown() override { CloseReaders(); }
 
     // Each case in the folder emptied, run by `run` (given the arguments and
     // the shell script that starts the program); `other` is the table's
@@ -128,16 +126,17 @@ protected:
         EXPECT_EQ(Entries(), before);
     }
 
-    // The folder emptied, `planted` put in it.
+    // The folder emptied, `planted` put in it. All is made while only root
+    // may enter the folder; then its folders take their modes and it is
+    // opened to user 65534, the runner or the holder of descriptors.
     void Prepare(const std::vector<Planted>& planted) {
         qztest::Empty(m_base);
-        chmod(m_base.c_str(), 0755);  // whatever the file-creation mask: the other user goes through it
-        for (const auto& [name, mode] : {std::pair{"shared", 01777}, {"group", 01775}, {"victim", 0777}}) {
-            fs::create_directories(m_base + name);
-            chmod((m_base + name).c_str(), static_cast<mode_t>(mode));
-        }
+        const std::pair<const char*, mode_t> folders[] = {{"shared", 01777}, {"group", 01775}, {"victim", 0777}};
+        for (const auto& [name, mode] : folders) ASSERT_EQ(mkdir((m_base + name).c_str(), 0700), 0) << name;
         Plant({"victim/data", kRoot});
         for (const Planted& p : planted) Plant(p);
+        for (const auto& [name, mode] : folders) ASSERT_EQ(chmod((m_base + name).c_str(), mode), 0) << name;
+        qztest::OpenToTheRunner(m_base);
     }
 
     // The script that starts the program, having the names taken by `other`.
@@ -188,24 +187,37 @@ protected:
             std::string line = entry.path().string() + " " + std::to_string(st.st_uid) + " " +
                                std::to_string(st.st_mode);
             if (S_ISLNK(st.st_mode)) line += " -> " + fs::read_symlink(entry.path()).string();
-            if (S_ISREG(st.st_mode)) line += " " + Contents(entry.path().string());
+            if (S_ISREG(st.st_mode)) line += " " + RegularContents(entry.path().string());
             names.push_back(line);
         }
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    const std::string m_base = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_base = m_own.Base();
 
 private:
+    // What the regular file `path` holds; nothing where it is no longer
+    // one, so that no FIFO or link put in its place is opened.
+    static std::string RegularContents(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        std::string text;
+        char buffer[4096];
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        if (fd >= 0) close(fd);
+        return text;
+    }
+
     void Plant(const Planted& p) {
         const std::string name = m_base + p.name;
         const Entry entry = p.to ? Entry::Link : p.entry;
         if (entry == Entry::Link) {
             fs::create_symlink(p.to[0] == '/' ? p.to : m_base + p.to, name);
         } else if (entry == Entry::File) {
-            qztest::Put(name, "earlier\n");
-            chmod(name.c_str(), 0666);
+            EXPECT_EQ(qztest::PutNew(name, "earlier\n", 0666), "");
         } else if (entry == Entry::Socket) {
             std::string error;
             const int fd = qztest::BoundSocket(name, error);

@@ -36,9 +36,9 @@ class SignalInPlace : public ::testing::Test {
 protected:
     void TearDown() override {
         qztest::SetFileFlags(m_folder, qztest::kNoFlags);  // so that it can be removed
-        std::filesystem::remove_all(m_folder);
     }
-    const std::string m_folder = qztest::OwnFolder();
+    const qztest::OwnFolder m_own;
+    const std::string m_folder = m_own.Base();
     const std::string m_file = m_folder + "equations.jsonl";
 };
 

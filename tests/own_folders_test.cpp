@@ -25,22 +25,31 @@
 #include "host/qz_platform.h"
 #include "tests/program_as_another_user.h"
 #include "tests/spawned_program.h"
+#include "tests/temporary_folder_set.h"
 #endif
 
 namespace {
 
 namespace fs = std::filesystem;
+#ifndef _WIN32
+using qztest::TemporaryFolderSet;
+#endif
 
-// Two calls, two folders, each empty.
+// Two folders, each new and empty, and gone with their owners.
 TEST(OwnFolders, EachCallMakesAFolderOfItsOwn) {
-    const std::string first = qztest::OwnFolder(), second = qztest::OwnFolder();
-    EXPECT_NE(first, second);
-    for (const std::string& folder : {first, second}) {
-        EXPECT_TRUE(fs::is_directory(folder)) << folder;
-        EXPECT_TRUE(fs::is_empty(folder)) << folder;
+    std::string first, second;
+    {
+        const qztest::OwnFolder one, two;
+        first = one.Path();
+        second = two.Path();
+        EXPECT_NE(first, second);
+        for (const std::string& folder : {first, second}) {
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+            EXPECT_TRUE(fs::is_empty(folder)) << folder;
+        }
     }
-    std::error_code ignored;
-    for (const std::string& folder : {first, second}) fs::remove_all(folder, ignored);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(first)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(second)));
 }
 
 #ifndef _WIN32
@@ -100,27 +109,6 @@ void ExpectOwn(const std::string& folder, const std::string& foreseeable, unsign
     EXPECT_EQ(st.st_uid, geteuid()) << folder;
     EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << (st.st_mode & 07777) << " " << folder;
 }
-
-// The temporary folder (TMPDIR, with TEST_TMPDIR unset, which would come
-// first) set to `folder` while it lives, then as it was.
-class TemporaryFolderSet {
-public:
-    explicit TemporaryFolderSet(const std::string& folder) {
-        if (const char* v = std::getenv("TMPDIR")) m_tmpdir = v;
-        if (const char* v = std::getenv("TEST_TMPDIR")) m_testTmpdir = v;
-        qzhost::SetEnvironmentValue("TMPDIR", folder.c_str());
-        qzhost::SetEnvironmentValue("TEST_TMPDIR", nullptr);
-    }
-    ~TemporaryFolderSet() {
-        qzhost::SetEnvironmentValue("TMPDIR", m_tmpdir ? m_tmpdir->c_str() : nullptr);
-        qzhost::SetEnvironmentValue("TEST_TMPDIR", m_testTmpdir ? m_testTmpdir->c_str() : nullptr);
-    }
-    TemporaryFolderSet(const TemporaryFolderSet&) = delete;
-    TemporaryFolderSet& operator=(const TemporaryFolderSet&) = delete;
-
-private:
-    std::optional<std::string> m_tmpdir, m_testTmpdir;
-};
 
 // Each plant under the name a folder of the tests once had, `prefix` and
 // the test's name, `file` the name of the link in it; `use` makes a fixture,

@@ -133,6 +133,22 @@ inline std::string OutOfReachOf65534(const std::string& folder) {
     return "cannot tell whether user 65534 reaches " + folder;
 }
 
+// Opens `folder`, one of the test's own, to user 65534, whom the program
+// runs as, and to root alone, with `mode` (0710 to go through it, 0550 to
+// read it and go through it, nothing to write): when the tests run as root it
+// is made root's, of group 65534, so that what it holds, a folder anyone
+// may write into among them, is shared by those two only, never by every
+// user on the machine. Otherwise it is the user's own, of that mode. Whatever
+// is to be in it, and in its folders that the runner may write into, is made
+// before, while no one else may enter it: root never writes through a name
+// in a folder another user may write into.
+inline void OpenToTheRunner(const std::string& folder, mode_t mode = 0710) {
+    if (geteuid() == 0) {
+        EXPECT_EQ(chown(folder.c_str(), 0, 65534), 0) << folder << ": " << std::strerror(errno);
+    }
+    EXPECT_EQ(chmod(folder.c_str(), mode), 0) << folder << ": " << std::strerror(errno);
+}
+
 class ProgramAsAnotherUser {
 public:
     ProgramAsAnotherUser() {
