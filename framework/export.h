@@ -37,10 +37,11 @@
 #define QZ_OWN_EXPORT __attribute__((visibility("default")))
 #endif
 
-// The host reads the interface a type records only from a 4-byte datum of
-// the library's own, as its export table gives it (host/qz_model_library.h).
-// Clang's address sanitizer gives an instrumented global the size of its red
-// zone too, so the record is left out of it (GCC's keeps the size).
+// The host reads the interface a type records only from a datum of at least
+// 4 bytes of the library's own, as its export table gives it, by its first
+// 4 bytes (host/qz_model_library.h). Clang's address sanitizer gives an
+// instrumented global the size of its red zone too, so the record is left
+// out of it and keeps its 4 bytes (GCC's keeps the size).
 #if defined(__clang__)
 #define QZ_INTERFACE_RECORD __attribute__((no_sanitize("address")))
 #else

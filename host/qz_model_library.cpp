@@ -42,11 +42,14 @@ std::string RebuildAdvice() {
 }
 
 // What an exported entry of a marker's name is instead of a marker, or null
-// when it is one: a 4-byte datum in the library's own image. Its number is
-// read into `value`.
+// when it is one: a datum of at least 4 bytes in the library's own image,
+// whose first 4 bytes, the number, are read into `value`. A larger one holds
+// what a sanitizer placed after the number: Clang's address sanitizer counts
+// an instrumented global's red zone into its size (a 4-byte marker shows as
+// 32 bytes), as in a library built with it against headers that did not
+// keep the marker out of it (QZ_INTERFACE_RECORD).
 const char* ReadMarker(const ExportedEntry& entry, std::int32_t& value) {
     const char* odd = NotADatum(entry, sizeof value);
-    if (!odd && entry.size != 0 && entry.size != sizeof value) odd = "a datum of another size";
     if (!odd) std::memcpy(&value, entry.address, sizeof value);
     return odd;
 }

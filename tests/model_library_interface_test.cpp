@@ -3,10 +3,13 @@
 // (--library) and the one a host of one's own uses (the example's,
 // qzhost::OpenModelLibrary): one whose types say another interface, and one
 // that brings a host runtime of its own beside the host's; and one whose
-// entry of a type's interface name is no 4-byte number (a function, a
-// one-byte datum, an absolute value), of which nothing is read. A library
-// that says nothing is from before the interfaces were numbered: interface 1.
-// Nor is any other datum read through a name that stands for none.
+// entry of a type's interface name holds no 4-byte number (a function, a
+// one-byte or two-byte datum, an absolute value), of which nothing is read.
+// A wider datum is read by its first 4 bytes, as Clang's address sanitizer
+// widens the record with its red zone: one of this interface is taken, one
+// of the next refused. A library that says nothing is from before the
+// interfaces were numbered: interface 1. Nor is any other datum read through
+// a name that stands for none.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -38,6 +41,11 @@ const std::vector<Refusal>& Refusals() {
         {"libqzbuiltforanother.so",
          {"built for host interface " + kNext + " (its type NEXT)", "this host runtime is interface " + kThis, kRebuild},
          "NEXTFactory called"},
+        // The next interface's number first in a record as wide as the
+        // sanitizer makes it.
+        {"libqzwidemarkernext.so",
+         {"built for host interface " + kNext + " (its type WIDE)", "this host runtime is interface " + kThis, kRebuild},
+         "WIDEFactory called"},
         {"libqzbringsotherruntime.so",
          {"a second host runtime is loaded, ", "other_runtime/libqzhost.so." + kNext + " (host interface " + kNext + ")",
           "beside this one (host interface " + kThis + ")", kRebuild},
@@ -45,6 +53,7 @@ const std::vector<Refusal>& Refusals() {
         // Entries of a type's interface name from which no number can be read.
         {"libqzoddmarkerfunction.so", {"its exported _HostInterfaceODD is a function, not the 4-byte host interface number of a type", kRebuild}, "ODDFactory called"},
         {"libqzoddmarkerbyte.so", {"its exported _HostInterfaceODD is a datum of another size", kRebuild}, "ODDFactory called"},
+        {"libqzoddmarkershort.so", {"its exported _HostInterfaceODD is a datum of another size", kRebuild}, "ODDFactory called"},
         {"libqzoddmarkerabsolute.so", {"its exported _HostInterfaceODD is an absolute value", kRebuild}, "ODDFactory called"},
     };
     return refusals;
@@ -81,9 +90,10 @@ TEST(ModelLibraryInterface, OpenModelLibraryRefusesTypesOfAnotherInterfaceAndTak
         for (const std::string& text : r.says) EXPECT_NE(error.find(text), std::string::npos) << error;
     }
 
-    // A library of its own from before the numbers (no type says one), and
-    // the model library, whose types say this interface.
-    for (const char* name : {"libqzfactorymakingnothing.so", "libqzmodels.so"}) {
+    // A library of its own from before the numbers (no type says one), the
+    // model library, whose types say this interface, and one whose type says
+    // it in a record as wide as the sanitizer makes it.
+    for (const char* name : {"libqzfactorymakingnothing.so", "libqzmodels.so", "libqzwidemarker.so"}) {
         error.clear();
         void* taken = qzhost::OpenModelLibrary(BinDir() + "/" + name, error);
         EXPECT_NE(taken, nullptr) << name << ": " << error;
@@ -93,9 +103,21 @@ TEST(ModelLibraryInterface, OpenModelLibraryRefusesTypesOfAnotherInterfaceAndTak
     EXPECT_EQ(qzhost::HostInterface(), QZ_HOST_INTERFACE);
 }
 
+// The host program takes a library whose type records this interface in a
+// record as wide as Clang's address sanitizer makes it, and makes its type.
+TEST(ModelLibraryInterface, TheHostProgramTakesATypeWhoseRecordIsWiderThanItsNumber) {
+    const std::vector<std::string> args = {"--library", BinDir() + "/libqzwidemarker.so", "types"};
+    const qztest::ProgramRun run = qztest::Program(args);
+    const std::string trace = qztest::Shown(args) + "\n" + run.err;
+    EXPECT_EQ(run.exitCode, 0) << trace;
+    EXPECT_NE(run.out.find("\nown types      1: WIDE\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nWIDE\n  type id        Model GENERICMODEL"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << trace;
+}
+
 // A datum the host reads through an exported name is read only where the
-// name stands for a datum of the size read, in the image of a library:
-// never through a function, an absolute value or a smaller datum.
+// name stands for a datum of at least the size read, in the image of a
+// library: never through a function, an absolute value or a smaller datum.
 TEST(ModelLibraryEntries, ADatumIsFoundOnlyWhereTheNameIsOne) {
     struct Case {
         const char* library;
@@ -110,7 +132,9 @@ TEST(ModelLibraryEntries, ADatumIsFoundOnlyWhereTheNameIsOne) {
                           Case{"libqzoddmarkerbyte.so", "_CompatibilityODD", 17, "a datum of another size", true},
                           Case{"libqzmodels.so", "_CompatibilityNOSUCHTYPE", 16, nullptr, false},
                           Case{"libqzoddcompatibility.so", "_CompatibilityODDRECORD", 16, "an absolute value", true},
-                          Case{"libqzoddmarkerbyte.so", "_HostInterfaceODD", 4, "a datum of another size", true}}) {
+                          Case{"libqzoddmarkerbyte.so", "_HostInterfaceODD", 4, "a datum of another size", true},
+                          Case{"libqzoddmarkershort.so", "_HostInterfaceODD", 4, "a datum of another size", true},
+                          Case{"libqzwidemarker.so", "_HostInterfaceWIDE", 4, nullptr, true}}) {
         SCOPED_TRACE(std::string(c.library) + " " + c.name + " of " + std::to_string(c.size) + " bytes");
         std::string error;
         void* library = qzhost::OpenLibrary(BinDir() + "/" + c.library, error);

@@ -1,7 +1,7 @@
 // Loaded by the tests as model libraries whose entry of a type's interface
-// name is no 4-byte number: built once for each of the two entries below
-// (ODD_MARKER_...), and once more with the name given to the linker as an
-// absolute value (--defsym) and no entry here. No number can
+// name holds no 4-byte number: built once for each of the three entries
+// below (ODD_MARKER_...), and once more with the name given to the linker as
+// an absolute value (--defsym) and no entry here. No number can
 // be read from any of them; making the type would be a fault of the host,
 // which must refuse the library first.
 #include <cstdio>
@@ -21,5 +21,10 @@ extern "C" QZ_STAND_IN_EXPORT int _HostInterfaceODD() { return QZ_HOST_INTERFACE
 // A datum of one byte: the three after it are another's.
 extern "C" {
 QZ_STAND_IN_EXPORT extern const unsigned char _HostInterfaceODD = QZ_HOST_INTERFACE;
+}
+#elif defined(ODD_MARKER_SHORT)
+// A datum of two bytes: the two after it are another's.
+extern "C" {
+QZ_STAND_IN_EXPORT extern const unsigned short _HostInterfaceODD = QZ_HOST_INTERFACE;
 }
 #endif
