@@ -14,9 +14,21 @@ include(${CMAKE_SOURCE_DIR}/cmake/external_library_tests.cmake)
 
 # The cases of the test binary that work in the temporary folder, run with a
 # TMPDIR that is long, one not made yet, and one with a space in its path:
-# each passes or is skipped with its reason, and leaves nothing behind
-# (tests/temporary_folder_check.sh).
+# each passes or is skipped with its reason, and leaves nothing behind; as
+# root, the cases that act as another user run once more while that user,
+# the intruder, plants links to files only root may write wherever it may,
+# which must be left as they were (tests/temporary_folder_check.sh).
 add_test(NAME qztests_temporary_folder
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests>)
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>)
 set_tests_properties(qztests_temporary_folder PROPERTIES
   ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 300)
+
+# The same check interrupted, by INT to its process group (Ctrl-C) and by
+# TERM to the script alone, while the test binary runs: it ends by then,
+# stops all it started and removes its folders
+# (tests/temporary_folder_check_interrupted.sh).
+add_test(NAME qztests_temporary_folder_interrupted
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check_interrupted.sh
+          ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>)
+set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
+  ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 120)

@@ -90,12 +90,13 @@ protected:
 
     // Each case in the folder emptied, run by `run` (given the arguments and
     // the shell script that starts the program); `other` is the table's
-    // other user, who takes the names.
+    // other user, who takes the names. The folder is `opened` to user 65534
+    // where that user runs the program.
     template <typename Run>
-    void Expect(const std::vector<Case>& cases, uid_t other, const Run& run) {
+    void Expect(const std::vector<Case>& cases, uid_t other, const Run& run, bool opened = false) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            Prepare(c.planted);
+            Prepare(c.planted, opened);
             const std::vector<std::string> before = Entries();
             const std::string path = m_base + c.path;
             const ProgramRun r = run({"--quiet", "dist1d", "--equations", path}, Script(c.taken, path, other));
@@ -127,16 +128,18 @@ protected:
     }
 
     // The folder emptied, `planted` put in it. All is made while only root
-    // may enter the folder; then its folders take their modes and it is
-    // opened to user 65534, the runner or the holder of descriptors.
-    void Prepare(const std::vector<Planted>& planted) {
+    // may enter the folder; then its folders take their modes, and it is
+    // `opened` to user 65534 where a process of that user's, the program or
+    // the holder of descriptors, goes in. Otherwise only root may enter it:
+    // the other users of the tables are owners of what is planted, no more.
+    void Prepare(const std::vector<Planted>& planted, bool opened = false) {
         qztest::Empty(m_base);
         const std::pair<const char*, mode_t> folders[] = {{"shared", 01777}, {"group", 01775}, {"victim", 0777}};
         for (const auto& [name, mode] : folders) ASSERT_EQ(mkdir((m_base + name).c_str(), 0700), 0) << name;
         Plant({"victim/data", kRoot});
         for (const Planted& p : planted) Plant(p);
         for (const auto& [name, mode] : folders) ASSERT_EQ(chmod((m_base + name).c_str(), mode), 0) << name;
-        qztest::OpenToTheRunner(m_base);
+        if (opened) qztest::OpenToTheRunner(m_base);
     }
 
     // The script that starts the program, having the names taken by `other`.
@@ -395,7 +398,7 @@ TEST_F(SharedFolder, RootKeepsToItsRulesThroughAnotherProcesssDescriptors) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.c.what);
-        Prepare(row.c.planted);
+        Prepare(row.c.planted, true);
         if (const std::string why = qztest::OutOfReachOf65534(m_base); !why.empty()) GTEST_SKIP() << why;
         const HeldOpen holder(kNobody, m_base, held);
         ASSERT_EQ(holder.Descriptors().size(), held.size() + 1);
@@ -473,7 +476,8 @@ TEST_F(SharedFolder, AnotherUserKeepsToItsRules) {
              Taken::NamesForItsProcessId},
         },
         kThird,
-        [&other](const std::vector<std::string>& args, const std::string& script) { return other.Run(args, script); });
+        [&other](const std::vector<std::string>& args, const std::string& script) { return other.Run(args, script); },
+        true);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#!/bin/sh
+# The test qztests_temporary_folder_interrupted of the Linux build: the
+# check qztests_temporary_folder (CHECK) interrupted while the test program
+# runs under it and has started a process, by INT to its whole process
+# group (as Ctrl-C at a terminal) and by TERM to the script alone. Each
+# time, the script has ended within 10 seconds, by that signal (status 130
+# or 143), no process that it started is left, and nothing is left in the
+# TMPDIR it was given.
+#
+#   temporary_folder_check_interrupted.sh CHECK QZTESTS [QZINTRUDER]
+set -u
+check=$1
+shift
+
+failed=0
+fail() {
+    echo "temporary_folder_check_interrupted: $signal: $*" >&2
+    failed=1
+}
+
+work=$(mktemp -d) || exit 1
+checking=''
+trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The processes that the check started, or the check itself: those whose
+# environment holds the mark it was started with.
+marked() {
+    grep -lsxzF "QZ_INTERRUPTED_CHECK=$mark" /proc/[0-9]*/environ | while IFS= read -r file; do
+        pid=${file#/proc/}
+        echo "${pid%/environ}"
+    done
+}
+
+# Whether the test program runs under the check, and has started a
+# process of its own (a shell that runs the host program).
+testing() {
+    pids=$(marked)
+    for pid in $pids; do
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = qztests ] || continue
+        for child in $pids; do
+            [ "$(parent "$child")" = "$pid" ] && return 0
+        done
+    done
+    return 1
+}
+
+# The parent of the process $1.
+parent() {
+    { read -r line <"/proc/$1/stat"; } 2>/dev/null || return
+    set -- ${line##*) }
+    echo "$2"
+}
+
+# The state of the child $1: Z once it has ended (the shell may have taken
+# its status already, for wait to give).
+state() {
+    if { read -r line <"/proc/$1/stat"; } 2>/dev/null; then
+        set -- ${line##*) }
+        echo "$1"
+    else
+        echo Z
+    fi
+}
+
+for signal in INT TERM; do
+    mark=$$-$signal
+    tmp=$work/$signal
+    mkdir "$tmp" || exit 1
+    # In a session and process group of its own, with the signals' usual
+    # actions (a command started in the background of a script ignores INT).
+    setsid env --default-signal=INT,TERM QZ_INTERRUPTED_CHECK="$mark" TMPDIR="$tmp" sh "$check" "$@" \
+        >"$work/log" 2>&1 </dev/null &
+    checking=$!
+
+    # The test program running under it.
+    tries=0
+    until testing; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 300 ] || [ "$(state "$checking")" = Z ]; then
+            fail "the test program did not start a process under the check: $(cat "$work/log")"
+            break
+        fi
+        sleep 0.1
+    done
+
+    if [ "$signal" = INT ]; then kill -INT -"$checking"; else kill -TERM "$checking"; fi
+    tries=0
+    while [ "$(state "$checking")" != Z ] && [ "$tries" -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ "$(state "$checking")" != Z ]; then
+        fail "the check had not ended 10 seconds after the signal"
+        kill -KILL -"$checking" 2>/dev/null
+    fi
+    wait "$checking"
+    status=$?
+    checking=''
+    expected=130
+    [ "$signal" = INT ] || expected=143
+    [ "$status" -eq "$expected" ] || fail "the check ended with $status, not $expected: $(cat "$work/log")"
+
+    left=$(marked)
+    if [ -n "$left" ]; then
+        fail "processes left: $(for pid in $left; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo; done)"
+        kill -KILL $left 2>/dev/null
+    fi
+    left=$(find "$tmp" -mindepth 1 -maxdepth 1)
+    [ -z "$left" ] || fail "left in TMPDIR: $left"
+    rm -rf "$tmp"
+done
+
+[ "$failed" -eq 0 ] && echo "temporary_folder_check_interrupted: interrupted by INT and by TERM, the check left nothing"
+exit "$failed"
