@@ -79,23 +79,28 @@ in_session() {
         set -f
         set -- ${line##*) }
         set +f
-        [ "$#" -ge 4 ] && [ "$4" = "$session" ] && [ "$1" != Z ] && { pid=${stat#/proc/}; echo "${pid%/stat}"; }
+        if [ "$#" -ge 4 ] && [ "$4" = "$session" ] && [ "$1" != Z ]; then
+            pid=${stat#/proc/}
+            echo "${pid%/stat}"
+        fi
     done
 }
 
-# Stops the test program $1 and all it started: TERM, and KILL for what is
-# left after 5 seconds.
+# Stops the test program $1 and all it started: TERM, again to each that is
+# left and to each started meanwhile, and KILL to what is left after 5
+# seconds; it returns once none is left (or 5 seconds after the KILL).
 stop_test() {
     if [ -z "$setsid" ]; then
         kill -TERM "$1" 2>/dev/null
     else
-        tries=0
-        while pids=$(in_session "$1") && [ -n "$pids" ] && [ "$tries" -lt 50 ]; do
-            kill -TERM $pids 2>/dev/null
-            [ "$tries" -eq 0 ] || sleep 0.1
-            tries=$((tries + 1))
+        for signal in TERM KILL; do
+            tries=0
+            while pids=$(in_session "$1"); [ -n "$pids" ] && [ "$tries" -lt 50 ]; do
+                kill -s "$signal" $pids 2>/dev/null
+                sleep 0.1
+                tries=$((tries + 1))
+            done
         done
-        [ -z "$pids" ] || kill -KILL $pids 2>/dev/null
     fi
     wait "$1" 2>/dev/null
 }
