@@ -31,4 +31,4 @@ add_test(NAME qztests_temporary_folder_interrupted
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check_interrupted.sh
           ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>)
 set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
-  ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 120)
+  ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 180)

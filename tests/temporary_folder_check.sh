@@ -145,7 +145,14 @@ run_tests() {
 
 # The run's output, and the file that the planted links lead to, in a
 # folder of the check's own; the temporary folder made first, as the tests
-# make it, where it does not exist yet.
+# make it, where it does not exist yet, and refused where another user may
+# change it.
+. "$(dirname "$0")/temporary_folder_safety.sh"
+why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
+if [ -n "$why" ]; then
+    echo "temporary_folder_check: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
+    exit 1
+fi
 [ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
 keep=$(mktemp -d) || exit 1
 

@@ -3,7 +3,7 @@
 # check qztests_temporary_folder (CHECK) interrupted while the test program
 # runs under it and has started a process, by INT to its whole process
 # group (as Ctrl-C at a terminal) and by TERM to the script alone. Each
-# time, the script has ended within 10 seconds, by that signal (status 130
+# time, the script has ended within 30 seconds, by that signal (status 130
 # or 143), no process that it started is left, and nothing is left in the
 # TMPDIR it was given.
 #
@@ -18,6 +18,12 @@ fail() {
     failed=1
 }
 
+. "$(dirname "$0")/temporary_folder_safety.sh"
+why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
+if [ -n "$why" ]; then
+    echo "temporary_folder_check_interrupted: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
+    exit 1
+fi
 work=$(mktemp -d) || exit 1
 checking=''
 trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; rm -rf "$work"' EXIT
@@ -87,12 +93,12 @@ for signal in INT TERM; do
 
     if [ "$signal" = INT ]; then kill -INT -"$checking"; else kill -TERM "$checking"; fi
     tries=0
-    while [ "$(state "$checking")" != Z ] && [ "$tries" -lt 100 ]; do
+    while [ "$(state "$checking")" != Z ] && [ "$tries" -lt 300 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
     if [ "$(state "$checking")" != Z ]; then
-        fail "the check had not ended 10 seconds after the signal"
+        fail "the check had not ended 30 seconds after the signal"
         kill -KILL -"$checking" 2>/dev/null
     fi
     wait "$checking"

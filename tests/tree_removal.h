@@ -50,6 +50,9 @@ inline void RemoveAt(int fd, const char* name) {
     if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
     const bool folder = S_ISDIR(st.st_mode);
     if (folder) {
+        // A folder bound onto the name is let go first: what it holds is
+        // another folder's, outside this one.
+        Unmount(fd, name);
         const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sub >= 0) {
             TakeBack(sub);
@@ -113,12 +116,7 @@ inline void RemoveTree(const std::string& folder) noexcept {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 #else
-    const int fd = tree_removal::OpenFolder(folder);
-    if (fd >= 0) {
-        tree_removal::TakeBack(fd);
-        tree_removal::EmptyAt(fd);
-        close(fd);
-    }
+    Empty(folder);
     if (rmdir(folder.c_str()) != 0 && errno == ENOTDIR) unlink(folder.c_str());
 #endif
 }
