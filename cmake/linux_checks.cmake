@@ -19,7 +19,8 @@ include(${CMAKE_SOURCE_DIR}/cmake/external_library_tests.cmake)
 # the intruder, plants links to files only root may write wherever it may,
 # which must be left as they were (tests/temporary_folder_check.sh).
 add_test(NAME qztests_temporary_folder
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>)
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>
+          $<TARGET_FILE:qzremovetree>)
 set_tests_properties(qztests_temporary_folder PROPERTIES
   ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 300)
 
@@ -29,6 +30,7 @@ set_tests_properties(qztests_temporary_folder PROPERTIES
 # (tests/temporary_folder_check_interrupted.sh).
 add_test(NAME qztests_temporary_folder_interrupted
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check_interrupted.sh
-          ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>)
+          ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>
+          $<TARGET_FILE:qzremovetree>)
 set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
   ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 180)

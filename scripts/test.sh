@@ -3,13 +3,17 @@
 # the benchmarks) and the sanitizer build (address and undefined behaviour)
 # with Clang, which also runs the fuzz targets for a short while each; then
 # the Windows cross build and its tests under wine (scripts/test-windows.sh).
-# Warnings are errors in every build. Ends with a summary line; exits
-# non-zero when anything failed.
+# Warnings are errors in every build. With QZ_TEST_AS_USER, run as root, the
+# normal build's suite runs once more as that user (see run_as_user). Ends
+# with a summary line that names every stage, one not run too, with why;
+# exits non-zero when anything failed.
 #
 # Environment: BUILD_DIR (default build/), ASAN_BUILD_DIR (default
 # build-asan/, or BUILD_DIR-asan when BUILD_DIR is given), WIN_BUILD_DIR
 # (default BUILD_DIR-win), QZ_SKIP_WINDOWS=1 (no Windows step), JOBS (default:
-# all cores), QZ_FUZZ_SECONDS (each fuzz target's run, default 25).
+# all cores), QZ_FUZZ_SECONDS (each fuzz target's run, default 25),
+# QZ_TEST_AS_USER (a user who is not root, for the normal build's suite run
+# as that user; .ci/run makes one).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-${BUILD_DIR%/}-asan}"
@@ -62,7 +66,56 @@ run_fuzz() {
     results+=("fuzzing: passed ($((SECONDS - started))s)")
 }
 
+# run_as_user USER: the normal build's suite as USER, a user who is not
+# root, so that a test only root passes cannot pass unseen. That user gets a
+# copy of the tree (the files git knows of, or the whole tree outside a git
+# checkout, without build folders) in a folder of its own, qz-as-user/ in its
+# home, and builds and tests it there with a TMPDIR of its own (tmp/ beside
+# it, mode 0700): root writes nothing there, and takes only the output.
+run_as_user() {
+    local user="$1" started=$SECONDS home
+    if [ "$(id -u)" -ne 0 ]; then
+        results+=("normal build as $user: not run (it takes root to act as another user)")
+        return 0
+    fi
+    if ! home=$(getent passwd "$user" | cut -d: -f6) || [ -z "$home" ] || [ "$(id -u "$user")" -eq 0 ]; then
+        results+=("normal build as $user: FAILED (no such user who is not root)")
+        failed=1
+        return 1
+    fi
+    qz_log "testing the normal build as $user in $home/qz-as-user"
+    local as=(runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user"
+              LANG="${LANG:-C.UTF-8}" JOBS="$JOBS" CI="${CI:-}")
+    if ! "${as[@]}" sh -c 'cd && { [ ! -d qz-as-user ] || chmod -R u+rwx qz-as-user/tmp 2>/dev/null; } ;
+            rm -rf qz-as-user/src qz-as-user/tmp &&
+            mkdir -p -m 0700 qz-as-user && mkdir -m 0700 qz-as-user/src qz-as-user/tmp'; then
+        results+=("normal build as $user: FAILED (cannot make its folders in $home)")
+        failed=1
+        return 1
+    fi
+    if ! (cd "$QZ_ROOT" && if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+              git ls-files -z --cached --others --exclude-standard | tar -c --null --no-recursion --ignore-failed-read -T -
+          else
+              tar -c --exclude='./build*' .
+          fi) | "${as[@]}" tar -x -C "$home/qz-as-user/src"; then
+        results+=("normal build as $user: FAILED (cannot copy the tree for it)")
+        failed=1
+        return 1
+    fi
+    if "${as[@]}" TMPDIR="$home/qz-as-user/tmp" bash -c '
+            source "$HOME/qz-as-user/src/scripts/common.sh"
+            qz_build "$HOME/qz-as-user/build" -- -DQZ_SANITIZE=OFF -DQZ_BENCH=OFF -DQZ_WERROR=ON || exit 2
+            cd "$HOME/qz-as-user/build" && ctest --output-on-failure --no-tests=error -j "$JOBS"' </dev/null; then
+        results+=("normal build as $user: passed ($((SECONDS - started))s)")
+    else
+        [ $? -eq 2 ] && results+=("normal build as $user: BUILD FAILED") || results+=("normal build as $user: TESTS FAILED")
+        failed=1
+        return 1
+    fi
+}
+
 run_stage "normal build" "$BUILD_DIR" -- -DQZ_SANITIZE=OFF -DQZ_BENCH=ON -DQZ_WERROR=ON
+[ -z "${QZ_TEST_AS_USER:-}" ] || run_as_user "$QZ_TEST_AS_USER"
 # The sanitizer build is the Clang one, so that both compilers build and test
 # the project. A folder configured before with another compiler starts afresh.
 if [ -f "$ASAN_BUILD_DIR/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$ASAN_BUILD_DIR/CMakeCache.txt"; then
@@ -71,6 +124,8 @@ fi
 if run_stage "sanitizer build (clang)" "$ASAN_BUILD_DIR" -- \
         -DCMAKE_CXX_COMPILER=clang++ -DQZ_SANITIZE=ON -DQZ_BENCH=OFF -DQZ_WERROR=ON -DQZ_FUZZ=ON; then
     run_fuzz interp index_text
+else
+    results+=("fuzzing: not run (it runs on the sanitizer build, which failed)")
 fi
 
 # ---- Windows ----------------------------------------------------------------
@@ -78,7 +133,7 @@ fi
 # suite under wine: scripts/test-windows.sh (build folder WIN_BUILD_DIR,
 # default BUILD_DIR-win). QZ_SKIP_WINDOWS=1 leaves this step out.
 if [ "${QZ_SKIP_WINDOWS:-0}" = 1 ]; then
-    results+=("windows build: skipped (QZ_SKIP_WINDOWS=1)")
+    results+=("windows build: not run (QZ_SKIP_WINDOWS=1)")
 else
     windows_started=$SECONDS
     if WIN_BUILD_DIR="${WIN_BUILD_DIR:-${BUILD_DIR%/}-win}" bash "$QZ_ROOT/scripts/test-windows.sh" </dev/null; then

@@ -16,14 +16,22 @@
 # disturbs what it checks), but those files must be as they were, and
 # nothing may be left in or beside TMPDIR.
 #
-# Interrupted (INT, TERM), it stops the test program it started, with all
-# that the program started, and the intruder, removes its folders, and
-# ends by that signal.
+# The intruder plants in TMPDIR itself too, the whole while, as another
+# user of a shared temporary folder may: what that user put there is that
+# user's, not the tests' leftovers, and goes with the rest.
 #
-#   temporary_folder_check.sh QZTESTS [QZINTRUDER]
+# Its folders are removed as the tests remove theirs, by QZREMOVETREE
+# (tests/tree_remover/tree_remover.cpp): each folder taken back and emptied
+# by descriptor, whatever modes the tests left and whatever another user
+# put there. Interrupted (INT, TERM), it stops the test program it started,
+# with all that the program started, and the intruder, removes its
+# folders, and ends by that signal.
+#
+#   temporary_folder_check.sh QZTESTS [QZINTRUDER [QZREMOVETREE]]
 set -u
 qztests=$1
 intruder=${2:-$(dirname "$qztests")/qzintruder}
+remover=${3:-$(dirname "$qztests")/qzremovetree}
 
 # The sockets, the libraries preloaded into the program's copy for another
 # user, the file that is no library, and folders of the tests' own.
@@ -114,8 +122,8 @@ finish() {
         wait "$intruding" 2>/dev/null
     fi
     intruding=
-    for folder in "$keep" "$long" "$missing" "$spaced" "$attacked"; do
-        [ -z "$folder" ] || rm -rf "$folder"
+    for folder in "$attacked" "$long" "$missing" "$spaced" "$keep"; do
+        [ -z "$folder" ] || "$remover" "$folder"
     done
 }
 
@@ -156,14 +164,30 @@ fi
 [ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
 keep=$(mktemp -d) || exit 1
 
+# Opens the folder $1 to user 65534, who goes through it to the program's
+# copy, and to root alone (root's, group 65534, mode 0710), as the tests
+# open theirs; to no one else where the check does not run as root.
+open_to_runner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        chown 0:65534 "$1" && chmod 0710 "$1"
+    else
+        chmod 0700 "$1"
+    fi
+}
+
+# Removes the folder $1 and all it holds, as the tests remove theirs.
+remove() {
+    "$remover" "$1" || fail "its folder $1 could not be removed"
+}
+
 # Runs the cases with TMPDIR set to $2, a path in the new folder $1, made
 # first unless $3 is "missing", and checks what they left.
 run() {
     base=$1 tmp=$2 where="TMPDIR=$2"
-    chmod 0755 "$base"  # user 65534 goes through it to the program's copy
+    open_to_runner "$base"
     plant=
     if [ "$3" != missing ]; then
-        mkdir -m 0755 "$tmp"
+        mkdir -m 0700 "$tmp" && open_to_runner "$tmp"
         # As root, each name is user 65534's link to a file only root may write.
         [ "$(id -u)" -eq 0 ] && plant=1
     fi
@@ -210,7 +234,7 @@ $(cat "$keep/log")"
         case "$tmp/" in "$path"/*) ;; *) echo "$path" ;; esac
     done)
     [ -z "$left" ] || fail "left behind: $left"
-    rm -rf "$base"
+    remove "$base"
 }
 
 # The attacked run, in the new folder $attacked: TMPDIR is its folder tmp,
@@ -231,13 +255,13 @@ attack() {
     listed=$("$qztests" --gtest_list_tests --gtest_filter="$attacked_cases" | grep -c '^  ')
     [ "$listed" -ge "$attacked_count" ] || fail "the test program has $listed of the $attacked_count cases to attack"
     attacked=$(mktemp -d) || exit 1
-    chmod 0755 "$attacked"
+    open_to_runner "$attacked"
     tmp=$attacked/tmp
     mkdir -m 1777 "$tmp" && cp "$intruder" "$attacked/qzintruder" && chmod 0755 "$attacked/qzintruder" || exit 1
     as_65534="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
     if ! $as_65534 /bin/sh -c '[ -x "$0" ] && [ -w "$1" ] && [ -x "$1" ]' "$attacked/qzintruder" "$tmp"; then
         echo "temporary_folder_check: the attacked run is skipped: user 65534 cannot reach $tmp"
-        rm -rf "$attacked"
+        remove "$attacked"
         attacked=
         return
     fi
@@ -252,9 +276,19 @@ attack() {
         eval "inode_$n=\$(stat -c %i \"\$keep/victims/victim-$n\")"
     done
 
-    $as_65534 "$attacked/qzintruder" --names "$known_names" "$tmp" "$@" </dev/null >/dev/null 2>"$keep/intruder" &
+    $as_65534 "$attacked/qzintruder" --in-root --names "$known_names" "$tmp" "$@" </dev/null >/dev/null \
+        2>"$keep/intruder" &
     intruding=$!
     run_tests env TMPDIR="$tmp" sh -c 'unset TEST_TMPDIR; exec "$0" --gtest_filter="$1"' "$qztests" "$attacked_cases"
+
+    # Nothing of this user's left but TMPDIR and the intruder's copy; the
+    # intruder's entries are its own, and go with the rest while it still
+    # plants.
+    left=$(find "$attacked" -mindepth 1 -user "$(id -u)" 2>/dev/null | while IFS= read -r path; do
+        case "$path" in "$tmp" | "$attacked/qzintruder") ;; *) echo "$path" ;; esac
+    done)
+    [ -z "$left" ] || fail "left behind ($(echo "$left" | wc -l) entries): $(echo "$left" | head -n 10)"
+    remove "$attacked"
     kill -TERM "$intruding" 2>/dev/null
     wait "$intruding"
     ended=$?
@@ -279,13 +313,6 @@ attack() {
     ran=$(grep -c '^\[ RUN      \]' "$keep/log")
     broke=$(grep -c '^\[  FAILED  \] [^ ]* (' "$keep/log")
     echo "temporary_folder_check: attacked run: $ran cases ran, $broke failed under attack (not counted), the test program ended with $status"
-
-    # Nothing left but TMPDIR, empty, and the intruder's copy.
-    left=$(find "$attacked" -mindepth 1 | while IFS= read -r path; do
-        case "$path" in "$tmp" | "$attacked/qzintruder") ;; *) echo "$path" ;; esac
-    done)
-    [ -z "$left" ] || fail "left behind ($(echo "$left" | wc -l) entries): $(echo "$left" | head -n 10)"
-    rm -rf "$attacked"
     attacked=
 }
 

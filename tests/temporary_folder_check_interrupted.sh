@@ -5,12 +5,21 @@
 # group (as Ctrl-C at a terminal) and by TERM to the script alone. Each
 # time, the script has ended within 30 seconds, by that signal (status 130
 # or 143), no process that it started is left, and nothing is left in the
-# TMPDIR it was given.
+# TMPDIR it was given, in /tmp (the output the tests capture) or in the
+# mount table.
 #
-#   temporary_folder_check_interrupted.sh CHECK QZTESTS [QZINTRUDER]
+# So that the signal lands while the test program runs a process of its own,
+# whoever runs the check (as a user who is not root, most cases skip, and
+# the run is over in a moment), the tests find the build's files in a folder
+# of links (QZ_BIN_DIR) where the host program is a script that waits two
+# seconds before it runs the build's.
+#
+#   temporary_folder_check_interrupted.sh CHECK QZTESTS [QZINTRUDER [QZREMOVETREE]]
 set -u
 check=$1
 shift
+remover=${3:-$(dirname "$1")/qzremovetree}
+bin=${QZ_BIN_DIR:-$(dirname "$1")}
 
 failed=0
 fail() {
@@ -26,7 +35,7 @@ if [ -n "$why" ]; then
 fi
 work=$(mktemp -d) || exit 1
 checking=''
-trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; "$remover" "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -70,13 +79,22 @@ state() {
     fi
 }
 
+# The build's files, and the host program that waits.
+mkdir "$work/bin" || exit 1
+for file in "$bin"/*; do
+    [ "${file##*/}" = qzhostprog ] || ln -s "$file" "$work/bin/" || exit 1
+done
+printf '#!/bin/sh\nsleep 2\nexec "$QZ_WAITED_PROGRAM" "$@"\n' >"$work/bin/qzhostprog" &&
+    chmod 0755 "$work/bin/qzhostprog" || exit 1
+
 for signal in INT TERM; do
     mark=$$-$signal
     tmp=$work/$signal
-    mkdir "$tmp" || exit 1
+    mkdir "$tmp" && : >"$work/started" || exit 1
     # In a session and process group of its own, with the signals' usual
     # actions (a command started in the background of a script ignores INT).
-    setsid env --default-signal=INT,TERM QZ_INTERRUPTED_CHECK="$mark" TMPDIR="$tmp" sh "$check" "$@" \
+    setsid env --default-signal=INT,TERM QZ_INTERRUPTED_CHECK="$mark" TMPDIR="$tmp" \
+        QZ_BIN_DIR="$work/bin" QZ_WAITED_PROGRAM="$bin/qzhostprog" sh "$check" "$@" \
         >"$work/log" 2>&1 </dev/null &
     checking=$!
 
@@ -115,7 +133,11 @@ for signal in INT TERM; do
     fi
     left=$(find "$tmp" -mindepth 1 -maxdepth 1)
     [ -z "$left" ] || fail "left in TMPDIR: $left"
-    rm -rf "$tmp"
+    left=$(find /tmp -maxdepth 1 -name 'qzprog-*' -user "$(id -u)" -newer "$work/started")
+    [ -z "$left" ] || fail "left in /tmp: $left"
+    left=$(awk -v work="$work/" 'index($5, work) == 1 { print $5 }' /proc/self/mountinfo)
+    [ -z "$left" ] || fail "left in the mount table: $left"
+    "$remover" "$tmp" || fail "$tmp could not be removed"
 done
 
 [ "$failed" -eq 0 ] && echo "temporary_folder_check_interrupted: interrupted by INT and by TERM, the check left nothing"
