@@ -177,7 +177,8 @@ TEST_F(EquationFile, AReplacedFileKeepsItsPermissions) {
 // the moment it is made: a preloaded library notes the bits of each file
 // the program makes as it makes it. It is made for its user alone (no wider
 // than the file it replaces) whatever the file-creation mask, and given the
-// file's own bits after.
+// file's own bits after. A file of mode 0400 is replaced so for root alone:
+// another user may not write it, and is refused before anything is made.
 TEST_F(EquationFile, ANewFileIsNeverWiderThanTheFileItReplaces) {
     const std::string log = std::filesystem::path(file).parent_path().string() + "/modes.log";
     for (const unsigned bits : {0600u, 0640u, 0664u, 0400u}) {
@@ -189,6 +190,17 @@ TEST_F(EquationFile, ANewFileIsNeverWiderThanTheFileItReplaces) {
             "l=$1; shift; umask 0; QZ_NEW_FILE_MODES=\"$l\" LD_PRELOAD=\"${0%/*}/libqznewfilemodes.so\" "
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
             {log, "--quiet", "dist1d", "--equations", file});
+        if (!(bits & 0200u) && geteuid() != 0) {
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err,
+                      "qzhostprog dist1d: cannot write the equation file " + file + ": " + std::strerror(EACCES) + "\n");
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(Contents(file), kOld);
+            EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(file).permissions()), bits);
+            EXPECT_EQ(Contents(log), "");
+            EXPECT_EQ(Beside(file), std::vector<std::string>{});
+            continue;
+        }
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<std::string> made = qztest::Lines(Contents(log));
         ASSERT_EQ(made.size(), 1u);
