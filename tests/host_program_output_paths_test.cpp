@@ -35,6 +35,7 @@
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
 #include "tests/program_as_another_user.h"
+#include "tests/runnable_folder.h"
 
 namespace {
 
@@ -349,6 +350,7 @@ TEST_F(EquationFile, ADescriptorOfALinkItselfIsRefusedWithTheSystemsReason) {
 TEST_F(EquationFile, WhatAProcessRunsOrMapsIsRefused) {
     namespace fs = std::filesystem;
     const std::string folder = fs::path(file).parent_path().string() + "/";
+    if (const std::string why = qztest::WhyProgramsCannotRunIn(folder); !why.empty()) GTEST_SKIP() << why;
     const std::string program = folder + "qzhostprog", sleeper = folder + "sleep", mapped = folder + "mapped";
     fs::copy_file(qztest::BinDir() + "/qzhostprog", program);
     const char* sleepPath = access("/usr/bin/sleep", X_OK) == 0 ? "/usr/bin/sleep" : "/bin/sleep";
