@@ -34,3 +34,13 @@ add_test(NAME qztests_temporary_folder_interrupted
           $<TARGET_FILE:qzremovetree>)
 set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
   ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 180)
+
+# The cases of the test binary that copy the program or a library it runs
+# into the temporary folder, run as root with TMPDIR on a file system
+# mounted noexec (in a mount namespace of the run's own): each passes or is
+# skipped, saying that the copy cannot run there. Skipped where not root or
+# where the mount is refused (tests/noexec_temporary_folder_check.sh).
+add_test(NAME qztests_noexec_temporary_folder
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/noexec_temporary_folder_check.sh $<TARGET_FILE:qztests>)
+set_tests_properties(qztests_noexec_temporary_folder PROPERTIES
+  ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -22,6 +22,7 @@
 #include "host/qz_procedure_library.h"
 #include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
+#include "tests/runnable_folder.h"
 
 namespace {
 
@@ -63,8 +64,15 @@ TEST(HostProgramLibraries, ANamedPipeOrACutCopyIsRefusedWhereverTheLibraryIsFoun
     const std::string modelLibrary = qzhost::DynamicLibraryFileName("qzmodels");
     const std::string procedureLibrary = qzhost::ProcedureLibraryFileName("QZSysLib");
     const std::vector<std::string> interp = {"interp", "--x", "1", "--a", "0,1", "--b", "0,2"};
+    // Where the program's copy cannot run, the library beside it is not
+    // checked: the other cases are, and then the test is skipped.
+    std::string unrunnable;
     for (const Case& c : cases) {
         const qztest::FreshFolder folder("qz-libraries-");
+        if (c.found == Found::BesideProgram) {
+            if (unrunnable.empty()) unrunnable = qztest::WhyProgramsCannotRunIn(folder.Path());
+            if (!unrunnable.empty()) continue;
+        }
         const bool model = c.found == Found::ByLibraryOption;
         const std::string file = folder.Path() + "/" + (model ? modelLibrary : procedureLibrary);
         // The headers whole, the code cut off.
@@ -97,6 +105,7 @@ TEST(HostProgramLibraries, ANamedPipeOrACutCopyIsRefusedWhereverTheLibraryIsFoun
             << run.err;
         EXPECT_EQ(run.out, "");
     }
+    if (!unrunnable.empty()) GTEST_SKIP() << unrunnable;
 }
 
 // Whatever stands under the library's name in the QZ_PROCEDURE_PATH folder,

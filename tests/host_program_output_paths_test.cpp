@@ -35,6 +35,7 @@
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
 #include "tests/program_as_another_user.h"
+#include "tests/runnable_folder.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ TEST_F(EquationFile, AReplacedFileKeepsItsPermissions) {
 // the moment it is made: a preloaded library notes the bits of each file
 // the program makes as it makes it. It is made for its user alone (no wider
 // than the file it replaces) whatever the file-creation mask, and given the
-// file's own bits after.
+// file's own bits after. A file of mode 0400 is replaced so for root alone:
+// another user may not write it, and is refused before anything is made.
 TEST_F(EquationFile, ANewFileIsNeverWiderThanTheFileItReplaces) {
     const std::string log = std::filesystem::path(file).parent_path().string() + "/modes.log";
     for (const unsigned bits : {0600u, 0640u, 0664u, 0400u}) {
@@ -189,6 +191,17 @@ TEST_F(EquationFile, ANewFileIsNeverWiderThanTheFileItReplaces) {
             "l=$1; shift; umask 0; QZ_NEW_FILE_MODES=\"$l\" LD_PRELOAD=\"${0%/*}/libqznewfilemodes.so\" "
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" exec \"$0\" \"$@\"",
             {log, "--quiet", "dist1d", "--equations", file});
+        if (!(bits & 0200u) && geteuid() != 0) {
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err,
+                      "qzhostprog dist1d: cannot write the equation file " + file + ": " + std::strerror(EACCES) + "\n");
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(Contents(file), kOld);
+            EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(file).permissions()), bits);
+            EXPECT_EQ(Contents(log), "");
+            EXPECT_EQ(Beside(file), std::vector<std::string>{});
+            continue;
+        }
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<std::string> made = qztest::Lines(Contents(log));
         ASSERT_EQ(made.size(), 1u);
@@ -337,6 +350,7 @@ TEST_F(EquationFile, ADescriptorOfALinkItselfIsRefusedWithTheSystemsReason) {
 TEST_F(EquationFile, WhatAProcessRunsOrMapsIsRefused) {
     namespace fs = std::filesystem;
     const std::string folder = fs::path(file).parent_path().string() + "/";
+    if (const std::string why = qztest::WhyProgramsCannotRunIn(folder); !why.empty()) GTEST_SKIP() << why;
     const std::string program = folder + "qzhostprog", sleeper = folder + "sleep", mapped = folder + "mapped";
     fs::copy_file(qztest::BinDir() + "/qzhostprog", program);
     const char* sleepPath = access("/usr/bin/sleep", X_OK) == 0 ? "/usr/bin/sleep" : "/bin/sleep";

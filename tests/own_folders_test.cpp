@@ -191,6 +191,7 @@ TEST(OwnFolders, TheProgramsCopyIsInANewFolderWhateverStoodUnderAForeseeableName
 // own, bounded in time.
 TEST(OwnFolders, TheProgramsCopyEndsWhateverLinksTheBuildsFolderIsMadeOf) {
     if (geteuid() != 0) GTEST_SKIP() << "the program is copied for another user only when the tests run as root";
+    if (const std::string why = qztest::ProgramAsAnotherUser().Unusable(); !why.empty()) GTEST_SKIP() << why;
     const struct {
         const char* what;
         bool loop;  // QZSysLib.so a link to a link back to it

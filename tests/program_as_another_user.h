@@ -5,8 +5,9 @@
 // program, its libraries and the tests' preloaded library in a new folder of
 // the test's own under the temporary folder (see NewFolder). Where user
 // 65534 cannot reach that folder (a temporary folder of one user's own, of
-// mode 0700), or where its path holds a colon, at which LD_LIBRARY_PATH is
-// cut, the program cannot be run as that user there.
+// mode 0700), where its path holds a colon, at which LD_LIBRARY_PATH is cut,
+// or where the temporary folder is mounted noexec, the program cannot be run
+// as that user there.
 #pragma once
 #ifndef _WIN32
 
@@ -33,6 +34,7 @@
 
 #include "tests/fresh_folder.h"
 #include "tests/host_program_support.h"
+#include "tests/runnable_folder.h"
 
 namespace qztest {
 
@@ -169,6 +171,7 @@ public:
         if (m_unusable.empty() && m_folder.find(':') != std::string::npos)
             m_unusable = "the program's copy would be in " + m_folder +
                          ", a path with a ':', at which LD_LIBRARY_PATH is cut";
+        if (m_unusable.empty()) m_unusable = WhyProgramsCannotRunIn(m_folder);
         if (!m_unusable.empty()) return;
         // Each name of each file's chain of links, the file's contents
         // under it; a name on two chains once.

@@ -156,12 +156,7 @@ run_tests() {
 # make it, where it does not exist yet, and refused where another user may
 # change it.
 . "$(dirname "$0")/temporary_folder_safety.sh"
-why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
-if [ -n "$why" ]; then
-    echo "temporary_folder_check: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
-    exit 1
-fi
-[ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
+take_temporary_folder temporary_folder_check
 keep=$(mktemp -d) || exit 1
 
 # Opens the folder $1 to user 65534, who goes through it to the program's
@@ -213,17 +208,8 @@ run() {
         fail "the file the planted links lead to was written through"
 
     # Each case passed, or was skipped with a reason; the whole run passed.
-    faults=$(awk -v expected="$count" -v where="$where" '
-        /^\[ RUN      \]/ { ran++; name = $4 }
-        reason {
-            if ($0 == "") { print name ": skipped without a reason"; bad = 1 }
-            else print "temporary_folder_check: " where ": " name " skipped: " $0 >"/dev/stderr"
-            reason = 0
-        }
-        /: Skipped$/ { reason = 1 }
-        /^\[  FAILED  \] [^ ]+ \(/ { print $4 ": failed"; bad = 1 }
-        END { if (ran < expected) { print "ran " ran + 0 " cases, fewer than " expected; bad = 1 } exit bad }
-    ' "$keep/log") || fail "$faults
+    faults=$(awk -v expected="$count" -v where="temporary_folder_check: $where" \
+        -f "$(dirname "$0")/test_run_judgement.awk" "$keep/log") || fail "$faults
 --- what the run printed
 $(cat "$keep/log")"
     [ "$status" -eq 0 ] || fail "the test program ended with $status"

@@ -29,3 +29,14 @@ unsafe_temporary_folder() {
         done
     done
 }
+
+# Ends the check $1 with status 1 where the temporary folder is unsafe, and
+# makes it, as the tests make it, where it does not exist yet.
+take_temporary_folder() {
+    why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
+    if [ -n "$why" ]; then
+        echo "$1: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
+        exit 1
+    fi
+    [ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
+}

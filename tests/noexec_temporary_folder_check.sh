@@ -1,0 +1,93 @@
+#!/bin/sh
+# The test qztests_noexec_temporary_folder of the Linux build: the cases of
+# the suite that copy the program or a library it runs into their folder in
+# the temporary folder, run as root with TMPDIR on a file system mounted
+# noexec, as hardened systems mount /tmp, where the copy cannot run. Each
+# case passes, or is skipped with a reason that names TMPDIR and says so;
+# the run passes. The file system is a tmpfs mounted in a mount namespace
+# of the run's own (unshare -m, private), so it goes with the run and no
+# one else sees it.
+#
+# It is skipped (status 77) where it cannot be made so: not as root, with
+# no unshare or setpriv (without which the cases that act as another user
+# copy nothing), where the mount is refused, or where user 65534 cannot
+# reach the temporary folder or its path holds a ':' (those cases are then
+# unusable for that reason first).
+#
+#   noexec_temporary_folder_check.sh QZTESTS
+set -u
+qztests=$1
+
+# The cases that copy the program or a library into their folder. A case
+# that comes to do so is added here; one renamed or gone is found by the
+# count.
+cases='CheckedIsWritten.ForAnotherUser:HostProgramReplacedFileAccess.*:SharedFolder.AnotherUserKeepsToItsRules'
+cases="$cases:HostProgramLibraries.ANamedPipeOrACutCopyIsRefusedWhereverTheLibraryIsFound"
+cases="$cases:StandardOutputFailingAtClose.AFileInAFolderNotWritableIsKept"
+cases="$cases:HostProgramInPlaceFile.InAFolderNotWritableItIsKeptWhenStandardOutputFails"
+cases="$cases:EquationFile.WhatAProcessRunsOrMapsIsRefused"
+cases="$cases:HostProgramEquationFile.AWritableFileInAFolderNotWritableIsWritten"
+cases="$cases:HostProgramEquationFile.AFileThatCannotBeRenamedOverIsWrittenInPlace"
+cases="$cases:OwnFolders.TheProgramsCopy*"
+count=13
+
+skip() {
+    echo "noexec_temporary_folder_check: skipped: $*"
+    exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "it takes root, to mount a file system"
+command -v unshare >/dev/null 2>&1 || skip "no unshare, to mount a file system for the run alone"
+[ -x /usr/bin/setpriv ] || skip "no /usr/bin/setpriv: the cases that act as another user copy nothing without it"
+
+. "$(dirname "$0")/temporary_folder_safety.sh"
+take_temporary_folder noexec_temporary_folder_check
+
+# The run's log, and its TMPDIR, where the file system is mounted, in a new
+# folder of the check's own that user 65534 goes through.
+base='' running=''
+finish() {
+    if [ -n "$running" ]; then
+        kill -TERM "$running" 2>/dev/null
+        wait "$running" 2>/dev/null
+    fi
+    running=
+    [ -z "$base" ] || rm -rf "$base"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+base=$(mktemp -d) || exit 1
+chmod 0755 "$base"
+tmp=$base/tmp
+mkdir -m 0755 "$tmp" || exit 1
+/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '[ -x "$0" ]' "$tmp" ||
+    skip "user 65534 cannot reach $tmp, and the cases that act as another user would be unusable for that first"
+case $tmp in *:*) skip "$tmp holds a ':', and the cases that act as another user would be unusable for that first" ;; esac
+mount="mount -t tmpfs -o noexec,nosuid,nodev,mode=1777 qznoexec"
+refused=$(unshare -m --propagation private $mount "$tmp" 2>&1) || skip "cannot mount a file system for the run alone: $refused"
+
+# The run, in the background (so that a signal is taken at once).
+unshare -m --propagation private sh -c '
+    '"$mount"' "$0" || exit 1
+    unset TEST_TMPDIR
+    export TMPDIR="$0"
+    exec "$1" --gtest_filter="$2"' "$tmp" "$qztests" "$cases" >"$base/log" 2>&1 </dev/null &
+running=$!
+wait "$running"
+status=$?
+running=
+
+# Each case passed, or was skipped saying that the copy cannot run in TMPDIR.
+failed=0
+says="the temporary folder $tmp (TMPDIR) is on a file system mounted noexec"
+faults=$(awk -v expected="$count" -v where="noexec_temporary_folder_check" -v says="$says" \
+    -f "$(dirname "$0")/test_run_judgement.awk" "$base/log") || failed=1
+[ "$status" -eq 0 ] || { faults="$faults
+the test program ended with $status"; failed=1; }
+if [ "$failed" -ne 0 ]; then
+    echo "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): $faults
+--- what the run printed
+$(cat "$base/log")" >&2
+    exit 1
+fi
+echo "noexec_temporary_folder_check: every case passed or was skipped, saying that TMPDIR is mounted noexec"
