@@ -41,6 +41,7 @@ set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
 # skipped, saying that the copy cannot run there. Skipped where not root or
 # where the mount is refused (tests/noexec_temporary_folder_check.sh).
 add_test(NAME qztests_noexec_temporary_folder
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/noexec_temporary_folder_check.sh $<TARGET_FILE:qztests>)
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/noexec_temporary_folder_check.sh $<TARGET_FILE:qztests>
+          $<TARGET_FILE:qzremovetree>)
 set_tests_properties(qztests_noexec_temporary_folder PROPERTIES
   ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -14,9 +14,10 @@
 # reach the temporary folder or its path holds a ':' (those cases are then
 # unusable for that reason first).
 #
-#   noexec_temporary_folder_check.sh QZTESTS
+#   noexec_temporary_folder_check.sh QZTESTS [QZREMOVETREE]
 set -u
 qztests=$1
+remover=${2:-$(dirname "$qztests")/qzremovetree}
 
 # The cases that copy the program or a library into their folder. A case
 # that comes to do so is added here; one renamed or gone is found by the
@@ -40,10 +41,12 @@ command -v unshare >/dev/null 2>&1 || skip "no unshare, to mount a file system f
 [ -x /usr/bin/setpriv ] || skip "no /usr/bin/setpriv: the cases that act as another user copy nothing without it"
 
 . "$(dirname "$0")/temporary_folder_safety.sh"
+. "$(dirname "$0")/check_folders.sh"
 take_temporary_folder noexec_temporary_folder_check
 
 # The run's log, and its TMPDIR, where the file system is mounted, in a new
-# folder of the check's own that user 65534 goes through.
+# folder of the check's own that user 65534 goes through; removed as the
+# tests remove theirs (tests/tree_remover/tree_remover.cpp).
 base='' running=''
 finish() {
     if [ -n "$running" ]; then
@@ -51,15 +54,15 @@ finish() {
         wait "$running" 2>/dev/null
     fi
     running=
-    [ -z "$base" ] || rm -rf "$base"
+    [ -z "$base" ] || "$remover" "$base"
 }
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 base=$(mktemp -d) || exit 1
-chmod 0755 "$base"
+open_to_runner "$base"
 tmp=$base/tmp
-mkdir -m 0755 "$tmp" || exit 1
+mkdir -m 0700 "$tmp" && open_to_runner "$tmp" || exit 1
 /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '[ -x "$0" ]' "$tmp" ||
     skip "user 65534 cannot reach $tmp, and the cases that act as another user would be unusable for that first"
 case $tmp in *:*) skip "$tmp holds a ':', and the cases that act as another user would be unusable for that first" ;; esac

@@ -114,13 +114,13 @@ void ExpectOwn(const std::string& folder, const std::string& foreseeable, unsign
 // the test's name, `file` the name of the link in it; `use` makes a fixture,
 // checks the folder it uses (given the name) and ends it, and gives that
 // folder, which is gone then; what the links lead to is as it was. The
-// plants stand in a temporary folder of the test's own (mode 0755, which
-// user 65534 goes through), never in the shared one: a name anyone can
-// foresee there may be another user's already.
+// plants stand in a temporary folder of the test's own (opened to user
+// 65534, who goes through it, see OpenToTheRunner), never in the shared
+// one: a name anyone can foresee there may be another user's already.
 template <typename Use>
 void ExpectEachPlantLeftAlone(const std::string& prefix, const std::string& file, const Use& use) {
     const qztest::FreshFolder temporary("qz_temporary-");
-    chmod(temporary.Path().c_str(), 0755);
+    qztest::OpenToTheRunner(temporary.Path());
     const TemporaryFolderSet set(temporary.Path());
     const std::string foreseeable = ::testing::TempDir() + prefix + TestName();
     for (const Planted how : {Planted::LinkForTheFolder, Planted::LinkForAFileInIt}) {
@@ -177,7 +177,7 @@ TEST(OwnFolders, TheProgramsCopyIsInANewFolderWhateverStoodUnderAForeseeableName
     ExpectEachPlantLeftAlone("qz_program_", "QZSysLib.so", [](const std::string& foreseeable) {
         const qztest::ProgramAsAnotherUser other;
         const std::string folder = fs::path(other.Copied("qzhostprog")).parent_path().string();
-        ExpectOwn(folder, foreseeable, 0755);
+        ExpectOwn(folder, foreseeable, 0710);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(other.Copied("QZSysLib.so"))));
         return folder;
     });

@@ -166,7 +166,7 @@ public:
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_own.emplace("qz_program_" + test + "-");
         m_folder = m_own->Path();
-        chmod(m_folder.c_str(), 0755);
+        OpenToTheRunner(m_folder);
         m_unusable = OutOfReachOf65534(m_folder);
         if (m_unusable.empty() && m_folder.find(':') != std::string::npos)
             m_unusable = "the program's copy would be in " + m_folder +

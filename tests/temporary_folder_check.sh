@@ -156,19 +156,9 @@ run_tests() {
 # make it, where it does not exist yet, and refused where another user may
 # change it.
 . "$(dirname "$0")/temporary_folder_safety.sh"
+. "$(dirname "$0")/check_folders.sh"
 take_temporary_folder temporary_folder_check
 keep=$(mktemp -d) || exit 1
-
-# Opens the folder $1 to user 65534, who goes through it to the program's
-# copy, and to root alone (root's, group 65534, mode 0710), as the tests
-# open theirs; to no one else where the check does not run as root.
-open_to_runner() {
-    if [ "$(id -u)" -eq 0 ]; then
-        chown 0:65534 "$1" && chmod 0710 "$1"
-    else
-        chmod 0700 "$1"
-    fi
-}
 
 # Removes the folder $1 and all it holds, as the tests remove theirs.
 remove() {
