@@ -30,6 +30,7 @@ namespace qzhost {
 
 namespace {
 
+#ifdef _WIN32
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -37,7 +38,6 @@ std::string ReadWholeFile(const std::string& path) {
     return s.str();
 }
 
-#ifdef _WIN32
 // The system's text for an error code, without the trailing line break. Its
 // insert %1 stands for the file the failed call was about ("Bad EXE format
 // for %1."), and is filled with `file`. A text with any other insert is left
@@ -288,6 +288,47 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
 
 #else  // POSIX
 
+namespace {
+
+// A new file for a child's output that no name leads to, open for reading
+// and writing: made in the temporary folder (TMPDIR, or /tmp where that is
+// unset, empty or takes no file) with no name where the file system can,
+// else under a new name that is removed at once. It goes when its last
+// descriptor is closed, however the process ends. -1 when none can be made.
+int NamelessFile(const char* stream) {
+    std::vector<std::string> folders;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && *tmpdir) folders.push_back(tmpdir);
+    folders.push_back("/tmp");
+    for (const std::string& folder : folders) {
+#ifdef O_TMPFILE
+        const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL, 0600);
+        if (fd >= 0) return fd;
+#endif
+        std::string name = folder + "/qzprog-" + stream + "-XXXXXX";
+        const int named = mkstemp(name.data());
+        if (named >= 0) {
+            unlink(name.c_str());
+            return named;
+        }
+    }
+    return -1;
+}
+
+// What the file open at `fd` holds, from its start.
+std::string ReadWhole(int fd) {
+    std::string whole;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, static_cast<off_t>(whole.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return whole;
+        whole.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
 void* OpenLibrary(const std::string& path, std::string& error) {
     if (path.empty()) {
         error = "no library file given";
@@ -363,14 +404,12 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
                std::string* err, std::string& error) {
     out.clear();
     if (err) err->clear();
-    char outName[] = "/tmp/qzprog-out-XXXXXX";
-    char errName[] = "/tmp/qzprog-err-XXXXXX";
-    const int outFd = mkstemp(outName);
-    const int errFd = err ? mkstemp(errName) : -1;
+    const int outFd = NamelessFile("out");
+    const int errFd = err ? NamelessFile("err") : -1;
     if (outFd < 0 || (err && errFd < 0)) {
         error = "cannot make temporary files";
-        if (outFd >= 0) close(outFd), unlink(outName);
-        if (errFd >= 0) close(errFd), unlink(errName);
+        if (outFd >= 0) close(outFd);
+        if (errFd >= 0) close(errFd);
         return -1;
     }
     std::vector<char*> argv;
@@ -386,21 +425,19 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(outFd);
-    if (errFd >= 0) close(errFd);
     int exitCode = -1;
     if (spawned == 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
-        out = ReadWholeFile(outName);
-        if (err) *err = ReadWholeFile(errName);
+        out = ReadWhole(outFd);
+        if (err) *err = ReadWhole(errFd);
     } else {
         error = "cannot start " + program + ": " + std::strerror(spawned);
     }
-    unlink(outName);
-    if (err) unlink(errName);
+    close(outFd);
+    if (errFd >= 0) close(errFd);
     return exitCode;
 }
 

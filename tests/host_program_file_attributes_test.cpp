@@ -4,22 +4,27 @@
 // file in an append-only folder, which no new file may take the place of,
 // is written in place; and a file made in such a folder, which could then
 // be neither renamed nor removed, is made with no name and takes its own
-// only from a run that went through. Nothing is ever left beside the file. Run as root, who may set
-// the attributes; skipped where the file system has none.
+// only from a run that went through. Nothing is ever left beside the file.
+// Run as root, who may set the attributes, in a mount namespace of the
+// test's own; skipped where that cannot be had, or where the file system
+// has no such attributes.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
 #include "tests/file_flags.h"
 #include "tests/host_program_support.h"
+#include "tests/own_mount_namespace.h"
 
 namespace {
 
@@ -45,17 +50,26 @@ class FileAttributes : public ::testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "setting the append-only attribute takes root";
-        if (const int error = SetAttributes(m_folder, kAppend))
-            GTEST_SKIP() << "the file system here has no append-only attribute: " << std::strerror(error);
-        SetAttributes(m_folder, kNone);
-    }
-    void TearDown() override {
-        // Taken away, so that the folder can be removed.
-        SetAttributes(m_folder, kNone);
-        SetAttributes(m_file, kNone);
     }
 
+    // The cases run on a file system of the test's own (tmpfs), mounted on
+    // its folder in a mount namespace of its own: what has the attributes
+    // goes with it however the test ends (see own_mount_namespace.h).
     void Expect(const std::vector<Case>& cases) {
+        const std::string unavailable = qztest::InOwnMountNamespace([&] {
+            if (mount("qztest", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0700") != 0)
+                GTEST_SKIP() << "cannot mount a file system of the test's own: " << std::strerror(errno);
+            if (const int error = SetAttributes(m_folder, kAppend))
+                GTEST_SKIP() << "the file system here has no append-only attribute: " << std::strerror(error);
+            ExpectOnTheirFileSystem(cases);
+            // Taken away, as a second line of defence.
+            SetAttributes(m_folder, kNone);
+            SetAttributes(m_file, kNone);
+        });
+        if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+    }
+
+    void ExpectOnTheirFileSystem(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             SetAttributes(m_folder, kNone);

@@ -16,20 +16,18 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/own_mount_namespace.h"
 #include "tests/program_as_another_user.h"
 
 namespace {
@@ -271,14 +269,14 @@ TEST_F(StandardOutputFailingAtClose, AFileBoundOntoItsNameIsKept) {
     const std::string bound = m_folder + "bound.jsonl", source = m_folder + "source.jsonl";
     Put(bound, "");
     Put(source, kEarlier);
-    if (mount(source.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "cannot bind a file onto another here: " << std::strerror(errno);
-    ExpectKeptWhenStandardOutputFailsAtClose(
-        {"bound onto its name", bound,
-         InShell,
-         "${0%/*}/"},
-        m_out);
-    EXPECT_EQ(umount2(bound.c_str(), 0), 0) << std::strerror(errno);
+    const std::string unavailable = qztest::BoundInOwnMountNamespace(source, bound, [&] {
+        ExpectKeptWhenStandardOutputFailsAtClose(
+            {"bound onto its name", bound,
+             InShell,
+             "${0%/*}/"},
+            m_out);
+    });
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 }
 
 }  // namespace

@@ -8,19 +8,17 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/own_mount_namespace.h"
 #include "tests/program_as_another_user.h"
 
 namespace {
@@ -111,12 +109,12 @@ TEST(HostProgramInPlaceFile, BoundOntoItsNameItIsKeptWhenStandardOutputFails) {
     const std::string file = folder.In("equations.jsonl"), source = folder.In("source.jsonl");
     Put(file, "");
     Put(source, kEarlier);
-    if (mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "cannot bind a file onto another here: " << std::strerror(errno);
-    ExpectKeptWhereStandardOutputFails(file, [](const std::vector<std::string>& args, const std::string& script) {
-        return qztest::ProgramInShell(script, args);
+    const std::string unavailable = qztest::BoundInOwnMountNamespace(source, file, [&] {
+        ExpectKeptWhereStandardOutputFails(file, [](const std::vector<std::string>& args, const std::string& script) {
+            return qztest::ProgramInShell(script, args);
+        });
     });
-    EXPECT_EQ(umount2(file.c_str(), 0), 0) << std::strerror(errno);
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 }
 
 }  // namespace

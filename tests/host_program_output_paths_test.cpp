@@ -26,7 +26,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +33,7 @@
 
 #include "tests/equation_file_fixture.h"
 #include "tests/host_program_support.h"
+#include "tests/own_mount_namespace.h"
 #include "tests/program_as_another_user.h"
 #include "tests/runnable_folder.h"
 
@@ -468,10 +468,8 @@ TEST(HostProgramEquationFile, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
 TEST_F(EquationFile, AFileBoundOntoItsNameIsWrittenInPlace) {
     const std::string source = std::filesystem::path(file).parent_path().string() + "/source.jsonl";
     Put(source, "earlier\n");
-    if (mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "cannot bind a file onto another here: " << std::strerror(errno);
-    ExpectKeptThenWritten(file);
-    EXPECT_EQ(umount2(file.c_str(), 0), 0) << std::strerror(errno);
+    const std::string unavailable = qztest::BoundInOwnMountNamespace(source, file, [&] { ExpectKeptThenWritten(file); });
+    if (!unavailable.empty()) GTEST_SKIP() << unavailable;
     EXPECT_TRUE(IsTheDump(Contents(source)));
 }
 

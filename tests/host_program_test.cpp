@@ -8,6 +8,16 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "host/qz_platform.h"
 #include "tests/fresh_folder.h"
 #include "tools/model_library.h"
@@ -175,5 +185,56 @@ TEST(HostProgram, AFileThatIsNoProgramIsNamedWhenItCannotStart) {
     EXPECT_EQ(error.find("cannot start " + file + ": "), 0u) << error;
     EXPECT_EQ(error.find('%'), std::string::npos) << "an insert left unfilled: " << error;
 }
+
+#ifndef _WIN32
+// A program's output is caught in files of the temporary folder (TMPDIR)
+// that no name leads to: a process killed while the program runs leaves
+// nothing there, nor anywhere else.
+TEST(HostProgram, OutputCaughtLeavesNoFileWhenTheRunnerIsKilled) {
+    const qztest::FreshFolder temporary("qz_temporary-");
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    const pid_t runner = fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+        // A process group of its own, which the program joins, killed whole.
+        setpgid(0, 0);
+        setenv("TMPDIR", temporary.Path().c_str(), 1);
+        fcntl(ready[1], F_SETFD, 0);
+        std::string out, err, error;
+        // The shell's process ID told from a subshell, whose redirection
+        // leaves the shell's own output where it was.
+        qzhost::RunProgram("/bin/sh", {"-c", "(echo $$ >/dev/fd/" + std::to_string(ready[1]) + "); exec sleep 60"},
+                           out, &err, error);
+        _exit(0);
+    }
+    setpgid(runner, runner);
+    close(ready[1]);
+    // The waiting program's process ID, once it runs with its output caught.
+    std::string line;
+    for (char c = 0; read(ready[0], &c, 1) == 1 && c != '\n';) line += c;
+    close(ready[0]);
+    std::vector<std::string> caught;
+    for (const char* stream : {"1", "2"}) {
+        std::error_code failed;
+        caught.push_back(std::filesystem::read_symlink("/proc/" + line + "/fd/" + stream, failed).string());
+    }
+    kill(-runner, SIGKILL);
+    int status = 0;
+    while (waitpid(runner, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_FALSE(line.empty()) << "the program did not start";
+    const std::string deleted = " (deleted)";
+    for (const std::string& file : caught) {
+        EXPECT_EQ(file.rfind(temporary.Path() + "/", 0), 0u) << file;
+        EXPECT_TRUE(file.size() > deleted.size() &&
+                    file.compare(file.size() - deleted.size(), deleted.size(), deleted) == 0)
+            << file;
+        // What a name left outside the test's folder would be, removed.
+        if (file.rfind("/tmp/qzprog-", 0) == 0 && unlink(file.c_str()) == 0) ADD_FAILURE() << file << " was left";
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The host program started as a shell starts it, with its standard streams
-// where the test says and the signals at their default actions, for a test
-// that acts on the process while it runs (signals it, stops it, limits it).
+// The host program (or another, such as the test program itself) started as
+// a shell starts it, with its standard streams where the test says and the
+// signals at their default actions, for a test that acts on the process
+// while it runs (signals it, stops it, limits it, kills it).
 #pragma once
 #ifndef _WIN32
 
@@ -28,11 +29,13 @@ struct Spawn {
     int err = -1;                   // standard error's; -1: /dev/null
     std::vector<std::string> env;   // NAME=VALUE, before the test's own environment
     std::vector<int> signals;       // at their default action in the program, whatever the test's are
+    std::string program;            // its file; "": the host program
+    bool session = false;           // leads a session of its own (setsid), with all it starts
 };
 
 // The process ID, or -1 with errno.
 inline pid_t SpawnProgram(const Spawn& s) {
-    std::vector<std::string> args = {BinDir() + "/qzhostprog"};
+    std::vector<std::string> args = {s.program.empty() ? BinDir() + "/qzhostprog" : s.program};
     args.insert(args.end(), s.args.begin(), s.args.end());
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
@@ -58,7 +61,8 @@ inline pid_t SpawnProgram(const Spawn& s) {
     posix_spawnattr_setsigdefault(&attributes, &signals);
     sigemptyset(&signals);
     posix_spawnattr_setsigmask(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                             (s.session ? POSIX_SPAWN_SETSID : 0)));
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
