@@ -4,10 +4,11 @@
 // another user's file, link and FIFO (as root), and a file bound onto a name
 // (as root). The cases that end part way are disabled: the test below runs
 // them in a test program of their own, with a temporary folder of its own,
-// which must be empty afterwards.
+// which must be empty afterwards (as root, in a mount namespace of its own).
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -63,11 +64,18 @@ TEST_F(OwnFolderFixture, DISABLED_ByAnException) {
     throw std::runtime_error("ended part way");
 }
 
+// As root, the test program runs in a mount namespace of its own, so that
+// the file it binds onto a name goes with it, however it ends, and never
+// stands in the system's mount table.
 TEST(OwnFolders, AFolderGoesHoweverItsTestEnds) {
+    const bool root = geteuid() == 0;
+    if (root && std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own can be made here, for the file bound onto a name";
     const qztest::FreshFolder temporary("qz_temporary-");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const qztest::ProgramRun run = qztest::ProgramInShell(
-        "export \"$1\"; shift; unset TEST_TMPDIR; exec \"$0\" \"$@\"",
+        std::string("export \"$1\"; shift; unset TEST_TMPDIR; exec ") +
+            (root ? "unshare -m --propagation private " : "") + "\"$0\" \"$@\"",
         {"TMPDIR=" + temporary.Path(), "--gtest_also_run_disabled_tests",
          "--gtest_filter=OwnFoldersEndingPartWay.*:OwnFolderFixture.*"},
         self);
