@@ -146,14 +146,13 @@ run_tests() {
 # The run's output, and the file that the planted links lead to, in a
 # folder of the check's own; the temporary folder made first, as the tests
 # make it, where it does not exist yet, and refused where another user may
-# change it.
+# change it; from here on TMPDIR is the path it resolves to, with no link.
 . "$(dirname "$0")/temporary_folder_safety.sh"
-why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
-if [ -n "$why" ]; then
-    echo "temporary_folder_check: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
+if ! resolved=$(resolved_temporary_folder "${TMPDIR:-/tmp}" ${TMPDIR:+made}); then
+    [ -z "$resolved" ] || echo "temporary_folder_check: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $resolved" >&2
     exit 1
 fi
-[ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
+export TMPDIR="$resolved"
 keep=$(mktemp -d) || exit 1
 
 # Runs the cases with TMPDIR set to $2, a path in the new folder $1, made

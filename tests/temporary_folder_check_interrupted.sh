@@ -19,11 +19,11 @@ fail() {
 }
 
 . "$(dirname "$0")/temporary_folder_safety.sh"
-why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
-if [ -n "$why" ]; then
-    echo "temporary_folder_check_interrupted: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
+if ! resolved=$(resolved_temporary_folder "${TMPDIR:-/tmp}"); then
+    echo "temporary_folder_check_interrupted: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $resolved" >&2
     exit 1
 fi
+export TMPDIR="$resolved"
 work=$(mktemp -d) || exit 1
 checking=''
 trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; rm -rf "$work"' EXIT
