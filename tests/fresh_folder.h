@@ -3,11 +3,13 @@
 // with other test runs on the machine: a fixed name there may already stand
 // for a link, a folder or a file that another put there first, and what the
 // test writes would go through it. A folder made by the test itself, that
-// did not exist before, holds only what the test puts in it. A temporary
-// folder (TMPDIR) that does not exist yet is made, as the user's own; one
-// that another user may change on its way is refused before anything is
-// made (see temporary_folder_safety.h). The folder goes with what it holds
-// however the test ends (see tree_removal.h).
+// did not exist before, holds only what the test puts in it. The temporary
+// folder (TMPDIR) is resolved once, and the folder made under the path it
+// resolves to, which holds no link; a temporary folder that does not exist
+// yet is made, as the user's own; one that another user may change on its
+// way is refused before anything is made (see temporary_folder_safety.h).
+// The folder goes with what it holds however the test ends (see
+// tree_removal.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +25,11 @@
 #include <random>
 #else
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,23 +40,43 @@
 namespace qztest {
 
 #ifndef _WIN32
-// Makes the folders of `path` that do not exist yet, each of mode 0700: a
-// temporary folder named before it was made. One that another process made
-// meanwhile (another test of the same run) is taken only as a folder of
-// this user's, never as another's folder or a link. Throws when one cannot
-// be made.
-inline void MakeMissingFolders(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) return;
-    std::string at;
-    for (const auto& part : std::filesystem::path(path)) {
-        at = (std::filesystem::path(at) / part).string();
-        if (part.empty() || stat(at.c_str(), &st) == 0) continue;
-        if (errno != ENOENT || (mkdir(at.c_str(), 0700) != 0 && errno != EEXIST))
-            throw std::runtime_error("cannot make the temporary folder " + at + ": " + std::strerror(errno));
-        if (lstat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-            throw std::runtime_error("cannot make the temporary folder " + at + ": another made it first");
+// Makes the folders of the temporary folder `temporary`, resolved as
+// `resolved`, that did not exist when it was resolved, each of mode 0700:
+// a temporary folder named before it was made. Each part is opened from the
+// root down, never through a link, and made in its parent's descriptor
+// where it is missing. One that another process made meanwhile (another
+// test of the same run) is taken only as a folder of this user's; what
+// stands on the way is checked again as it was when resolved. Throws, with
+// the reason, where a part is unsafe or cannot be made.
+inline void MakeMissingFolders(const std::string& temporary, const ResolvedTemporaryFolder& resolved) {
+    int parent = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) throw std::runtime_error(std::string("cannot open /: ") + std::strerror(errno));
+    for (std::size_t i = 0; i < resolved.parts.size(); ++i) {
+        const std::string at = temporary_folder_safety::Joined(resolved.parts, i + 1);
+        const char* name = resolved.parts[i].c_str();
+        const bool missing = i >= resolved.standing;
+        if (missing && mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
+            const int failed = errno;
+            close(parent);
+            throw std::runtime_error("cannot make the temporary folder " + at + ": " + std::strerror(failed));
+        }
+        const int folder = openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        const bool seen = folder >= 0 ? fstat(folder, &st) == 0 : fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const int failed = errno;
+        close(parent);
+        parent = folder;
+        std::string why = seen ? temporary_folder_safety::Unsafe(at, st) : "";
+        if (why.empty() && seen && S_ISLNK(st.st_mode)) why = at + " is a link now, where a folder was to be";
+        if (why.empty() && seen && missing && st.st_uid != geteuid())
+            why = at + " is user " + std::to_string(st.st_uid) + "'s, made before this user (" +
+                  std::to_string(geteuid()) + ") could make it";
+        if (why.empty() && folder >= 0 && seen) continue;
+        if (folder >= 0) close(folder);
+        if (!why.empty()) throw std::runtime_error(TemporaryFolderRefusal(temporary, why));
+        throw std::runtime_error("cannot make the temporary folder " + at + ": " + std::strerror(failed));
     }
+    close(parent);
 }
 #endif
 
@@ -76,15 +100,18 @@ inline std::string NewFolder(const std::string& prefix) {
     }
     throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + failed.message());
 #else
-    if (const std::string why = UnsafeTemporaryFolder(::testing::TempDir()); !why.empty())
+    // Resolved once: the folder is made and used under the path resolved,
+    // which holds no link.
+    const std::string temporary = ::testing::TempDir();
+    ResolvedTemporaryFolder resolved;
+    if (const std::string why = UnsafeTemporaryFolder(temporary, resolved); !why.empty())
         throw std::runtime_error(why);
-    MakeMissingFolders(::testing::TempDir());
-    std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
+    MakeMissingFolders(temporary, resolved);
+    const std::string in = resolved.Path();
+    std::string pattern = (in == "/" ? in : in + "/") + prefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a folder in " + ::testing::TempDir() + ": " + std::strerror(errno));
-    std::error_code failed;
-    const std::filesystem::path path = std::filesystem::canonical(pattern, failed);
-    return failed ? pattern : path.string();
+        throw std::runtime_error("cannot make a folder in " + temporary + ": " + std::strerror(errno));
+    return pattern;
 #endif
 }
 

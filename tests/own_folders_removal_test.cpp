@@ -2,9 +2,11 @@
 // failed part way by an assertion, or ended by an exception, and whatever it
 // left there: a folder of mode 0555 with a file in it, a shared folder with
 // another user's file, link and FIFO (as root), and a file bound onto a name
-// (as root). The cases that end part way are disabled: the test below runs
-// them in a test program of their own, with a temporary folder of its own,
-// which must be empty afterwards (as root, in a mount namespace of its own).
+// (as root); a folder named with a "/" at its end is not reached through a
+// link at that name. The cases that end part way are disabled: the test
+// below runs them in a test program of their own, with a temporary folder
+// of its own, which must be empty afterwards (as root, in a mount namespace
+// of its own).
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -88,6 +90,22 @@ TEST(OwnFolders, AFolderGoesHoweverItsTestEnds) {
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(temporary.Path())) left.push_back(entry.path().string());
     EXPECT_EQ(left, std::vector<std::string>{}) << trace;
+}
+
+// A folder emptied by a name that ends in "/", where a link to a folder
+// stands, is not reached through the link: what the link leads to is left
+// as it was.
+TEST(OwnFolders, AFolderNamedWithASlashAtItsEndIsNotEmptiedThroughALink) {
+    const qztest::FreshFolder base;
+    const std::string folder = base.In("folder"), link = base.In("link");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(qztest::PutNew(folder + "/kept", "kept\n", 0600), "");
+    fs::create_symlink(folder, link);
+    qztest::Empty(link + "/");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder + "/kept"))) << "the folder was emptied through the link";
+    EXPECT_EQ(fs::symlink_status(folder).permissions(), fs::perms(0755));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ run_tests() {
 # The run's output, and the file that the planted links lead to, in a
 # folder of the check's own; the temporary folder made first, as the tests
 # make it, where it does not exist yet, and refused where another user may
-# change it.
+# change it; from here on TMPDIR is the path it resolves to, with no link.
 . "$(dirname "$0")/temporary_folder_safety.sh"
 . "$(dirname "$0")/check_folders.sh"
 take_temporary_folder temporary_folder_check

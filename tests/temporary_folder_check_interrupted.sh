@@ -28,11 +28,7 @@ fail() {
 }
 
 . "$(dirname "$0")/temporary_folder_safety.sh"
-why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
-if [ -n "$why" ]; then
-    echo "temporary_folder_check_interrupted: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
-    exit 1
-fi
+take_temporary_folder temporary_folder_check_interrupted
 work=$(mktemp -d) || exit 1
 checking=''
 trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; "$remover" "$work"' EXIT

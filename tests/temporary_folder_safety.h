@@ -5,17 +5,26 @@
 // a folder or a link of their own under the test's name, and what the test
 // writes goes where that user chose. So every folder on the way must be
 // root's or this user's, and one that others may write into must have the
-// sticky bit, as /tmp has. A link on the way counts as the folder it names
-// and must itself be root's or this user's. Folders not made yet are not
-// looked at: the tests make them, as this user's.
+// sticky bit, as /tmp has. The temporary folder is resolved once, by hand,
+// part by part: each link crossed, also one in where another link leads,
+// must itself be root's or this user's, and the way it leads to is checked
+// as any other. The tests then make and use their folders under the path
+// resolved, which holds no link, so that no link is followed after the
+// check. Folders not made yet are made by the tests, as this user's.
 #pragma once
 #ifndef _WIN32
 
+#include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +32,9 @@
 namespace qztest {
 
 namespace temporary_folder_safety {
+
+// The links followed on the way at most, as the kernel allows.
+constexpr int kMostLinks = 40;
 
 // Why `st`, the entry at `at`, makes the way unsafe, or "".
 inline std::string Unsafe(const std::string& at, const struct stat& st) {
@@ -36,47 +48,101 @@ inline std::string Unsafe(const std::string& at, const struct stat& st) {
     return why.str();
 }
 
-// Why the way to `path`, as given, is unsafe, or "": each part that exists,
-// from the root down. Sets `linked` where a part of it is a link.
-inline std::string UnsafeWay(const std::filesystem::path& path, bool& linked) {
-    std::filesystem::path at;
-    for (const auto& part : path) {
-        at /= part;
-        struct stat st {};
-        if (part.empty() || lstat(at.c_str(), &st) != 0) continue;
-        if (std::string why = Unsafe(at.string(), st); !why.empty()) return why;
-        linked = linked || S_ISLNK(st.st_mode);
-    }
-    return "";
+// The parts of `path` between its separators, empty ones left out.
+inline std::deque<std::string> Parts(const std::string& path) {
+    std::deque<std::string> parts;
+    std::istringstream in(path);
+    for (std::string part; std::getline(in, part, '/');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// The path of `parts` from the root.
+inline std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i) path += "/" + parts[i];
+    return path.empty() ? "/" : path;
 }
 
 }  // namespace temporary_folder_safety
 
+// The temporary folder resolved: the parts of its path from the root down,
+// none a link, and how many of them, from the first, stood when it was
+// walked (the rest are to be made).
+struct ResolvedTemporaryFolder {
+    std::vector<std::string> parts;
+    std::size_t standing = 0;
+
+    std::string Path() const { return temporary_folder_safety::Joined(parts, parts.size()); }
+};
+
 // Why the tests may not make their folders in `temporary` (the temporary
-// folder, TMPDIR), or "": the first folder on its way, or on the way to
-// where its links lead, that another user may change.
-inline std::string UnsafeTemporaryFolder(const std::string& temporary) {
-    namespace fs = std::filesystem;
-    std::error_code failed;
-    const fs::path absolute = fs::absolute(temporary, failed);
-    if (failed) return "cannot tell where " + temporary + " is: " + failed.message();
-    bool linked = false;
-    std::string why = temporary_folder_safety::UnsafeWay(absolute, linked);
-    if (why.empty() && linked) {
-        // Where the links lead, as far as it exists.
-        fs::path existing = absolute;
-        while (!existing.empty() && !fs::exists(existing, failed) && existing != existing.parent_path())
-            existing = existing.parent_path();
-        bool ignored = false;
-        const fs::path resolved = fs::canonical(existing, failed);
-        why = failed ? existing.string() + ": " + failed.message()
-                     : temporary_folder_safety::UnsafeWay(resolved, ignored);
+// folder, TMPDIR), or "": the first entry on its way, followed by hand, that
+// another user may change, or a link that is not root's or this user's.
+// Sets `resolved` to where it leads. Below a part that does not exist yet,
+// the rest is taken as written (`..` goes back up a part), as the folders
+// made there will be.
+inline std::string UnsafeWay(const std::string& temporary, ResolvedTemporaryFolder& resolved) {
+    namespace safety = temporary_folder_safety;
+    std::string start = temporary;
+    if (start.empty() || start[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return "cannot tell where " + temporary + " is: " + std::strerror(errno);
+        start = std::string(cwd) + "/" + start;
     }
-    if (why.empty()) return why;
+    resolved = {};
+    struct stat st {};
+    if (lstat("/", &st) != 0) return std::string("cannot look at /: ") + std::strerror(errno);
+    if (std::string why = safety::Unsafe("/", st); !why.empty()) return why;
+    auto& parts = resolved.parts;
+    std::deque<std::string> rest = safety::Parts(start);
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string part = rest.front();
+        rest.pop_front();
+        if (part == ".") continue;
+        if (part == "..") {
+            // What stands on the way is no link: its parent is the part before.
+            if (!parts.empty()) parts.pop_back();
+            if (resolved.standing > parts.size()) resolved.standing = parts.size();
+            continue;
+        }
+        parts.push_back(part);
+        const std::string at = resolved.Path();
+        if (resolved.standing + 1 != parts.size() || lstat(at.c_str(), &st) != 0) continue;
+        if (std::string why = safety::Unsafe(at, st); !why.empty()) return why;
+        if (!S_ISLNK(st.st_mode)) {
+            resolved.standing = parts.size();
+            continue;
+        }
+        if (++links > safety::kMostLinks)
+            return "more than " + std::to_string(safety::kMostLinks) + " links on the way to " + temporary;
+        std::error_code failed;
+        const std::string target = std::filesystem::read_symlink(at, failed).string();
+        if (failed) return "cannot read the link " + at + ": " + failed.message();
+        parts.pop_back();
+        if (!target.empty() && target[0] == '/') parts.clear();
+        if (resolved.standing > parts.size()) resolved.standing = parts.size();
+        const std::deque<std::string> leads = safety::Parts(target);
+        rest.insert(rest.begin(), leads.begin(), leads.end());
+    }
+    return "";
+}
+
+// The refusal of the temporary folder `temporary` for the reason `why`,
+// naming the variable that gave it.
+inline std::string TemporaryFolderRefusal(const std::string& temporary, const std::string& why) {
     const char* test = std::getenv("TEST_TMPDIR");
     const std::string variable = test && *test ? "TEST_TMPDIR" : "TMPDIR";
     return "the temporary folder " + temporary + " (" + variable + ") is unsafe: " + why +
            "; give the tests a temporary folder that only root and this user may change";
+}
+
+// Why the tests may not make their folders in `temporary`, or "" (see
+// UnsafeWay), the reason named as the tests name it.
+inline std::string UnsafeTemporaryFolder(const std::string& temporary, ResolvedTemporaryFolder& resolved) {
+    const std::string why = UnsafeWay(temporary, resolved);
+    return why.empty() ? why : TemporaryFolderRefusal(temporary, why);
 }
 
 }  // namespace qztest

@@ -1,42 +1,100 @@
 # Sourced by the temporary folder checks (not run): whether the temporary
 # folder is fit for the folders they make and write in by name, as for the
-# tests themselves (tests/temporary_folder_safety.h). Each folder on its way
-# that exists, and on the way to where a link on it leads, must be root's or
-# this user's, and one that others may write into must have the sticky bit;
-# a link on the way must be root's or this user's too. Otherwise a user who
-# may rename what stands there could put a folder or link of their own
-# under the name of one the check made.
+# tests themselves (tests/temporary_folder_safety.h). The temporary folder
+# is resolved once, by hand, part by part: each link crossed, also one in
+# where another link leads, must be root's or this user's, and each folder
+# on the way it leads to must be root's or this user's, and one that others
+# may write into must have the sticky bit. Otherwise a user who may rename
+# what stands there could put a folder or link of their own under the name
+# of one the check made. The checks then make and use their folders under
+# the path resolved, which holds no link.
 
-# Why the temporary folder $1 is unsafe, or nothing.
-unsafe_temporary_folder() {
-    for way in "$1" "$(realpath -m -- "$1" 2>/dev/null)"; do
-        case "$way" in /*) ;; *) way=$PWD/$way ;; esac
-        at=$way
-        while :; do
-            if [ -e "$at" ] || [ -L "$at" ]; then
-                owner=$(stat -c %u -- "$at") mode=$((0x$(stat -c %f -- "$at")))
-                if [ "$owner" -ne 0 ] && [ "$owner" -ne "$(id -u)" ]; then
-                    echo "$at is user $owner's, neither root's nor this user's ($(id -u))"
-                    return
-                fi
-                if [ -d "$at" ] && [ ! -L "$at" ] && [ $((mode & 022)) -ne 0 ] && [ $((mode & 01000)) -eq 0 ]; then
-                    echo "$at may be written into by others (mode $(stat -c %a -- "$at")) and has no sticky bit"
-                    return
-                fi
-            fi
-            [ "$at" = / ] && break
-            at=$(dirname -- "$at")
-        done
-    done
+# Why the entry $1 makes the way unsafe, with status 1, or nothing.
+unsafe_entry() {
+    owner=$(stat -c %u -- "$1") && mode=$((0x$(stat -c %f -- "$1"))) || {
+        echo "cannot look at $1"
+        return 1
+    }
+    if [ "$owner" -ne 0 ] && [ "$owner" -ne "$(id -u)" ]; then
+        echo "$1 is user $owner's, neither root's nor this user's ($(id -u))"
+        return 1
+    fi
+    if [ -d "$1" ] && [ ! -L "$1" ] && [ $((mode & 022)) -ne 0 ] && [ $((mode & 01000)) -eq 0 ]; then
+        echo "$1 may be written into by others (mode $(stat -c %a -- "$1")) and has no sticky bit"
+        return 1
+    fi
 }
 
-# Ends the check $1 with status 1 where the temporary folder is unsafe, and
-# makes it, as the tests make it, where it does not exist yet.
+# The temporary folder $1 resolved: its path, with no link, printed; or why
+# it is unsafe, and status 1. Below a part that does not exist yet, the rest
+# is taken as written (.. goes back up a part), as the folders made there
+# will be. With $2 "made", the folders of that path that do not exist yet
+# are made, each of mode 0700, and each must then be a folder of this
+# user's; where one cannot be made, mkdir says why, nothing is printed, and
+# the status is 1.
+resolved_temporary_folder() {
+    case $1 in /*) rest=$1 ;; *) rest=$(pwd -P)/$1 ;; esac
+    why=$(unsafe_entry /) || { echo "$why"; return 1; }
+    at='' below='' links=0
+    while [ -n "$rest" ]; do
+        part=${rest%%/*}
+        case $rest in */*) rest=${rest#*/} ;; *) rest='' ;; esac
+        case $part in
+            '' | .) ;;
+            ..) if [ -n "$below" ]; then below=${below%/*}; else at=${at%/*}; fi ;;
+            *)
+                if [ -n "$below" ] || { [ ! -e "$at/$part" ] && [ ! -L "$at/$part" ]; }; then
+                    below=$below/$part
+                    continue
+                fi
+                why=$(unsafe_entry "$at/$part") || { echo "$why"; return 1; }
+                if [ ! -L "$at/$part" ]; then
+                    at=$at/$part
+                    continue
+                fi
+                links=$((links + 1))
+                if [ "$links" -gt 40 ]; then
+                    echo "more than 40 links on the way to $1"
+                    return 1
+                fi
+                target=$(readlink -- "$at/$part")
+                case $target in /*) at='' ;; esac
+                rest=$target/$rest
+                ;;
+        esac
+    done
+    if [ "${2:-}" = made ]; then
+        while [ -n "$below" ]; do
+            below=${below#/}
+            at=$at/${below%%/*}
+            case $below in */*) below=/${below#*/} ;; *) below='' ;; esac
+            if ! failed=$(mkdir -m 0700 -- "$at" 2>&1) && [ ! -e "$at" ] && [ ! -L "$at" ]; then
+                echo "$failed" >&2
+                return 1
+            fi
+            why=$(unsafe_entry "$at") || { echo "$why"; return 1; }
+            if [ -L "$at" ] || [ ! -d "$at" ]; then
+                echo "$at is no folder, where one was to be made"
+                return 1
+            fi
+            if [ "$(stat -c %u -- "$at")" -ne "$(id -u)" ]; then
+                echo "$at is user $(stat -c %u -- "$at")'s, made before this user ($(id -u)) could make it"
+                return 1
+            fi
+        done
+    fi
+    at=$at$below
+    printf '%s\n' "${at:-/}"
+}
+
+# Ends the check $1 with status 1 where the temporary folder is unsafe;
+# else makes it, as the tests make it, where it does not exist yet, and sets
+# TMPDIR to the path it resolves to, with no link, for all that the check
+# makes and starts from here on.
 take_temporary_folder() {
-    why=$(unsafe_temporary_folder "${TMPDIR:-/tmp}")
-    if [ -n "$why" ]; then
-        echo "$1: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $why" >&2
+    if ! resolved=$(resolved_temporary_folder "${TMPDIR:-/tmp}" ${TMPDIR:+made}); then
+        [ -z "$resolved" ] || echo "$1: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $resolved" >&2
         exit 1
     fi
-    [ -z "${TMPDIR:-}" ] || mkdir -p -m 0700 "$TMPDIR" || exit 1
+    export TMPDIR="$resolved"
 }

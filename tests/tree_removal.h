@@ -86,8 +86,11 @@ inline void EmptyAt(int fd) {
     }
 }
 
-// The folder at `path` open, not through a link, or -1.
-inline int OpenFolder(const std::string& path) {
+// The folder at `path` open, not through a link, or -1. A name that ends
+// in "/" would have the link at it followed: the separators at its end are
+// left out ("/" itself kept).
+inline int OpenFolder(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 

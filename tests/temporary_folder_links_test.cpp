@@ -1,0 +1,258 @@
+// A temporary folder (TMPDIR) reached through links is resolved once, part
+// by part, by the tests (NewFolder) and by the checks' shell function
+// (tests/temporary_folder_safety.sh) alike. A way through a link or a folder
+// of another user's, wherever a link on it leads (a folder only root may
+// enter, that user's own, one not made yet, or each in turn while that user
+// flips the link), is refused naming the reason, and nothing is made, there
+// or anywhere else. This user's links are taken, and the folder is made
+// under the path they lead to, which holds no link.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/fresh_folder.h"
+#include "tests/host_program_support.h"
+#include "tests/temporary_folder_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kOther = 65534;
+
+// Each entry below `folder`, links not followed, with its owner and mode.
+std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        lstat(entry.path().c_str(), &st);
+        entries.insert(entry.path().string() + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_mode));
+    }
+    return entries;
+}
+
+// The group of `owner`'s entries: this user's own, or the user's number.
+gid_t GroupOf(uid_t owner) { return owner == geteuid() ? getegid() : owner; }
+
+// The folder `at`, of `owner` and `mode`.
+void Folder(const std::string& at, uid_t owner, mode_t mode) {
+    ASSERT_EQ(mkdir(at.c_str(), 0700), 0) << at;
+    ASSERT_EQ(chown(at.c_str(), owner, GroupOf(owner)), 0) << at;
+    ASSERT_EQ(chmod(at.c_str(), mode), 0) << at;
+}
+
+// The link `at` to `target`, of `owner`.
+void Link(const std::string& target, const std::string& at, uid_t owner) {
+    fs::create_symlink(target, at);
+    ASSERT_EQ(lchown(at.c_str(), owner, GroupOf(owner)), 0) << at;
+}
+
+// In the test's folder `x`: `priv`, which only its owner (root, where the
+// tests run as root) may enter, and `mine`, this user's, with `mine/deep`;
+// `lchain`, this user's link to `mine/deep`. As root, `u`, user 65534's
+// folder, with that user's folder `own`, and `r`, a folder of root's that
+// others may read.
+void Lay(const std::string& x) {
+    for (const char* name : {"priv", "mine", "mine/deep"}) Folder(x + "/" + name, geteuid(), 0700);
+    Link("mine/deep", x + "/lchain", geteuid());
+    if (geteuid() != 0) return;
+    Folder(x + "/u", kOther, 0755);
+    Folder(x + "/u/own", kOther, 0755);
+    Folder(x + "/r", 0, 0755);
+}
+
+// What the tests do in `temporary`: the folder they made, or why they
+// refused it.
+struct Made {
+    std::string folder, refusal;
+};
+
+Made NewFolderIn(const std::string& temporary) {
+    const qztest::TemporaryFolderSet set(temporary);
+    Made made;
+    try {
+        made.folder = qztest::NewFolder("qz-");
+    } catch (const std::runtime_error& e) {
+        made.refusal = e.what();
+    }
+    return made;
+}
+
+// What the checks do in `temporary`: the path it resolves to, made, or why
+// it is refused (exit code 1).
+qztest::ProgramRun ShellCheckIn(const std::string& temporary) {
+    return qztest::ProgramInShell(". \"$0\"; resolved_temporary_folder \"$1\" made", {temporary},
+                                  QZ_SOURCE_DIR "/tests/temporary_folder_safety.sh");
+}
+
+// This user's link `lmine` on the way, to `leads`, is followed once: the
+// folders not made yet where it leads are made (this user's, mode 0700),
+// and the test's folder is made under the path resolved, with no link.
+TEST(TemporaryFolderLinks, ThisUsersLinksAreTakenAndTheFolderIsMadeWhereTheyLead) {
+    const struct {
+        const char* what;
+        const char* leads;      // where `lmine` leads, in the test's folder
+        const char* temporary;  // TMPDIR, in the test's folder
+        const char* resolved;   // where it leads, in the test's folder
+    } rows[] = {
+        {"to this user's folder", "mine", "lmine", "mine"},
+        {"to folders not made yet in this user's folder", "mine/later/on", "lmine", "mine/later/on"},
+        {"to another link of this user's", "lchain", "lmine", "mine/deep"},
+        {"with .. after it, from where it leads", "mine/deep", "lmine/..", "mine"},
+    };
+    for (const auto& row : rows) {
+        for (const bool shell : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (shell ? ", the checks' shell function" : ", the tests"));
+            const qztest::FreshFolder x;
+            Lay(x.Path());
+            Link(x.In(row.leads), x.In("lmine"), geteuid());
+            const std::set<std::string> before = Entries(x.Path());
+            const std::string temporary = x.In(row.temporary), resolved = x.In(row.resolved);
+            if (shell) {
+                const qztest::ProgramRun run = ShellCheckIn(temporary);
+                EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+                EXPECT_EQ(run.out, resolved + "\n");
+                EXPECT_TRUE(fs::is_directory(fs::symlink_status(resolved))) << resolved;
+            } else {
+                const Made made = NewFolderIn(temporary);
+                EXPECT_EQ(made.refusal, "");
+                EXPECT_EQ(fs::path(made.folder).parent_path(), fs::path(resolved));
+                EXPECT_EQ(fs::canonical(made.folder), fs::path(made.folder));
+            }
+            // What was made: folders of this user's, of mode 0700.
+            for (const std::string& entry : Entries(x.Path())) {
+                if (before.count(entry)) continue;
+                EXPECT_EQ(entry.substr(entry.find(' ')), " " + std::to_string(geteuid()) + " " +
+                                                             std::to_string(S_IFDIR | 0700))
+                    << entry;
+            }
+        }
+    }
+}
+
+// The refusal of the tests (`made`) or of the checks (`run`) for the
+// temporary folder `temporary`, for the reason `says`: named, and nothing
+// made in the test's folder `x` (`before` what it held).
+void ExpectRefused(const std::string& x, const std::string& temporary, const std::string& says, const Made* made,
+                   const qztest::ProgramRun* run, const std::set<std::string>& before) {
+    if (made) {
+        EXPECT_EQ(made->folder, "");
+        EXPECT_NE(made->refusal.find("the temporary folder " + temporary + "/ (TMPDIR) is unsafe: " + x + "/" + says),
+                  std::string::npos)
+            << made->refusal;
+    }
+    if (run) {
+        EXPECT_EQ(run->exitCode, 1) << run->out << run->err;
+        EXPECT_EQ(run->out.rfind(x + "/" + says, 0), 0u) << run->out << run->err;
+    }
+    EXPECT_EQ(Entries(x), before) << "something was made in " << x;
+}
+
+// TMPDIR is root's link `lroot`, which leads through user 65534's link (in
+// that user's folder `u`, or in root's folder `r`), or straight into that
+// user's folder. Wherever that user's link leads, the way is that user's
+// to change: refused.
+TEST(TemporaryFolderLinks, AWayThroughAnotherUsersLinkOrFolderIsRefusedWhereverItLeads) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a folder or a link to user 65534 takes root";
+    const struct {
+        const char* what;
+        const char* lroot;   // where root's link leads, in the test's folder
+        const char* theirs;  // where user 65534's link stands, or null
+        const char* leads;   // where user 65534's link leads
+        const char* says;    // why it is refused
+    } rows[] = {
+        {"to a folder only root may enter", "u/l", "u/l", "priv", "u is user 65534's"},
+        {"to that user's own folder", "u/l", "u/l", "u/own", "u is user 65534's"},
+        {"to a folder not made yet in that user's folder", "u/l", "u/l", "u/later", "u is user 65534's"},
+        {"root's link to a folder not made yet in that user's folder", "u/later", nullptr, nullptr,
+         "u is user 65534's"},
+        {"that user's link in root's folder to a folder only root may enter", "r/l", "r/l", "priv",
+         "r/l is user 65534's"},
+    };
+    for (const auto& row : rows) {
+        for (const bool shell : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (shell ? ", the checks' shell function" : ", the tests"));
+            const qztest::FreshFolder x;
+            Lay(x.Path());
+            if (row.theirs) Link(x.In(row.leads), x.In(row.theirs), kOther);
+            Link(x.In(row.lroot), x.In("lroot"), 0);
+            const std::set<std::string> before = Entries(x.Path());
+            const std::string temporary = x.In("lroot");
+            if (shell) {
+                const qztest::ProgramRun run = ShellCheckIn(temporary);
+                ExpectRefused(x.Path(), temporary, row.says, nullptr, &run, before);
+            } else {
+                const Made made = NewFolderIn(temporary);
+                ExpectRefused(x.Path(), temporary, row.says, &made, nullptr, before);
+            }
+        }
+    }
+}
+
+// User 65534 flips its link `u/l` between a folder only root may enter and
+// its own, renaming a new link (made in a folder of its own elsewhere) over
+// it in a tight loop, while the tests and the checks are given TMPDIR
+// root's link to it, again and again: each time refused, and nothing made
+// in either folder.
+TEST(TemporaryFolderLinks, AnotherUsersLinkFlippingOnTheWayIsRefusedEachTime) {
+    if (geteuid() != 0) GTEST_SKIP() << "acting as user 65534 takes root";
+    const qztest::FreshFolder x;
+    Lay(x.Path());
+    Link(x.In("priv"), x.In("u/l"), kOther);
+    Link(x.In("u/l"), x.In("lroot"), 0);
+    const std::set<std::string> before = Entries(x.Path());
+    const std::string targets[] = {x.In("priv"), x.In("u/own")};
+    const qztest::FreshFolder staging;
+    ASSERT_EQ(chown(staging.Path().c_str(), kOther, kOther), 0);
+    // Opened before the flipper becomes that user: the folders above may be
+    // closed to it.
+    const int u = open(x.In("u").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int made = open(staging.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(u, 0);
+    ASSERT_GE(made, 0);
+    std::fflush(nullptr);
+    const pid_t flipper = fork();
+    ASSERT_GE(flipper, 0);
+    if (flipper == 0) {
+        // Bounded, and ended with the test at the latest.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (setgroups(0, nullptr) != 0 || setresgid(kOther, kOther, kOther) != 0 ||
+            setresuid(kOther, kOther, kOther) != 0)
+            _exit(1);
+        for (long flip = 0; flip < 20000000; ++flip) {
+            if (symlinkat(targets[flip & 1].c_str(), made, "l") == 0) (void)renameat(made, "l", u, "l");
+        }
+        _exit(0);
+    }
+    close(u);
+    close(made);
+    for (int call = 0; call < 200; ++call) {
+        const Made made = NewFolderIn(x.In("lroot"));
+        ExpectRefused(x.Path(), x.In("lroot"), "u is user 65534's", &made, nullptr, before);
+        if (call % 20 == 0) {
+            const qztest::ProgramRun run = ShellCheckIn(x.In("lroot"));
+            ExpectRefused(x.Path(), x.In("lroot"), "u is user 65534's", nullptr, &run, before);
+        }
+        if (HasFailure()) break;
+    }
+    kill(flipper, SIGKILL);
+    int status = 0;
+    waitpid(flipper, &status, 0);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the flipper could not act as user 65534";
+}
+
+}  // namespace
+#endif
