@@ -71,7 +71,9 @@ run_fuzz() {
 # copy of the tree (the files git knows of, or the whole tree outside a git
 # checkout, without build folders) in a folder of its own, qz-as-user/ in its
 # home, and builds and tests it there with a TMPDIR of its own (tmp/ beside
-# it, mode 0700): root writes nothing there, and takes only the output.
+# it, mode 0700): root writes nothing there, and takes only the output. The
+# user's processes run in a session of their own, with no terminal (none of
+# them can push input into root's); interrupted, the script ends them.
 run_as_user() {
     local user="$1" started=$SECONDS home
     if [ "$(id -u)" -ne 0 ]; then
@@ -84,7 +86,7 @@ run_as_user() {
         return 1
     fi
     qz_log "testing the normal build as $user in $home/qz-as-user"
-    local as=(runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user"
+    local as=(runuser -u "$user" -- setsid -w env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user"
               LANG="${LANG:-C.UTF-8}" JOBS="$JOBS" CI="${CI:-}")
     if ! "${as[@]}" sh -c 'cd && { [ ! -d qz-as-user ] || chmod -R u+rwx qz-as-user/tmp 2>/dev/null; } ;
             rm -rf qz-as-user/src qz-as-user/tmp &&
@@ -102,20 +104,37 @@ run_as_user() {
         failed=1
         return 1
     fi
-    if "${as[@]}" TMPDIR="$home/qz-as-user/tmp" bash -c '
+    # The build and its tests, in the background so that a signal is taken
+    # at once; the session they run in is told on descriptor 3.
+    local session_file status
+    session_file=$(mktemp) || return 1
+    "${as[@]}" TMPDIR="$home/qz-as-user/tmp" bash -c 'echo $$ >&3; exec 3>&-
             source "$HOME/qz-as-user/src/scripts/common.sh"
             qz_build "$HOME/qz-as-user/build" -- -DQZ_SANITIZE=OFF -DQZ_BENCH=OFF -DQZ_WERROR=ON || exit 2
-            cd "$HOME/qz-as-user/build" && ctest --output-on-failure --no-tests=error -j "$JOBS"' </dev/null; then
-        results+=("normal build as $user: passed ($((SECONDS - started))s)")
-    else
-        [ $? -eq 2 ] && results+=("normal build as $user: BUILD FAILED") || results+=("normal build as $user: TESTS FAILED")
-        failed=1
-        return 1
-    fi
+            cd "$HOME/qz-as-user/build" && ctest --output-on-failure --no-tests=error -j "$JOBS"' \
+        3>"$session_file" </dev/null &
+    local running=$!
+    trap 'pkill -TERM -s "$(cat "$session_file")" 2>/dev/null; rm -f "$session_file"; exit 130' INT
+    trap 'pkill -TERM -s "$(cat "$session_file")" 2>/dev/null; rm -f "$session_file"; exit 143' TERM
+    wait "$running"
+    status=$?
+    trap - INT TERM
+    rm -f "$session_file"
+    case $status in
+        0) results+=("normal build as $user: passed ($((SECONDS - started))s)") ;;
+        2) results+=("normal build as $user: BUILD FAILED") ;;
+        *) results+=("normal build as $user: TESTS FAILED") ;;
+    esac
+    [ "$status" -eq 0 ] || failed=1
+    return "$status"
 }
 
 run_stage "normal build" "$BUILD_DIR" -- -DQZ_SANITIZE=OFF -DQZ_BENCH=ON -DQZ_WERROR=ON
-[ -z "${QZ_TEST_AS_USER:-}" ] || run_as_user "$QZ_TEST_AS_USER"
+if [ -n "${QZ_TEST_AS_USER:-}" ]; then
+    run_as_user "$QZ_TEST_AS_USER"
+else
+    results+=("normal build as another user: not run (QZ_TEST_AS_USER is not set; .ci/run sets it, as root)")
+fi
 # The sanitizer build is the Clang one, so that both compilers build and test
 # the project. A folder configured before with another compiler starts afresh.
 if [ -f "$ASAN_BUILD_DIR/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$ASAN_BUILD_DIR/CMakeCache.txt"; then

@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +34,7 @@
 
 #include "tests/file_flags.h"
 #include "tests/fresh_folder.h"
+#include "tests/own_mount_namespace.h"
 #include "tests/spawned_program.h"
 
 namespace {
@@ -62,6 +66,23 @@ std::vector<pid_t> InSession(pid_t session, bool running = false) {
     return found;
 }
 
+// A path as the mount table writes it, with its blanks, line breaks and
+// backslashes as octal escapes (\040), read back.
+std::string Unescaped(const std::string& written) {
+    std::string path;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '\\' && i + 3 < written.size() && std::isdigit(static_cast<unsigned char>(written[i + 1])) &&
+            std::isdigit(static_cast<unsigned char>(written[i + 2])) &&
+            std::isdigit(static_cast<unsigned char>(written[i + 3]))) {
+            path += static_cast<char>(std::stoi(written.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            path += written[i];
+        }
+    }
+    return path;
+}
+
 // The mount points under `folder` in the mount table of process `pid`
 // ("self" for this one's).
 std::vector<std::string> MountsUnder(const std::string& pid, const std::string& folder) {
@@ -70,8 +91,9 @@ std::vector<std::string> MountsUnder(const std::string& pid, const std::string& 
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::string id, parent, device, root, point;
-        if (fields >> id >> parent >> device >> root >> point && point.rfind(folder + "/", 0) == 0)
-            found.push_back(point);
+        if (!(fields >> id >> parent >> device >> root >> point)) continue;
+        point = Unescaped(point);
+        if (point.rfind(folder + "/", 0) == 0) found.push_back(point);
     }
     return found;
 }
@@ -86,15 +108,16 @@ std::vector<std::string> FlaggedUnder(const std::string& folder) {
     return found;
 }
 
-// The files named /tmp/qzprog-* that a process of the session has open:
-// output caught under a name, which a kill would leave.
-std::set<std::string> NamedOutputOf(pid_t session) {
+// The files named qzprog-* in /tmp or in `folder` (the run's TMPDIR) that a
+// process of the session has open: output caught under a name, which a
+// kill would leave.
+std::set<std::string> NamedOutputOf(pid_t session, const std::string& folder) {
     std::set<std::string> found;
     for (const pid_t pid : InSession(session)) {
         std::error_code failed;
         for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
             const std::string file = fs::read_symlink(fd.path(), failed).string();
-            if (file.rfind("/tmp/qzprog-", 0) == 0) found.insert(file);
+            if (file.rfind("/tmp/qzprog-", 0) == 0 || file.rfind(folder + "/qzprog-", 0) == 0) found.insert(file);
         }
     }
     return found;
@@ -148,14 +171,22 @@ const char* const kCases[] = {
 // After what it holds is first seen.
 const int kKilledAfterMs[] = {0, 25, 250};
 
+// As root, where a mount namespace of the test's own can be had, each case
+// must come to hold what it would leave; elsewhere they skip, holding
+// nothing, and so does this test.
 TEST(TestsKilledPartWay, LeaveNothingBehind) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string unavailable = qztest::InOwnMountNamespace([] {});
     for (const char* name : kCases) {
         for (const int after : kKilledAfterMs) {
             SCOPED_TRACE(std::string(name) + ", killed " + std::to_string(after) + " ms after it first held anything");
             const qztest::FreshFolder temporary("qz_temporary-");
             const std::string folder = temporary.Path();
+            // What the case says, in a file no name leads to.
+            const std::unique_ptr<FILE, int (*)(FILE*)> said(std::tmpfile(), &std::fclose);
+            ASSERT_TRUE(said) << std::strerror(errno);
             qztest::Spawn spawn;
+            spawn.out = fileno(said.get());
             spawn.program = self;
             spawn.args = {std::string("--gtest_filter=") + name};
             spawn.env = {"TMPDIR=" + folder, "TEST_TMPDIR=" + folder};
@@ -172,7 +203,7 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (held) std::this_thread::sleep_for(std::chrono::milliseconds(after));
             StopSession(session);
-            const std::set<std::string> named = NamedOutputOf(session);
+            const std::set<std::string> named = NamedOutputOf(session, folder);
             KillSession(session);
 
             for (const std::string& point : MountsUnder("self", folder)) {
@@ -187,9 +218,18 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
                 if (unlink(file.c_str()) == 0) ADD_FAILURE() << "left in /tmp: " << file;
             qztest::Empty(folder);
             EXPECT_TRUE(fs::is_empty(folder));
-            if (!held) break;  // it held nothing: one run tells all
+            if (!held) {
+                // It held nothing: one run tells all. Where it could, it
+                // said why not.
+                std::string text(1 << 16, '\0');
+                text.resize(static_cast<std::size_t>(std::max<ssize_t>(0, pread(fileno(said.get()), text.data(), text.size(), 0))));
+                if (unavailable.empty() && text.find("[  SKIPPED ]") == std::string::npos)
+                    ADD_FAILURE() << "it never held a mount or such a file, and did not skip:\n" << text;
+                break;
+            }
         }
     }
+    if (!unavailable.empty()) GTEST_SKIP() << "the cases skip, holding nothing: " << unavailable;
 }
 
 }  // namespace

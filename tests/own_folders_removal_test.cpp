@@ -44,8 +44,10 @@ void LeaveAll(const std::string& base) {
         ASSERT_EQ(lchown((shared + "/link").c_str(), 65534, 65534), 0);
         ASSERT_EQ(mkfifo((shared + "/fifo").c_str(), 0600), 0);
         ASSERT_EQ(lchown((shared + "/fifo").c_str(), 65534, 65534), 0);
-        // Where binding takes more than root, the rest is left all the same.
-        (void)mount((base + "source").c_str(), (base + "bound").c_str(), nullptr, MS_BIND, nullptr);
+        // Only in a mount namespace of the test program's own (see below);
+        // where binding takes more than root, the rest is left all the same.
+        if (std::getenv("QZ_OWN_MOUNT_NAMESPACE"))
+            (void)mount((base + "source").c_str(), (base + "bound").c_str(), nullptr, MS_BIND, nullptr);
     }
     ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
 }
@@ -66,18 +68,17 @@ TEST_F(OwnFolderFixture, DISABLED_ByAnException) {
     throw std::runtime_error("ended part way");
 }
 
-// As root, the test program runs in a mount namespace of its own, so that
-// the file it binds onto a name goes with it, however it ends, and never
-// stands in the system's mount table.
+// As root, the test program runs in a mount namespace of its own where one
+// can be had, and binds a file onto a name only there, so that the mount
+// goes with it, however it ends, and never stands in the system's mount
+// table.
 TEST(OwnFolders, AFolderGoesHoweverItsTestEnds) {
-    const bool root = geteuid() == 0;
-    if (root && std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no mount namespace of the test's own can be made here, for the file bound onto a name";
+    const bool own = geteuid() == 0 && std::system("unshare -m --propagation private true >/dev/null 2>&1") == 0;
     const qztest::FreshFolder temporary("qz_temporary-");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const qztest::ProgramRun run = qztest::ProgramInShell(
         std::string("export \"$1\"; shift; unset TEST_TMPDIR; exec ") +
-            (root ? "unshare -m --propagation private " : "") + "\"$0\" \"$@\"",
+            (own ? "env QZ_OWN_MOUNT_NAMESPACE=1 unshare -m --propagation private " : "") + "\"$0\" \"$@\"",
         {"TMPDIR=" + temporary.Path(), "--gtest_also_run_disabled_tests",
          "--gtest_filter=OwnFoldersEndingPartWay.*:OwnFolderFixture.*"},
         self);

@@ -129,9 +129,19 @@ for signal in INT TERM; do
     fi
     left=$(find "$tmp" -mindepth 1 -maxdepth 1)
     [ -z "$left" ] || fail "left in TMPDIR: $left"
+    # Output caught under a name in /tmp, as it stands a second later (where
+    # /tmp takes no file without a name, other runs' names stand there for a
+    # moment).
     left=$(find /tmp -maxdepth 1 -name 'qzprog-*' -user "$(id -u)" -newer "$work/started")
+    [ -z "$left" ] || { sleep 1; left=$(for file in $left; do [ ! -e "$file" ] || echo "$file"; done); }
     [ -z "$left" ] || fail "left in /tmp: $left"
-    left=$(awk -v work="$work/" 'index($5, work) == 1 { print $5 }' /proc/self/mountinfo)
+    # The mount table writes a blank, a tab, a line break and a backslash in
+    # a path as octal escapes.
+    left=$(awk -v work="$work/" '{
+        point = $5
+        gsub(/\\040/, " ", point); gsub(/\\011/, "\t", point); gsub(/\\012/, "\n", point); gsub(/\\134/, "\\", point)
+        if (index(point, work) == 1) print point
+    }' /proc/self/mountinfo)
     [ -z "$left" ] || fail "left in the mount table: $left"
     "$remover" "$tmp" || fail "$tmp could not be removed"
 done
