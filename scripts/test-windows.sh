@@ -82,14 +82,22 @@ no_wine() {  # no_wine REASON
 
 [ -n "$wine" ] && [ -n "$wineserver" ] || no_wine "no wine or wineserver program found"
 
-stop_wine() { WINEPREFIX="$WINEPREFIX" "$wineserver" -k </dev/null >/dev/null 2>&1 || true; }
-trap stop_wine EXIT
+# Wine makes its server's folder (wine-XXXXXX) in TMPDIR and leaves it there
+# when the server ends: it goes in a folder of the build's own, removed at
+# the end, never in the shared temporary folder.
+wine_tmp="$WIN_BUILD_DIR/wine-tmp"
+export TMPDIR="$wine_tmp"
+stop_wine() {
+    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    timeout 30 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
+}
+trap 'stop_wine; rm -rf "$wine_tmp"' EXIT
 
 step=$SECONDS
 qz_log "starting wine (new prefix $WINEPREFIX)"
 stop_wine
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
+rm -rf "$WINEPREFIX" "$wine_tmp"
+mkdir -p "$WINEPREFIX" && mkdir -m 0700 "$wine_tmp"
 boot_log="$WIN_BUILD_DIR/wineboot.log"
 if ! "$wineserver" -p </dev/null >"$boot_log" 2>&1 ||
         ! timeout 300 "$wine" wineboot -i </dev/null >>"$boot_log" 2>&1; then
