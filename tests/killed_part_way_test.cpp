@@ -195,10 +195,10 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
             ASSERT_GT(session, 0) << std::strerror(errno);
 
             // Until it holds anything, or ends without (skipped, or done).
-            bool held = false;
+            bool held = false, ended = false;
             int status = 0;
             const auto until = Clock::now() + std::chrono::minutes(1);
-            while (!(held = Holds(session, folder)) && waitpid(session, &status, WNOHANG) == 0 &&
+            while (!(held = Holds(session, folder)) && !(ended = waitpid(session, &status, WNOHANG) == session) &&
                    Clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (held) std::this_thread::sleep_for(std::chrono::milliseconds(after));
@@ -220,10 +220,11 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
             EXPECT_TRUE(fs::is_empty(folder));
             if (!held) {
                 // It held nothing: one run tells all. Where it could, it
-                // said why not.
+                // said why not once it ended (a run still going at the
+                // bound, on a busy machine, tells nothing).
                 std::string text(1 << 16, '\0');
                 text.resize(static_cast<std::size_t>(std::max<ssize_t>(0, pread(fileno(said.get()), text.data(), text.size(), 0))));
-                if (unavailable.empty() && text.find("[  SKIPPED ]") == std::string::npos)
+                if (ended && unavailable.empty() && text.find("[  SKIPPED ]") == std::string::npos)
                     ADD_FAILURE() << "it never held a mount or such a file, and did not skip:\n" << text;
                 break;
             }

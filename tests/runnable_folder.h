@@ -13,6 +13,8 @@
 
 #include <sys/statvfs.h>
 
+#include "tests/temporary_folder_safety.h"
+
 namespace qztest {
 
 // Why programs cannot run from `folder`, one of the test's own in the
@@ -21,8 +23,7 @@ namespace qztest {
 inline std::string WhyProgramsCannotRunIn(const std::string& folder) {
     struct statvfs st {};
     if (statvfs(folder.c_str(), &st) != 0 || !(st.f_flag & ST_NOEXEC)) return "";
-    const char* test = std::getenv("TEST_TMPDIR");
-    const std::string variable = test && *test ? "TEST_TMPDIR" : "TMPDIR";
+    const std::string variable = TemporaryFolderVariable();
     const char* given = std::getenv(variable.c_str());
     const std::string temporary = given && *given ? given : ::testing::TempDir();
     return "the temporary folder " + temporary + " (" + variable +

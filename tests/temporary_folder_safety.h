@@ -129,12 +129,17 @@ inline std::string UnsafeWay(const std::string& temporary, ResolvedTemporaryFold
     return "";
 }
 
+// The variable that gives the temporary folder: TEST_TMPDIR where it is
+// set, which comes first, else TMPDIR.
+inline std::string TemporaryFolderVariable() {
+    const char* test = std::getenv("TEST_TMPDIR");
+    return test && *test ? "TEST_TMPDIR" : "TMPDIR";
+}
+
 // The refusal of the temporary folder `temporary` for the reason `why`,
 // naming the variable that gave it.
 inline std::string TemporaryFolderRefusal(const std::string& temporary, const std::string& why) {
-    const char* test = std::getenv("TEST_TMPDIR");
-    const std::string variable = test && *test ? "TEST_TMPDIR" : "TMPDIR";
-    return "the temporary folder " + temporary + " (" + variable + ") is unsafe: " + why +
+    return "the temporary folder " + temporary + " (" + TemporaryFolderVariable() + ") is unsafe: " + why +
            "; give the tests a temporary folder that only root and this user may change";
 }
 
