@@ -45,3 +45,11 @@ add_test(NAME qztests_noexec_temporary_folder
           $<TARGET_FILE:qzremovetree>)
 set_tests_properties(qztests_noexec_temporary_folder PROPERTIES
   ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# The host program's cases run with SIGCHLD ignored, a setting kept across
+# exec that some service managers and runners start programs with: each
+# program they run is still waited for, and its exit status is its own.
+add_test(NAME qztests_child_signal_ignored
+  COMMAND bash -c "trap '' CHLD; exec \"$0\" --gtest_filter='HostProgram*'" $<TARGET_FILE:qztests>)
+set_tests_properties(qztests_child_signal_ignored PROPERTIES
+  ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 600)

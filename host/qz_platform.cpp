@@ -21,7 +21,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <mutex>
 
 extern char** environ;
 #endif
@@ -302,11 +304,11 @@ int NamelessFile(const char* stream) {
     folders.push_back("/tmp");
     for (const std::string& folder : folders) {
 #ifdef O_TMPFILE
-        const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL, 0600);
+        const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
 #endif
         std::string name = folder + "/qzprog-" + stream + "-XXXXXX";
-        const int named = mkstemp(name.data());
+        const int named = mkostemp(name.data(), O_CLOEXEC);
         if (named >= 0) {
             unlink(name.c_str());
             return named;
@@ -314,6 +316,50 @@ int NamelessFile(const char* stream) {
     }
     return -1;
 }
+
+// While one lives, the children this process starts are kept for it to wait
+// for, whatever it was started with: where SIGCHLD is ignored (a setting
+// kept across exec, which some service managers and runners start programs
+// with) or set not to keep ended children, the system takes a child's
+// status itself and waitpid finds none. SIGCHLD is at its default action
+// meanwhile; the caller's setting is put back when the last one ends.
+class ChildStatusKept {
+public:
+    ChildStatusKept() {
+        Setting& setting = Shared();
+        const std::lock_guard<std::mutex> lock(setting.mutex);
+        if (setting.holders++ > 0) return;
+        struct sigaction current {};
+        setting.restore = false;
+        if (sigaction(SIGCHLD, nullptr, &current) != 0 ||
+            (current.sa_handler != SIG_IGN && !(current.sa_flags & SA_NOCLDWAIT)))
+            return;
+        struct sigaction keep {};
+        keep.sa_handler = SIG_DFL;
+        sigemptyset(&keep.sa_mask);
+        setting.saved = current;
+        setting.restore = sigaction(SIGCHLD, &keep, nullptr) == 0;
+    }
+    ~ChildStatusKept() {
+        Setting& setting = Shared();
+        const std::lock_guard<std::mutex> lock(setting.mutex);
+        if (--setting.holders == 0 && setting.restore) sigaction(SIGCHLD, &setting.saved, nullptr);
+    }
+    ChildStatusKept(const ChildStatusKept&) = delete;
+    ChildStatusKept& operator=(const ChildStatusKept&) = delete;
+
+private:
+    struct Setting {
+        std::mutex mutex;
+        int holders = 0;
+        bool restore = false;
+        struct sigaction saved {};
+    };
+    static Setting& Shared() {
+        static Setting setting;
+        return setting;
+    }
+};
 
 // What the file open at `fd` holds, from its start.
 std::string ReadWhole(int fd) {
@@ -423,14 +469,31 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, err ? errFd : outFd, 2);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
     int exitCode = -1;
-    if (spawned == 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    int spawned = 0;
+    {
+        const ChildStatusKept kept;
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        if (spawned == 0) {
+            int status = 0;
+            pid_t waited = 0;
+            while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+            }
+            if (waited != pid) {
+                error = "cannot tell how " + program + " ended: " + std::strerror(errno);
+            } else if (WIFEXITED(status)) {
+                exitCode = WEXITSTATUS(status);
+            } else if (WIFSIGNALED(status)) {
+                const char* name = strsignal(WTERMSIG(status));
+                error = program + " was ended by signal " + std::to_string(WTERMSIG(status)) +
+                        (name ? std::string(" (") + name + ")" : std::string());
+            } else {
+                error = program + " did not exit normally (status " + std::to_string(status) + ")";
+            }
         }
-        if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) {
         out = ReadWhole(outFd);
         if (err) *err = ReadWhole(errFd);
     } else {

@@ -114,9 +114,10 @@ QZ_HOST_API bool SetEnvironmentValue(const char* name, const char* value);
 // Runs `program` (its file; the executable suffix is added when missing)
 // with `args`, stdin empty, and waits for it. Its stdout and stderr are
 // returned in `out` and `err` (both into `out` when `err` is null), read as
-// text (Windows line ends CR LF become LF). Returns
-// the exit code, or -1 when it could not be started or did not exit normally,
-// with the reason in `error`.
+// text (Windows line ends CR LF become LF); only its three standard streams
+// reach it. Returns its exit code, whatever the caller does with SIGCHLD, or
+// -1 with the reason in `error`: it could not be started, it was ended by a
+// signal (named there), or how it ended cannot be told.
 QZ_HOST_API int RunProgram(const std::string& program, const std::vector<std::string>& args,
                            std::string& out, std::string* err, std::string& error);
 

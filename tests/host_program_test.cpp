@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -234,6 +235,86 @@ TEST(HostProgram, OutputCaughtLeavesNoFileWhenTheRunnerIsKilled) {
         if (file.rfind("/tmp/qzprog-", 0) == 0 && unlink(file.c_str()) == 0) ADD_FAILURE() << file << " was left";
     }
     EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+}
+
+// The caller's SIGCHLD setting, changed for a test and put back with it.
+class ChildSignalSet {
+public:
+    explicit ChildSignalSet(const struct sigaction& setting) { sigaction(SIGCHLD, &setting, &saved_); }
+    ~ChildSignalSet() { sigaction(SIGCHLD, &saved_, nullptr); }
+    ChildSignalSet(const ChildSignalSet&) = delete;
+    ChildSignalSet& operator=(const ChildSignalSet&) = delete;
+
+private:
+    struct sigaction saved_ {};
+};
+
+// How a program ended is what it was, whatever the caller does with SIGCHLD:
+// where it is ignored or set not to keep ended children (as some service
+// managers and runners start programs), the system would take the child's
+// status itself, and an exit status read then would be made up. A program
+// ended by a signal is -1 with the signal named; the caller's setting is
+// as it was afterwards.
+TEST(HostProgram, RunProgramTellsHowAProgramEndedWhateverTheCallerDoesWithSIGCHLD) {
+    struct sigaction byDefault {}, ignored {}, notKept {};
+    byDefault.sa_handler = SIG_DFL;
+    ignored.sa_handler = SIG_IGN;
+    notKept.sa_handler = SIG_DFL;
+    notKept.sa_flags = SA_NOCLDWAIT;
+    const struct {
+        const char* what;
+        const struct sigaction* setting;
+    } settings[] = {{"SIGCHLD at its default", &byDefault},
+                    {"SIGCHLD ignored", &ignored},
+                    {"SIGCHLD set not to keep ended children", &notKept}};
+    const struct {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* error;  // what `error` holds
+    } runs[] = {
+        {"false", "/bin/false", {}, 1, ""},
+        {"exit 3", "/bin/sh", {"-c", "exit 3"}, 3, ""},
+        {"exit 0", "/bin/sh", {"-c", "exit 0"}, 0, ""},
+        {"ended by SIGSEGV", "/bin/sh", {"-c", "ulimit -c 0; kill -SEGV $$"}, -1, "/bin/sh was ended by signal 11 ("},
+        {"ended by SIGKILL", "/bin/sh", {"-c", "kill -KILL $$"}, -1, "/bin/sh was ended by signal 9 ("},
+    };
+    for (const auto& setting : settings) {
+        const ChildSignalSet set(*setting.setting);
+        for (const auto& run : runs) {
+            SCOPED_TRACE(std::string(run.what) + ", " + setting.what);
+            std::string out, err, error;
+            EXPECT_EQ(qzhost::RunProgram(run.program, run.args, out, &err, error), run.exitCode) << error;
+            EXPECT_EQ(error.substr(0, std::string(run.error).size()), run.error) << error;
+            EXPECT_EQ(error.empty(), run.exitCode != -1) << error;
+            struct sigaction after {};
+            sigaction(SIGCHLD, nullptr, &after);
+            EXPECT_EQ(after.sa_handler, setting.setting->sa_handler);
+            EXPECT_EQ(after.sa_flags & SA_NOCLDWAIT, setting.setting->sa_flags & SA_NOCLDWAIT);
+        }
+    }
+}
+
+// Only its three standard streams reach the program: of the descriptors
+// past them, it has those that this process passes on to whatever it
+// starts, and no file its output is caught in.
+TEST(HostProgram, RunProgramHandsTheProgramOnlyItsStandardStreams) {
+    std::set<std::string> passedOn;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::string name = fd.path().filename().string();
+        const int number = std::stoi(name);
+        const int flags = fcntl(number, F_GETFD);
+        if (number > 2 && flags >= 0 && !(flags & FD_CLOEXEC)) passedOn.insert(name);
+    }
+    std::string out, err, error;
+    // The shell's own descriptors, listed by a program it starts (no exec).
+    ASSERT_EQ(qzhost::RunProgram("/bin/sh", {"-c", "ls /proc/$$/fd; :"}, out, &err, error), 0) << error << err;
+    std::set<std::string> seen;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line != "0" && line != "1" && line != "2") seen.insert(line);
+    EXPECT_EQ(seen, passedOn) << out;
 }
 #endif
 
