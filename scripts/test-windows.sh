@@ -3,11 +3,13 @@
 # procedure library, the host program and the test suite for 64-bit Windows
 # (mingw-w64), checks the model library's export table and resource, and runs
 # the tests under wine. Installs the tools when they are missing
-# (.ci/install-windows-tools.sh). Ends with a summary line; exits non-zero
-# when anything failed.
+# (.ci/install-windows-tools.sh). Ends with a summary line.
 #
-# When wine cannot run here, the script says so, still builds and checks the
-# export table, and passes (set QZ_REQUIRE_WINE=1 to fail instead).
+# Exit status: 0 when all passed; 3 when it built and checked the export
+# table but wine cannot run here, so the tests did not run; 1 otherwise, and
+# where wine cannot run with QZ_REQUIRE_WINE=1. Where wine cannot run, the
+# script says why, and leaves the reason in WIN_BUILD_DIR/wine-not-run too
+# (scripts/test.sh puts it in its summary).
 #
 # Environment: WIN_BUILD_DIR (default build-win/), JOBS (default: all cores),
 # QZ_REQUIRE_WINE, QZ_TEST_TIMEOUT (seconds per test, default 900).
@@ -16,6 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WIN_BUILD_DIR="${WIN_BUILD_DIR:-$QZ_ROOT/build-win}"
 # Wine takes only an absolute prefix.
 case "$WIN_BUILD_DIR" in /*) ;; *) WIN_BUILD_DIR="$PWD/$WIN_BUILD_DIR" ;; esac
+rm -f "$WIN_BUILD_DIR/wine-not-run"
 TEST_TIMEOUT="${QZ_TEST_TIMEOUT:-900}"
 started=$SECONDS
 results=()
@@ -23,11 +26,11 @@ results=()
 finish() {  # finish STATUS
     local summary="" r
     for r in "${results[@]}"; do summary="${summary:+$summary; }$r"; done
-    if [ "$1" -eq 0 ]; then
-        echo "test-windows.sh: PASSED (${summary}; $((SECONDS - started))s)"
-    else
-        echo "test-windows.sh: FAILED (${summary}; $((SECONDS - started))s)"
-    fi
+    case $1 in
+        0) echo "test-windows.sh: PASSED (${summary}; $((SECONDS - started))s)" ;;
+        3) echo "test-windows.sh: BUILT, TESTS NOT RUN (${summary}; $((SECONDS - started))s)" ;;
+        *) echo "test-windows.sh: FAILED (${summary}; $((SECONDS - started))s)" ;;
+    esac
     exit "$1"
 }
 
@@ -76,8 +79,9 @@ no_wine() {  # no_wine REASON
     echo "test-windows.sh: WINE CANNOT RUN HERE: $1" >&2
     echo "test-windows.sh: the Windows tests did not run; the cross build and the export table check did" >&2
     results+=("Windows tests NOT RUN (wine cannot run here: $1)")
+    echo "$1" >"$WIN_BUILD_DIR/wine-not-run"
     if [ "${QZ_REQUIRE_WINE:-0}" = 1 ]; then finish 1; fi
-    finish 0
+    finish 3
 }
 
 [ -n "$wine" ] && [ -n "$wineserver" ] || no_wine "no wine or wineserver program found"

@@ -88,7 +88,13 @@ run_as_user() {
     qz_log "testing the normal build as $user in $home/qz-as-user"
     local as=(runuser -u "$user" -- setsid -w env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user"
               LANG="${LANG:-C.UTF-8}" JOBS="$JOBS" CI="${CI:-}")
-    if ! "${as[@]}" sh -c 'cd && { [ ! -d qz-as-user ] || chmod -R u+rwx qz-as-user/tmp 2>/dev/null; } ;
+    if ! "${as[@]}" sh -c 'cd' </dev/null; then
+        results+=("normal build as $user: FAILED (its home $home is no folder it can enter)")
+        failed=1
+        return 1
+    fi
+    if ! "${as[@]}" sh -c 'cd || exit 1
+            { [ ! -d qz-as-user ] || chmod -R u+rwx qz-as-user/tmp 2>/dev/null; }
             rm -rf qz-as-user/src qz-as-user/tmp &&
             mkdir -p -m 0700 qz-as-user && mkdir -m 0700 qz-as-user/src qz-as-user/tmp'; then
         results+=("normal build as $user: FAILED (cannot make its folders in $home)")
@@ -150,17 +156,29 @@ fi
 # ---- Windows ----------------------------------------------------------------
 # The cross build for 64-bit Windows, its export-table check and the test
 # suite under wine: scripts/test-windows.sh (build folder WIN_BUILD_DIR,
-# default BUILD_DIR-win). QZ_SKIP_WINDOWS=1 leaves this step out.
+# default BUILD_DIR-win). QZ_SKIP_WINDOWS=1 leaves this step out. Where wine
+# cannot run, that script exits 3 (1 with QZ_REQUIRE_WINE=1, as .ci/run sets
+# it) and leaves the reason in the build folder's wine-not-run.
 if [ "${QZ_SKIP_WINDOWS:-0}" = 1 ]; then
     results+=("windows build: not run (QZ_SKIP_WINDOWS=1)")
 else
     windows_started=$SECONDS
-    if WIN_BUILD_DIR="${WIN_BUILD_DIR:-${BUILD_DIR%/}-win}" bash "$QZ_ROOT/scripts/test-windows.sh" </dev/null; then
-        results+=("windows build: passed ($((SECONDS - windows_started))s)")
-    else
-        results+=("windows build: FAILED")
-        failed=1
-    fi
+    win_dir="${WIN_BUILD_DIR:-${BUILD_DIR%/}-win}"
+    WIN_BUILD_DIR="$win_dir" bash "$QZ_ROOT/scripts/test-windows.sh" </dev/null
+    windows_status=$?
+    wine_not_run=$(cat "$win_dir/wine-not-run" 2>/dev/null)
+    case $windows_status in
+        0) results+=("windows build: passed ($((SECONDS - windows_started))s)") ;;
+        3) results+=("windows build: built; tests under wine NOT RUN (${wine_not_run:-wine cannot run here})") ;;
+        *)
+            if [ -n "$wine_not_run" ]; then
+                results+=("windows build: FAILED (tests under wine not run, which QZ_REQUIRE_WINE=1 requires: $wine_not_run)")
+            else
+                results+=("windows build: FAILED")
+            fi
+            failed=1
+            ;;
+    esac
 fi
 # -----------------------------------------------------------------------------
 

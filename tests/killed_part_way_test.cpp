@@ -3,12 +3,15 @@
 // append-only and immutable files) is done in a mount namespace of their
 // own (own_mount_namespace.h), and the output of the programs they run is
 // caught in files that no name leads to. Each such case runs in a test
-// program of its own, with a temporary folder of its own, killed (SIGKILL)
-// with all it started once it holds a mount or a file with either attribute,
-// and at moments after; then the system's mount table holds nothing in that
-// folder, nothing there has either attribute, the folder can be emptied, and
-// no file of the output it caught stands in /tmp. As a user who is not root
-// the cases skip, holding nothing.
+// program of its own, with a temporary folder of its own, in a PID
+// namespace of its own (own_pid_namespace.h), stopped and then killed
+// (SIGKILL) with all it started once it holds a mount or a file with either
+// attribute, and at moments after; then the system's mount table holds
+// nothing in that folder, nothing there has either attribute, the folder
+// can be emptied, and no file of the output it caught stands in /tmp. And
+// that test, itself ended part way (KILL, or INT to its process group as
+// Ctrl-C sends it), leaves no process of the cases it stopped or ran. A PID
+// namespace takes root: as a user who is not root, both skip.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -22,19 +25,24 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/file_flags.h"
 #include "tests/fresh_folder.h"
 #include "tests/own_mount_namespace.h"
+#include "tests/own_pid_namespace.h"
 #include "tests/spawned_program.h"
 
 namespace {
@@ -42,27 +50,52 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The processes of the session `session` that have not ended; `running`:
-// those that are not stopped either.
-std::vector<pid_t> InSession(pid_t session, bool running = false) {
-    std::vector<pid_t> found;
+// A process as the process table (/proc) has it.
+struct Process {
+    pid_t pid = 0, parent = 0, session = 0;
+    char state = 0;    // 'T' stopped, 'Z' ended
+    std::string text;  // "pid (name) state", for a message
+};
+
+// The process `pid`, or one with pid 0 where it is gone.
+Process ProcessOf(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline(in, line);
+    Process process;
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) return process;
+    // The fields after the command's name: state, parent, group, session.
+    std::istringstream fields(line.substr(end + 1));
+    long parent = 0, group = 0, session = 0;
+    if (!(fields >> process.state >> parent >> group >> session)) return process;
+    process.pid = static_cast<pid_t>(std::stol(pid));
+    process.parent = static_cast<pid_t>(parent);
+    process.session = static_cast<pid_t>(session);
+    process.text = line.substr(0, end + 1) + " " + process.state;
+    return process;
+}
+
+// Every process of the table.
+std::vector<Process> Processes() {
+    std::vector<Process> found;
     std::error_code failed;
     for (const auto& entry : fs::directory_iterator("/proc", failed)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        std::ifstream in("/proc/" + name + "/stat");
-        std::string line;
-        std::getline(in, line);
-        const std::size_t end = line.rfind(')');
-        if (end == std::string::npos) continue;
-        // The fields after the command's name: state, parent, group, session.
-        std::istringstream fields(line.substr(end + 1));
-        char state = 0;
-        long parent = 0, group = 0, its = 0;
-        if (fields >> state >> parent >> group >> its && its == session && state != 'Z' &&
-            !(running && (state == 'T' || state == 't')))
-            found.push_back(static_cast<pid_t>(std::stol(name)));
+        if (const Process process = ProcessOf(name); process.pid != 0) found.push_back(process);
     }
+    return found;
+}
+
+// The processes of the session `session` that have not ended; `running`:
+// those that are not stopped either.
+std::vector<pid_t> InSession(pid_t session, bool running = false) {
+    std::vector<pid_t> found;
+    for (const Process& process : Processes())
+        if (process.session == session && process.state != 'Z' &&
+            !(running && (process.state == 'T' || process.state == 't')))
+            found.push_back(process.pid);
     return found;
 }
 
@@ -173,7 +206,8 @@ const int kKilledAfterMs[] = {0, 25, 250};
 
 // As root, where a mount namespace of the test's own can be had, each case
 // must come to hold what it would leave; elsewhere they skip, holding
-// nothing, and so does this test.
+// nothing, and so does this test. Where no PID namespace can be had, it
+// skips at once.
 TEST(TestsKilledPartWay, LeaveNothingBehind) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string unavailable = qztest::InOwnMountNamespace([] {});
@@ -191,7 +225,10 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
             spawn.args = {std::string("--gtest_filter=") + name};
             spawn.env = {"TMPDIR=" + folder, "TEST_TMPDIR=" + folder};
             spawn.session = true;
-            const pid_t session = qztest::SpawnProgram(spawn);
+            std::string noNamespace;
+            const pid_t session = qztest::SpawnInOwnPidNamespace(spawn, noNamespace);
+            if (!noNamespace.empty()) GTEST_SKIP() << "its cases are stopped and killed with all they started, "
+                                                   << "which takes a PID namespace of their own: " << noNamespace;
             ASSERT_GT(session, 0) << std::strerror(errno);
 
             // Until it holds anything, or ends without (skipped, or done).
@@ -231,6 +268,136 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
         }
     }
     if (!unavailable.empty()) GTEST_SKIP() << "the cases skip, holding nothing: " << unavailable;
+}
+
+// The processes that descend from this one, with their states: what was
+// left to it too, for it takes what is orphaned below it.
+std::vector<std::string> Descendants() {
+    const std::vector<Process> all = Processes();
+    std::set<pid_t> below = {getpid()};
+    std::vector<std::string> found;
+    for (bool more = true; more;) {
+        more = false;
+        for (const Process& process : all) {
+            if (below.count(process.parent) && below.insert(process.pid).second) {
+                found.push_back(process.text);
+                more = true;
+            }
+        }
+    }
+    return found;
+}
+
+// The state of each child of `pid` ('T' stopped), read at once.
+std::string ChildStates(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::string states;
+    for (std::string child; in >> child;) states += ProcessOf(child).state;
+    return states;
+}
+
+// The test program started as `s` gives it (program, arguments and
+// environment; its standard streams on /dev/null), leading a session of its
+// own, and so a process group, with SIGINT at its default action; made to
+// die with this process, so that this test, itself ended part way, leaves
+// it no longer than its cases. The process ID, or -1 with errno.
+pid_t SpawnDyingWithThis(const qztest::Spawn& s) {
+    const qztest::ExecLists lists(s);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int null = open("/dev/null", O_RDWR);
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || setsid() < 0 || null < 0 ||
+        dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0)
+        _exit(126);
+    signal(SIGINT, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(lists.argv[0], lists.argv.data(), lists.envp.data());
+    _exit(127);
+}
+
+// LeaveNothingBehind ended part way: by KILL, or by INT to its process
+// group as Ctrl-C sends it, the moment it holds a case stopped (between
+// its stop and its kill) and at random moments. A few seconds later no
+// process of the run is left, in any state: this process takes what is
+// orphaned below it, and looks.
+TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
+    std::string unavailable;
+    {
+        qztest::Spawn probe;
+        probe.program = "/bin/true";
+        const pid_t init = qztest::SpawnInOwnPidNamespace(probe, unavailable);
+        int status = 0;
+        if (init > 0) waitpid(init, &status, 0);
+    }
+    if (!unavailable.empty()) GTEST_SKIP() << "the test it ends skips at once: " << unavailable;
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0) << std::strerror(errno);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::mt19937 random{std::random_device{}()};
+    const struct {
+        const char* what;
+        int signal;
+        bool group;
+        bool atStop;  // else at a random moment
+        int runs;
+    } rows[] = {
+        {"KILL, the moment it holds a case stopped", SIGKILL, false, true, 2},
+        {"INT to its group, the moment it holds a case stopped", SIGINT, true, true, 2},
+        {"KILL, at a random moment", SIGKILL, false, false, 4},
+        {"INT to its group, at a random moment", SIGINT, true, false, 4},
+    };
+    for (const auto& row : rows) {
+        for (int run = 0; run < row.runs; ++run) {
+            const int moment = std::uniform_int_distribution<int>(0, 1500)(random);
+            SCOPED_TRACE(std::string(row.what) + (row.atStop ? "" : " (" + std::to_string(moment) + " ms)"));
+            const qztest::FreshFolder temporary("qz_temporary-");
+            qztest::Spawn spawn;
+            spawn.program = self;
+            spawn.args = {"--gtest_filter=TestsKilledPartWay.LeaveNothingBehind"};
+            spawn.env = {"TMPDIR=" + temporary.Path(), "TEST_TMPDIR=" + temporary.Path()};
+            const pid_t test = SpawnDyingWithThis(spawn);
+            ASSERT_GT(test, 0) << std::strerror(errno);
+            const auto until = Clock::now() + std::chrono::milliseconds(row.atStop ? 60000 : moment);
+            bool caught = false;
+            int status = 0;
+            while (Clock::now() < until && waitpid(test, &status, WNOHANG) == 0) {
+                if (row.atStop && (caught = ChildStates(test).find_first_of("Tt") != std::string::npos)) break;
+                if (!row.atStop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            kill(row.group ? -test : test, row.signal);
+            waitpid(test, &status, 0);
+            if (row.atStop) {
+                EXPECT_TRUE(caught) << "it never held a case stopped";
+            }
+
+            // Orphans are taken as they end; what is left after a few
+            // seconds outlived the test.
+            std::vector<std::string> left;
+            for (const auto bound = Clock::now() + std::chrono::seconds(3); Clock::now() < bound;
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                while (waitpid(-1, &status, WNOHANG) > 0) {
+                }
+                if ((left = Descendants()).empty()) break;
+            }
+            for (const std::string& process : left) ADD_FAILURE() << "left: " << process;
+            // Ended all the same, and taken.
+            for (int round = 0; round < 100 && !Descendants().empty(); ++round) {
+                for (const std::string& process : Descendants()) {
+                    const pid_t pid = static_cast<pid_t>(std::stol(process));
+                    kill(pid, SIGKILL);
+                    kill(pid, SIGCONT);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                while (waitpid(-1, &status, WNOHANG) > 0) {
+                }
+            }
+            qztest::Empty(temporary.Path());
+            if (HasFailure()) break;
+        }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

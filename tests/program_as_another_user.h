@@ -136,11 +136,13 @@ inline std::string OutOfReachOf65534(const std::string& folder) {
 }
 
 // Opens `folder`, one of the test's own, to user 65534, whom the program
-// runs as, and to root alone, with `mode` (0710 to go through it, 0550 to
-// read it and go through it, nothing to write): when the tests run as root it
-// is made root's, of group 65534, so that what it holds, a folder anyone
-// may write into among them, is shared by those two only, never by every
-// user on the machine. Otherwise it is the user's own, of that mode. Whatever
+// runs as, through group 65534, and to root, with `mode` (0710 to go through
+// it, 0550 to read it and go through it, nothing to write): when the tests
+// run as root it is made root's, of group 65534, so that what it holds, a
+// folder anyone may write into among them, is shared by root and that group
+// only, never by every user on the machine (on Debian that group, nogroup,
+// is the primary group of user 65534 and also of the system users _apt and
+// sync). Otherwise it is the user's own, of that mode. Whatever
 // is to be in it, and in its folders that the runner may write into, is made
 // before, while no one else may enter it: root never writes through a name
 // in a folder another user may write into.

@@ -33,17 +33,29 @@ struct Spawn {
     bool session = false;           // leads a session of its own (setsid), with all it starts
 };
 
+// The argument and environment lists of `s` as exec takes them, made
+// before the process is.
+struct ExecLists {
+    explicit ExecLists(const Spawn& s) : args{s.program.empty() ? BinDir() + "/qzhostprog" : s.program}, env(s.env) {
+        args.insert(args.end(), s.args.begin(), s.args.end());
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    ExecLists(const ExecLists&) = delete;
+    ExecLists& operator=(const ExecLists&) = delete;
+
+    std::vector<std::string> args, env;
+    std::vector<char*> argv, envp;
+};
+
 // The process ID, or -1 with errno.
 inline pid_t SpawnProgram(const Spawn& s) {
-    std::vector<std::string> args = {s.program.empty() ? BinDir() + "/qzhostprog" : s.program};
-    args.insert(args.end(), s.args.begin(), s.args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = s.env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ExecLists lists(s);
+    std::vector<char*>& argv = lists.argv;
+    std::vector<char*>& envp = lists.envp;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -202,6 +202,67 @@ TEST(TemporaryFolderLinks, AWayThroughAnotherUsersLinkOrFolderIsRefusedWhereverI
     }
 }
 
+// A TMPDIR whose name holds a line break, or that leads through a link to
+// such a name, is refused by the tests, by the checks' shell function and
+// by each check before it starts, naming TMPDIR and the reason: the shell
+// loses a line break that ends a name it reads from a command, and would
+// use another folder than the one it checked. Here root's folder
+// `s/mine<LF>` stands in a sticky folder beside `s/mine`, which (as root)
+// is user 65534's link to that user's folder `u/open`, of mode 0777, where
+// the check's folders would otherwise go. Nothing is made anywhere.
+TEST(TemporaryFolderLinks, ANameWithALineBreakIsRefused) {
+    const qztest::FreshFolder x;
+    Lay(x.Path());
+    Folder(x.In("s"), geteuid(), 01777);
+    Folder(x.In("s/mine\n"), geteuid(), 0700);
+    if (geteuid() == 0) {
+        Folder(x.In("u/open"), kOther, 0777);
+        Link(x.In("u/open"), x.In("s/mine"), kOther);
+    }
+    Link(x.In("s/mine\n"), x.In("lroot"), geteuid());
+    const std::set<std::string> before = Entries(x.Path());
+    const struct {
+        const char* what;
+        std::string temporary;
+        std::string says;
+    } rows[] = {
+        {"a name that ends in a line break", x.In("s/mine\n"), "its name holds a line break"},
+        {"a link to such a name", x.In("lroot"),
+         "the link " + x.In("lroot") + " leads to a name that holds a line break"},
+    };
+    const char* const checks[] = {"temporary_folder_check", "temporary_folder_check_interrupted",
+                                  "noexec_temporary_folder_check"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Made made = NewFolderIn(row.temporary);
+        EXPECT_EQ(made.folder, "");
+        EXPECT_NE(made.refusal.find("the temporary folder " + row.temporary + "/ (TMPDIR) is unsafe: " + row.says),
+                  std::string::npos)
+            << made.refusal;
+        const qztest::ProgramRun function = ShellCheckIn(row.temporary);
+        EXPECT_EQ(function.exitCode, 1) << function.out << function.err;
+        EXPECT_EQ(function.out, row.says + "\n") << function.err;
+        for (const char* check : checks) {
+            SCOPED_TRACE(check);
+            // Given programs that never run: the check ends before it
+            // starts anything.
+            const qztest::ProgramRun run = qztest::ProgramInShell(
+                "TMPDIR=$1 exec sh \"$0\" /bin/false /bin/false /bin/false /bin/false", {row.temporary},
+                QZ_SOURCE_DIR "/tests/" + std::string(check) + ".sh");
+            if (geteuid() != 0 && std::string(check) == "noexec_temporary_folder_check") {
+                EXPECT_EQ(run.exitCode, 77) << "it takes root, and skips before it looks:\n" << run.out << run.err;
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+            EXPECT_NE(run.err.find(std::string(check) + ": the temporary folder " + row.temporary +
+                                   " (TMPDIR) is unsafe: " + row.says),
+                      std::string::npos)
+                << run.out << run.err;
+        }
+        EXPECT_EQ(Entries(x.Path()), before) << "something was made in " << x.Path();
+    }
+}
+
 // User 65534 flips its link `u/l` between a folder only root may enter and
 // its own, renaming a new link (made in a folder of its own elsewhere) over
 // it in a tight loop, while the tests and the checks are given TMPDIR

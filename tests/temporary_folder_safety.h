@@ -78,12 +78,16 @@ struct ResolvedTemporaryFolder {
 
 // Why the tests may not make their folders in `temporary` (the temporary
 // folder, TMPDIR), or "": the first entry on its way, followed by hand, that
-// another user may change, or a link that is not root's or this user's.
+// another user may change, or a link that is not root's or this user's; or
+// a line break in its name, or in where a link on the way leads.
 // Sets `resolved` to where it leads. Below a part that does not exist yet,
 // the rest is taken as written (`..` goes back up a part), as the folders
 // made there will be.
 inline std::string UnsafeWay(const std::string& temporary, ResolvedTemporaryFolder& resolved) {
     namespace safety = temporary_folder_safety;
+    // Refused as the checks' shell function refuses it, which would lose a
+    // line break that ends a name.
+    if (temporary.find('\n') != std::string::npos) return "its name holds a line break";
     std::string start = temporary;
     if (start.empty() || start[0] != '/') {
         char cwd[PATH_MAX];
@@ -120,6 +124,8 @@ inline std::string UnsafeWay(const std::string& temporary, ResolvedTemporaryFold
         std::error_code failed;
         const std::string target = std::filesystem::read_symlink(at, failed).string();
         if (failed) return "cannot read the link " + at + ": " + failed.message();
+        if (target.find('\n') != std::string::npos)
+            return "the link " + at + " leads to a name that holds a line break";
         parts.pop_back();
         if (!target.empty() && target[0] == '/') parts.clear();
         if (resolved.standing > parts.size()) resolved.standing = parts.size();

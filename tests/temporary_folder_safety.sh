@@ -26,13 +26,23 @@ unsafe_entry() {
 }
 
 # The temporary folder $1 resolved: its path, with no link, printed; or why
-# it is unsafe, and status 1. Below a part that does not exist yet, the rest
-# is taken as written (.. goes back up a part), as the folders made there
-# will be. With $2 "made", the folders of that path that do not exist yet
+# it is unsafe, and status 1 (also where its name, or where a link on the
+# way leads, holds a line break). Below a part that does not exist yet, the
+# rest is taken as written (.. goes back up a part), as the folders made
+# there will be. With $2 "made", the folders of that path that do not exist yet
 # are made, each of mode 0700, and each must then be a folder of this
 # user's; where one cannot be made, mkdir says why, nothing is printed, and
 # the status is 1.
 resolved_temporary_folder() {
+    # A name that holds a line break is refused: the shell loses one that
+    # ends a name it reads from a command, and would use another path than
+    # the one it checked.
+    case $1 in *'
+'*)
+        echo "its name holds a line break"
+        return 1
+        ;;
+    esac
     case $1 in /*) rest=$1 ;; *) rest=$(pwd -P)/$1 ;; esac
     why=$(unsafe_entry /) || { echo "$why"; return 1; }
     at='' below='' links=0
@@ -57,7 +67,15 @@ resolved_temporary_folder() {
                     echo "more than 40 links on the way to $1"
                     return 1
                 fi
-                target=$(readlink -- "$at/$part")
+                # Read whole: a line break at its end is kept, and refused.
+                target=$(readlink -- "$at/$part" && echo .) || { echo "cannot read the link $at/$part"; return 1; }
+                target=${target%??}
+                case $target in *'
+'*)
+                    echo "the link $at/$part leads to a name that holds a line break"
+                    return 1
+                    ;;
+                esac
                 case $target in /*) at='' ;; esac
                 rest=$target/$rest
                 ;;
