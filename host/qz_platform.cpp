@@ -321,8 +321,9 @@ int NamelessFile(const char* stream) {
 // for, whatever it was started with: where SIGCHLD is ignored (a setting
 // kept across exec, which some service managers and runners start programs
 // with) or set not to keep ended children, the system takes a child's
-// status itself and waitpid finds none. SIGCHLD is at its default action
-// meanwhile; the caller's setting is put back when the last one ends.
+// status itself and waitpid finds none. Meanwhile an ignored SIGCHLD is at
+// its default action and a handler of the caller's is kept without that
+// flag; the caller's setting is put back when the last one ends.
 class ChildStatusKept {
 public:
     ChildStatusKept() {
@@ -332,11 +333,12 @@ public:
         struct sigaction current {};
         setting.restore = false;
         if (sigaction(SIGCHLD, nullptr, &current) != 0 ||
-            (current.sa_handler != SIG_IGN && !(current.sa_flags & SA_NOCLDWAIT)))
+            ((current.sa_flags & SA_SIGINFO || current.sa_handler != SIG_IGN) && !(current.sa_flags & SA_NOCLDWAIT)))
             return;
-        struct sigaction keep {};
-        keep.sa_handler = SIG_DFL;
-        sigemptyset(&keep.sa_mask);
+        // A handler of the caller's stays, and is called as before.
+        struct sigaction keep = current;
+        if (!(keep.sa_flags & SA_SIGINFO) && keep.sa_handler == SIG_IGN) keep.sa_handler = SIG_DFL;
+        keep.sa_flags &= ~SA_NOCLDWAIT;
         setting.saved = current;
         setting.restore = sigaction(SIGCHLD, &keep, nullptr) == 0;
     }

@@ -253,20 +253,27 @@ private:
 // where it is ignored or set not to keep ended children (as some service
 // managers and runners start programs), the system would take the child's
 // status itself, and an exit status read then would be made up. A program
-// ended by a signal is -1 with the signal named; the caller's setting is
-// as it was afterwards.
+// ended by a signal is -1 with the signal named; a handler of the caller's
+// is called meanwhile, and the caller's setting is as it was afterwards.
+// The SIGCHLD a handler of the caller's was called for.
+volatile std::sig_atomic_t childSignals = 0;
+void CountChildSignal(int) { childSignals = childSignals + 1; }
+
 TEST(HostProgram, RunProgramTellsHowAProgramEndedWhateverTheCallerDoesWithSIGCHLD) {
-    struct sigaction byDefault {}, ignored {}, notKept {};
+    struct sigaction byDefault {}, ignored {}, notKept {}, handledNotKept {};
     byDefault.sa_handler = SIG_DFL;
     ignored.sa_handler = SIG_IGN;
     notKept.sa_handler = SIG_DFL;
     notKept.sa_flags = SA_NOCLDWAIT;
+    handledNotKept.sa_handler = CountChildSignal;
+    handledNotKept.sa_flags = SA_NOCLDWAIT | SA_RESTART;
     const struct {
         const char* what;
         const struct sigaction* setting;
     } settings[] = {{"SIGCHLD at its default", &byDefault},
                     {"SIGCHLD ignored", &ignored},
-                    {"SIGCHLD set not to keep ended children", &notKept}};
+                    {"SIGCHLD set not to keep ended children", &notKept},
+                    {"SIGCHLD handled, set not to keep ended children", &handledNotKept}};
     const struct {
         const char* what;
         std::string program;
@@ -285,7 +292,12 @@ TEST(HostProgram, RunProgramTellsHowAProgramEndedWhateverTheCallerDoesWithSIGCHL
         for (const auto& run : runs) {
             SCOPED_TRACE(std::string(run.what) + ", " + setting.what);
             std::string out, err, error;
+            childSignals = 0;
             EXPECT_EQ(qzhost::RunProgram(run.program, run.args, out, &err, error), run.exitCode) << error;
+            // The caller's handler was called as the program ended.
+            if (setting.setting == &handledNotKept) {
+                EXPECT_GT(childSignals, 0);
+            }
             EXPECT_EQ(error.substr(0, std::string(run.error).size()), run.error) << error;
             EXPECT_EQ(error.empty(), run.exitCode != -1) << error;
             struct sigaction after {};
