@@ -88,13 +88,12 @@ std::vector<Process> Processes() {
     return found;
 }
 
-// The processes of the session `session` that have not ended; `running`:
-// those that are not stopped either.
-std::vector<pid_t> InSession(pid_t session, bool running = false) {
+// The processes of the session `session` that have not ended; with
+// `states`, those in none of these states.
+std::vector<pid_t> InSession(pid_t session, const std::string& states = "") {
     std::vector<pid_t> found;
     for (const Process& process : Processes())
-        if (process.session == session && process.state != 'Z' &&
-            !(running && (process.state == 'T' || process.state == 't')))
+        if (process.session == session && process.state != 'Z' && states.find(process.state) == std::string::npos)
             found.push_back(process.pid);
     return found;
 }
@@ -167,14 +166,17 @@ bool Holds(pid_t session, const std::string& folder) {
 
 // Stops every process of the session where it is (SIGSTOP), those it
 // starts meanwhile too, so that what they hold can be read (for at most a
-// minute, which a stop never takes).
+// minute, which a stop never takes). A process held in the system (state
+// D) stops as it comes back from there, the stop sent; it may be held for
+// as long as the others are stopped (a parent waits so for a child it
+// started with vfork, stopped before it ran its program), so it is not
+// waited for.
 void StopSession(pid_t session) {
     const auto until = Clock::now() + std::chrono::minutes(1);
-    for (std::vector<pid_t> left = InSession(session, true); !left.empty() && Clock::now() < until;
-         left = InSession(session, true)) {
-        for (const pid_t pid : left) kill(pid, SIGSTOP);
+    do {
+        for (const pid_t pid : InSession(session, "Tt")) kill(pid, SIGSTOP);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    } while (!InSession(session, "TtD").empty() && Clock::now() < until);
 }
 
 // Kills every process of the session, and waits until none is left (for
@@ -270,22 +272,33 @@ TEST(TestsKilledPartWay, LeaveNothingBehind) {
     if (!unavailable.empty()) GTEST_SKIP() << "the cases skip, holding nothing: " << unavailable;
 }
 
-// The processes that descend from this one, with their states: what was
-// left to it too, for it takes what is orphaned below it.
-std::vector<std::string> Descendants() {
+// The processes that descend from this one: what was left to it too, for
+// it takes what is orphaned below it.
+std::vector<Process> Descendants() {
     const std::vector<Process> all = Processes();
     std::set<pid_t> below = {getpid()};
-    std::vector<std::string> found;
+    std::vector<Process> found;
     for (bool more = true; more;) {
         more = false;
         for (const Process& process : all) {
             if (below.count(process.parent) && below.insert(process.pid).second) {
-                found.push_back(process.text);
+                found.push_back(process);
                 more = true;
             }
         }
     }
     return found;
+}
+
+// Whether the process `pid` has been sent SIGKILL: it ends as soon as the
+// system runs it.
+bool Killed(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if ((line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) &&
+            std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGKILL - 1)))
+            return true;
+    return false;
 }
 
 // The state of each child of `pid` ('T' stopped), read at once.
@@ -321,7 +334,8 @@ pid_t SpawnDyingWithThis(const qztest::Spawn& s) {
 // LeaveNothingBehind ended part way: by KILL, or by INT to its process
 // group as Ctrl-C sends it, the moment it holds a case stopped (between
 // its stop and its kill) and at random moments. A few seconds later no
-// process of the run is left, in any state: this process takes what is
+// process of the run is left, running or stopped, that was not killed
+// (which ends it as soon as the system runs it): this process takes what is
 // orphaned below it, and looks.
 TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
     std::string unavailable;
@@ -360,36 +374,48 @@ TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
             const pid_t test = SpawnDyingWithThis(spawn);
             ASSERT_GT(test, 0) << std::strerror(errno);
             const auto until = Clock::now() + std::chrono::milliseconds(row.atStop ? 60000 : moment);
-            bool caught = false;
+            bool caught = false, ended = false;
             int status = 0;
-            while (Clock::now() < until && waitpid(test, &status, WNOHANG) == 0) {
-                if (row.atStop && (caught = ChildStates(test).find_first_of("Tt") != std::string::npos)) break;
-                if (!row.atStop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (Clock::now() < until && !(ended = waitpid(test, &status, WNOHANG) == test)) {
+                // A case stays stopped for a millisecond or so: looked for
+                // without a pause, which a busy machine could make longer.
+                if (!row.atStop) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                } else if ((caught = ChildStates(test).find_first_of("Tt") != std::string::npos)) {
+                    break;
+                }
             }
-            kill(row.group ? -test : test, row.signal);
-            waitpid(test, &status, 0);
+            if (!ended) {
+                kill(row.group ? -test : test, row.signal);
+                waitpid(test, &status, 0);
+            }
             if (row.atStop) {
                 EXPECT_TRUE(caught) << "it never held a case stopped";
             }
 
-            // Orphans are taken as they end; what is left after a few
-            // seconds outlived the test.
-            std::vector<std::string> left;
+            // Orphans are taken as they end. What still runs or is stopped
+            // a few seconds later, not killed, outlived the test.
+            std::vector<Process> left;
             for (const auto bound = Clock::now() + std::chrono::seconds(3); Clock::now() < bound;
                  std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
                 while (waitpid(-1, &status, WNOHANG) > 0) {
                 }
-                if ((left = Descendants()).empty()) break;
+                left.clear();
+                for (const Process& process : Descendants())
+                    if (process.state != 'Z' && !Killed(process.pid)) left.push_back(process);
+                if (left.empty()) break;
             }
-            for (const std::string& process : left) ADD_FAILURE() << "left: " << process;
-            // Ended all the same, and taken.
-            for (int round = 0; round < 100 && !Descendants().empty(); ++round) {
-                for (const std::string& process : Descendants()) {
-                    const pid_t pid = static_cast<pid_t>(std::stol(process));
-                    kill(pid, SIGKILL);
-                    kill(pid, SIGCONT);
+            for (const Process& process : left) ADD_FAILURE() << "left: " << process.text;
+            // What is left is ended all the same. What was killed ends once
+            // the system runs it, which on a machine kept busy may take a
+            // while: waited for, at most a minute.
+            for (const auto bound = Clock::now() + std::chrono::minutes(1);
+                 Clock::now() < bound && !Descendants().empty();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                for (const Process& process : Descendants()) {
+                    kill(process.pid, SIGKILL);
+                    kill(process.pid, SIGCONT);
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 while (waitpid(-1, &status, WNOHANG) > 0) {
                 }
             }
