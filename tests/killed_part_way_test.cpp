@@ -290,14 +290,28 @@ std::vector<Process> Descendants() {
     return found;
 }
 
-// Whether the process `pid` has been sent SIGKILL: it ends as soon as the
-// system runs it.
-bool Killed(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if ((line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) &&
-            std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGKILL - 1)))
-            return true;
+// Whether `process`, one of `descendants`, ends with nothing more done: it
+// was sent SIGKILL, or an init of a PID namespace above it was, which takes
+// every process of its namespace with it as it ends. Either ends as soon as
+// the system runs it.
+bool Ending(const Process& process, const std::vector<Process>& descendants) {
+    for (const Process* at = &process; at;) {
+        bool killed = false, init = at == &process;
+        std::ifstream in("/proc/" + std::to_string(at->pid) + "/status");
+        for (std::string line; std::getline(in, line);) {
+            if ((line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) &&
+                std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGKILL - 1)))
+                killed = true;
+            // Its number in each namespace it is in, the innermost last.
+            if (line.rfind("NSpid:", 0) == 0 && line.size() > 7 && line.compare(line.size() - 2, 2, "\t1") == 0)
+                init = true;
+        }
+        if (killed && init) return true;
+        const Process* parent = nullptr;
+        for (const Process& other : descendants)
+            if (other.pid == at->parent) parent = &other;
+        at = parent;
+    }
     return false;
 }
 
@@ -334,9 +348,8 @@ pid_t SpawnDyingWithThis(const qztest::Spawn& s) {
 // LeaveNothingBehind ended part way: by KILL, or by INT to its process
 // group as Ctrl-C sends it, the moment it holds a case stopped (between
 // its stop and its kill) and at random moments. A few seconds later no
-// process of the run is left, running or stopped, that was not killed
-// (which ends it as soon as the system runs it): this process takes what is
-// orphaned below it, and looks.
+// process of the run is left, running or stopped, that is not ending (see
+// Ending): this process takes what is orphaned below it, and looks.
 TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
     std::string unavailable;
     {
@@ -347,7 +360,13 @@ TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
         if (init > 0) waitpid(init, &status, 0);
     }
     if (!unavailable.empty()) GTEST_SKIP() << "the test it ends skips at once: " << unavailable;
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0) << std::strerror(errno);
+    // Takes what is orphaned below it while the test runs, however it ends.
+    struct Subreaper {
+        Subreaper() { set = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+        ~Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+        bool set = false;
+    } subreaper;
+    ASSERT_TRUE(subreaper.set) << std::strerror(errno);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::mt19937 random{std::random_device{}()};
     const struct {
@@ -401,8 +420,9 @@ TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
                 while (waitpid(-1, &status, WNOHANG) > 0) {
                 }
                 left.clear();
-                for (const Process& process : Descendants())
-                    if (process.state != 'Z' && !Killed(process.pid)) left.push_back(process);
+                const std::vector<Process> descendants = Descendants();
+                for (const Process& process : descendants)
+                    if (process.state != 'Z' && !Ending(process, descendants)) left.push_back(process);
                 if (left.empty()) break;
             }
             for (const Process& process : left) ADD_FAILURE() << "left: " << process.text;
@@ -423,7 +443,6 @@ TEST(TestsKilledPartWay, EndedThemselvesTheyLeaveNoProcess) {
             if (HasFailure()) break;
         }
     }
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ unsafe_entry() {
 # it is unsafe, and status 1 (also where its name, or where a link on the
 # way leads, holds a line break). Below a part that does not exist yet, the
 # rest is taken as written (.. goes back up a part), as the folders made
-# there will be. With $2 "made", the folders of that path that do not exist yet
-# are made, each of mode 0700, and each must then be a folder of this
+# there will be. With $2 "made", the folders of that path that do not exist
+# yet are made, each of mode 0700, and each must then be a folder of this
 # user's; where one cannot be made, mkdir says why, nothing is printed, and
 # the status is 1.
 resolved_temporary_folder() {
