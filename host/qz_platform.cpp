@@ -323,7 +323,9 @@ int NamelessFile(const char* stream) {
 // with) or set not to keep ended children, the system takes a child's
 // status itself and waitpid finds none. Meanwhile an ignored SIGCHLD is at
 // its default action and a handler of the caller's is kept without that
-// flag; the caller's setting is put back when the last one ends.
+// flag; the caller's setting is put back when the last one ends, where the
+// setting is still the one made here (one that another thread made
+// meanwhile stays).
 class ChildStatusKept {
 public:
     ChildStatusKept() {
@@ -340,12 +342,16 @@ public:
         if (!(keep.sa_flags & SA_SIGINFO) && keep.sa_handler == SIG_IGN) keep.sa_handler = SIG_DFL;
         keep.sa_flags &= ~SA_NOCLDWAIT;
         setting.saved = current;
+        setting.made = keep;
         setting.restore = sigaction(SIGCHLD, &keep, nullptr) == 0;
     }
     ~ChildStatusKept() {
         Setting& setting = Shared();
         const std::lock_guard<std::mutex> lock(setting.mutex);
-        if (--setting.holders == 0 && setting.restore) sigaction(SIGCHLD, &setting.saved, nullptr);
+        if (--setting.holders > 0 || !setting.restore) return;
+        struct sigaction now {};
+        if (sigaction(SIGCHLD, nullptr, &now) == 0 && SameAction(now, setting.made))
+            sigaction(SIGCHLD, &setting.saved, nullptr);
     }
     ChildStatusKept(const ChildStatusKept&) = delete;
     ChildStatusKept& operator=(const ChildStatusKept&) = delete;
@@ -355,8 +361,15 @@ private:
         std::mutex mutex;
         int holders = 0;
         bool restore = false;
-        struct sigaction saved {};
+        struct sigaction saved {}, made {};
     };
+    // Whether `a` and `b` call or ignore alike, with the same flags (of
+    // those a caller sets; the C library adds one of its own).
+    static bool SameAction(const struct sigaction& a, const struct sigaction& b) {
+        constexpr int kFlags = SA_SIGINFO | SA_NOCLDWAIT | SA_NOCLDSTOP | SA_RESTART | SA_ONSTACK;
+        if ((a.sa_flags & kFlags) != (b.sa_flags & kFlags)) return false;
+        return a.sa_flags & SA_SIGINFO ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler;
+    }
     static Setting& Shared() {
         static Setting setting;
         return setting;

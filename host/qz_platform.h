@@ -118,6 +118,15 @@ QZ_HOST_API bool SetEnvironmentValue(const char* name, const char* value);
 // reach it. Returns its exit code, whatever the caller does with SIGCHLD, or
 // -1 with the reason in `error`: it could not be started, it was ended by a
 // signal (named there), or how it ended cannot be told.
+//
+// Where SIGCHLD is ignored or set not to keep ended children (SA_NOCLDWAIT),
+// it is set for the time of the call (of the last of calls that overlap) to
+// keep them, and put back afterwards where it is still as set. So, meanwhile,
+// other threads meet this: a child of theirs that ends then is kept, and
+// stays a zombie after the call unless they wait for it; a setting another
+// thread makes then stays, and one that ignores SIGCHLD again makes a
+// waiting call fail, with "cannot tell how PROGRAM ended" (never a made-up
+// status).
 QZ_HOST_API int RunProgram(const std::string& program, const std::vector<std::string>& args,
                            std::string& out, std::string* err, std::string& error);
 

@@ -10,13 +10,19 @@
 #
 # Environment: BUILD_DIR (default build/), ASAN_BUILD_DIR (default
 # build-asan/, or BUILD_DIR-asan when BUILD_DIR is given), WIN_BUILD_DIR
-# (default BUILD_DIR-win), QZ_SKIP_WINDOWS=1 (no Windows step), JOBS (default:
-# all cores), QZ_FUZZ_SECONDS (each fuzz target's run, default 25),
-# QZ_TEST_AS_USER (a user who is not root, for the normal build's suite run
-# as that user; .ci/run makes one).
+# (default BUILD_DIR-win), QZ_SKIP_WINDOWS=1 (no Windows step),
+# QZ_REQUIRE_WINE=1 (the Windows tests must run under wine; refused with
+# QZ_SKIP_WINDOWS=1), JOBS (default: all cores), QZ_FUZZ_SECONDS (each fuzz
+# target's run, default 25), QZ_TEST_AS_USER (a user who is not root, for
+# the normal build's suite run as that user; .ci/run makes one).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-${BUILD_DIR%/}-asan}"
+
+if [ "${QZ_SKIP_WINDOWS:-0}" = 1 ] && [ "${QZ_REQUIRE_WINE:-0}" = 1 ]; then
+    echo "test.sh: FAILED (QZ_SKIP_WINDOWS=1 leaves out the Windows tests, which QZ_REQUIRE_WINE=1 requires)"
+    exit 1
+fi
 
 if ! qz_ensure_tools; then
     echo "test.sh: FAILED (could not install the build tools)"
@@ -156,9 +162,10 @@ fi
 # ---- Windows ----------------------------------------------------------------
 # The cross build for 64-bit Windows, its export-table check and the test
 # suite under wine: scripts/test-windows.sh (build folder WIN_BUILD_DIR,
-# default BUILD_DIR-win). QZ_SKIP_WINDOWS=1 leaves this step out. Where wine
-# cannot run, that script exits 3 (1 with QZ_REQUIRE_WINE=1, as .ci/run sets
-# it) and leaves the reason in the build folder's wine-not-run.
+# default BUILD_DIR-win). QZ_SKIP_WINDOWS=1 leaves this step out (refused at
+# the start with QZ_REQUIRE_WINE=1). Where wine cannot run, that script
+# exits 3 (1 with QZ_REQUIRE_WINE=1, as .ci/run sets it) and leaves the
+# reason in the build folder's wine-not-run.
 if [ "${QZ_SKIP_WINDOWS:-0}" = 1 ]; then
     results+=("windows build: not run (QZ_SKIP_WINDOWS=1)")
 else

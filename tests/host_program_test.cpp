@@ -13,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <thread>
+#include <chrono>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -306,6 +308,34 @@ TEST(HostProgram, RunProgramTellsHowAProgramEndedWhateverTheCallerDoesWithSIGCHL
             EXPECT_EQ(after.sa_flags & SA_NOCLDWAIT, setting.setting->sa_flags & SA_NOCLDWAIT);
         }
     }
+}
+
+// A SIGCHLD setting another thread makes while RunProgram waits (here a
+// handler, where SIGCHLD was ignored) stays after the call: only the
+// setting RunProgram made is put back. Where none is made meanwhile, the
+// ignored SIGCHLD is put back (as the test above finds).
+TEST(HostProgram, RunProgramKeepsASIGCHLDSettingAnotherThreadMadeWhileItWaited) {
+    struct sigaction ignored {}, handled {};
+    ignored.sa_handler = SIG_IGN;
+    handled.sa_handler = CountChildSignal;
+    handled.sa_flags = SA_RESTART;
+    const ChildSignalSet set(ignored);
+    int exitCode = -1;
+    std::string out, err, error;
+    std::thread call([&] { exitCode = qzhost::RunProgram("/bin/sh", {"-c", "sleep 1"}, out, &err, error); });
+    // Once the call has made its setting (SIGCHLD at its default action).
+    struct sigaction now {};
+    for (int tries = 0; tries < 5000; ++tries) {
+        sigaction(SIGCHLD, nullptr, &now);
+        if (now.sa_handler == SIG_DFL) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the call made no setting of its own";
+    sigaction(SIGCHLD, &handled, nullptr);
+    call.join();
+    EXPECT_EQ(exitCode, 0) << error << err;
+    sigaction(SIGCHLD, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, &CountChildSignal) << "the setting made meanwhile was replaced";
 }
 
 // Only its three standard streams reach the program: of the descriptors

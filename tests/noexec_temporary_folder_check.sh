@@ -4,8 +4,10 @@
 # the temporary folder, run as root with TMPDIR on a file system mounted
 # noexec, as hardened systems mount /tmp, where the copy cannot run. Each
 # case passes, or is skipped with a reason that names TMPDIR and says so;
-# the run passes. The file system is a tmpfs mounted in a mount namespace
-# of the run's own (unshare -m, private), so it goes with the run and no
+# the run passes. The check of the scripts' summary
+# (tests/scripts_summary_check.sh), which runs stubs it writes, passes with
+# that TMPDIR too. The file system is a tmpfs mounted in a mount namespace
+# of each run's own (unshare -m, private), so it goes with the run and no
 # one else sees it.
 #
 # It is skipped (status 77) where it cannot be made so: not as root, with
@@ -18,6 +20,7 @@
 set -u
 qztests=$1
 remover=${2:-$(dirname "$qztests")/qzremovetree}
+source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 
 # The cases that copy the program or a library into their folder. A case
 # that comes to do so is added here; one renamed or gone is found by the
@@ -33,7 +36,7 @@ cases="$cases:OwnFolders.TheProgramsCopy*"
 count=13
 
 skip() {
-    echo "noexec_temporary_folder_check: skipped: $*"
+    printf '%s\n' "noexec_temporary_folder_check: skipped: $*"
     exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "it takes root, to mount a file system"
@@ -88,9 +91,28 @@ faults=$(awk -v expected="$count" -v where="noexec_temporary_folder_check" -v sa
 [ "$status" -eq 0 ] || { faults="$faults
 the test program ended with $status"; failed=1; }
 if [ "$failed" -ne 0 ]; then
-    echo "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): $faults
+    printf '%s\n' "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): $faults
 --- what the run printed
 $(cat "$base/log")" >&2
     exit 1
 fi
-echo "noexec_temporary_folder_check: every case passed or was skipped, saying that TMPDIR is mounted noexec"
+
+# The scripts' summary check, with the same TMPDIR: it makes and runs its
+# stubs in the build folder (that of the test program), not there.
+unshare -m --propagation private sh -c '
+    '"$mount"' "$0" || exit 1
+    export TMPDIR="$0"
+    exec sh "$1/tests/scripts_summary_check.sh" "$1" "$2"' "$tmp" "$source" "$(dirname "$qztests")" \
+    >"$base/summary.log" 2>&1 </dev/null &
+running=$!
+wait "$running"
+status=$?
+running=
+if [ "$status" -ne 0 ]; then
+    printf '%s\n' "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): the scripts' summary check ended with $status
+--- what it printed
+$(cat "$base/summary.log")" >&2
+    exit 1
+fi
+echo "noexec_temporary_folder_check: every case passed or was skipped, saying that TMPDIR is mounted noexec;" \
+    "the scripts' summary check passed"

@@ -65,7 +65,7 @@ planted="$planted qz_program_TheProgramsCopyIsInANewFolderWhateverStoodUnderAFor
 
 failed=0
 fail() {
-    echo "temporary_folder_check: $where: $*" >&2
+    printf '%s\n' "temporary_folder_check: $where: $*" >&2
     failed=1
 }
 
@@ -185,7 +185,7 @@ run() {
             eval "set -- $planted"
             for name; do
                 ln -s "$keep/victim" "$TMPDIR/$name" && chown -h 65534:65534 "$TMPDIR/$name" || exit 99
-                echo "$TMPDIR/$name" >>"$keep/planted"
+                printf "%s\\n" "$TMPDIR/$name" >>"$keep/planted"
             done
         fi
         unset TEST_TMPDIR
@@ -207,7 +207,7 @@ $(cat "$keep/log")"
     # Nothing left: under the new folder only TMPDIR and the folders on the
     # way to it, none holding anything else.
     left=$(find "$base" -mindepth 1 | while IFS= read -r path; do
-        case "$tmp/" in "$path"/*) ;; *) echo "$path" ;; esac
+        case "$tmp/" in "$path"/*) ;; *) printf '%s\n' "$path" ;; esac
     done)
     [ -z "$left" ] || fail "left behind: $left"
     remove "$base"
@@ -236,7 +236,7 @@ attack() {
     mkdir -m 1777 "$tmp" && cp "$intruder" "$attacked/qzintruder" && chmod 0755 "$attacked/qzintruder" || exit 1
     as_65534="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
     if ! $as_65534 /bin/sh -c '[ -x "$0" ] && [ -w "$1" ] && [ -x "$1" ]' "$attacked/qzintruder" "$tmp"; then
-        echo "temporary_folder_check: the attacked run is skipped: user 65534 cannot reach $tmp"
+        printf '%s\n' "temporary_folder_check: the attacked run is skipped: user 65534 cannot reach $tmp"
         remove "$attacked"
         attacked=
         return
@@ -261,9 +261,9 @@ attack() {
     # intruder's entries are its own, and go with the rest while it still
     # plants.
     left=$(find "$attacked" -mindepth 1 -user "$(id -u)" 2>/dev/null | while IFS= read -r path; do
-        case "$path" in "$tmp" | "$attacked/qzintruder") ;; *) echo "$path" ;; esac
+        case "$path" in "$tmp" | "$attacked/qzintruder") ;; *) printf '%s\n' "$path" ;; esac
     done)
-    [ -z "$left" ] || fail "left behind ($(echo "$left" | wc -l) entries): $(echo "$left" | head -n 10)"
+    [ -z "$left" ] || fail "left behind ($(printf '%s\n' "$left" | wc -l) entries): $(printf '%s\n' "$left" | head -n 10)"
     remove "$attacked"
     kill -TERM "$intruding" 2>/dev/null
     wait "$intruding"

@@ -23,7 +23,7 @@ bin=${QZ_BIN_DIR:-$(dirname "$1")}
 
 failed=0
 fail() {
-    echo "temporary_folder_check_interrupted: $signal: $*" >&2
+    printf '%s\n' "temporary_folder_check_interrupted: $signal: $*" >&2
     failed=1
 }
 
@@ -133,7 +133,7 @@ for signal in INT TERM; do
     # /tmp takes no file without a name, other runs' names stand there for a
     # moment).
     left=$(find /tmp -maxdepth 1 -name 'qzprog-*' -user "$(id -u)" -newer "$work/started")
-    [ -z "$left" ] || { sleep 1; left=$(for file in $left; do [ ! -e "$file" ] || echo "$file"; done); }
+    [ -z "$left" ] || { sleep 1; left=$(for file in $left; do [ ! -e "$file" ] || printf '%s\n' "$file"; done); }
     [ -z "$left" ] || fail "left in /tmp: $left"
     # The mount table writes a blank, a tab, a line break and a backslash in
     # a path as octal escapes.

@@ -202,38 +202,85 @@ TEST(TemporaryFolderLinks, AWayThroughAnotherUsersLinkOrFolderIsRefusedWhereverI
     }
 }
 
+// The test's working folder, set to `folder` and put back with it; with
+// `gone`, that folder is removed once it is the working folder.
+class WorkingFolderSet {
+public:
+    WorkingFolderSet(const std::string& folder, bool gone) {
+        if (folder.empty()) return;
+        back_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(back_, 0);
+        EXPECT_EQ(chdir(folder.c_str()), 0) << folder;
+        if (gone) {
+            EXPECT_EQ(rmdir(folder.c_str()), 0) << folder;
+        }
+    }
+    ~WorkingFolderSet() {
+        if (back_ < 0) return;
+        EXPECT_EQ(fchdir(back_), 0);
+        close(back_);
+    }
+    WorkingFolderSet(const WorkingFolderSet&) = delete;
+    WorkingFolderSet& operator=(const WorkingFolderSet&) = delete;
+
+private:
+    int back_ = -1;
+};
+
 // A TMPDIR whose name holds a line break, or that leads through a link to
-// such a name, is refused by the tests, by the checks' shell function and
-// by each check before it starts, naming TMPDIR and the reason: the shell
-// loses a line break that ends a name it reads from a command, and would
-// use another folder than the one it checked. Here root's folder
-// `s/mine<LF>` stands in a sticky folder beside `s/mine`, which (as root)
-// is user 65534's link to that user's folder `u/open`, of mode 0777, where
-// the check's folders would otherwise go. Nothing is made anywhere.
+// such a name, or a relative one read from a working folder that is gone or
+// whose name holds a line break, is refused by the tests, by the checks'
+// shell function and by each check before it starts, naming TMPDIR and the
+// reason: the shell loses a line break that ends a name it reads from a
+// command, and would use another folder than the one it checked (from a
+// working folder that is gone, the root). Here root's folder `s/mine<LF>`
+// stands in a sticky folder beside `s/mine`, which (as root) is user
+// 65534's link to that user's folder `u/open`, of mode 0777, where the
+// check's folders would otherwise go. As root, a way through that user's
+// folder `u\cdef` is refused, and the refusal printed as written, whatever
+// a shell's echo makes of a backslash. Nothing is made anywhere.
 TEST(TemporaryFolderLinks, ANameWithALineBreakIsRefused) {
     const qztest::FreshFolder x;
     Lay(x.Path());
     Folder(x.In("s"), geteuid(), 01777);
     Folder(x.In("s/mine\n"), geteuid(), 0700);
+    Folder(x.In("w\n"), geteuid(), 0700);
     if (geteuid() == 0) {
         Folder(x.In("u/open"), kOther, 0777);
         Link(x.In("u/open"), x.In("s/mine"), kOther);
+        Folder(x.In("u\\cdef"), kOther, 0755);
     }
     Link(x.In("s/mine\n"), x.In("lroot"), geteuid());
     const std::set<std::string> before = Entries(x.Path());
+    // Where a working folder that is gone would be taken for the root.
+    const std::string relative = "qz-made-at-the-root-" + std::to_string(getpid());
     const struct {
         const char* what;
         std::string temporary;
-        std::string says;
+        std::string says;          // the reason, or how it starts
+        std::string working;       // the working folder, or "" as it is
+        bool gone;                 // that folder removed first
+        bool root;                 // as root only
     } rows[] = {
-        {"a name that ends in a line break", x.In("s/mine\n"), "its name holds a line break"},
+        {"a name that ends in a line break", x.In("s/mine\n"), "its name holds a line break", "", false, false},
         {"a link to such a name", x.In("lroot"),
-         "the link " + x.In("lroot") + " leads to a name that holds a line break"},
+         "the link " + x.In("lroot") + " leads to a name that holds a line break", "", false, false},
+        {"a relative name, from a working folder that is gone", relative, "cannot tell where " + relative,
+         x.In("gone"), true, false},
+        {"a relative name, from a working folder whose name ends in a line break", "sub",
+         "it is read from the working folder, whose name holds a line break", x.In("w\n"), false, false},
+        {"a way through another user's folder whose name holds a backslash", x.In("u\\cdef/t"),
+         x.In("u\\cdef") + " is user 65534's, neither root's nor this user's (0)", "", false, true},
     };
     const char* const checks[] = {"temporary_folder_check", "temporary_folder_check_interrupted",
                                   "noexec_temporary_folder_check"};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.root && geteuid() != 0) continue;
+        if (row.gone) {
+            ASSERT_EQ(mkdir(row.working.c_str(), 0700), 0);
+        }
+        const WorkingFolderSet working(row.working, row.gone);
         const Made made = NewFolderIn(row.temporary);
         EXPECT_EQ(made.folder, "");
         EXPECT_NE(made.refusal.find("the temporary folder " + row.temporary + "/ (TMPDIR) is unsafe: " + row.says),
@@ -241,7 +288,8 @@ TEST(TemporaryFolderLinks, ANameWithALineBreakIsRefused) {
             << made.refusal;
         const qztest::ProgramRun function = ShellCheckIn(row.temporary);
         EXPECT_EQ(function.exitCode, 1) << function.out << function.err;
-        EXPECT_EQ(function.out, row.says + "\n") << function.err;
+        EXPECT_EQ(function.out.rfind(row.says, 0), 0u) << function.out << function.err;
+        EXPECT_EQ(function.out.find('\n'), function.out.size() - 1) << "not one line:\n" << function.out;
         for (const char* check : checks) {
             SCOPED_TRACE(check);
             // Given programs that never run: the check ends before it
@@ -260,7 +308,36 @@ TEST(TemporaryFolderLinks, ANameWithALineBreakIsRefused) {
                 << run.out << run.err;
         }
         EXPECT_EQ(Entries(x.Path()), before) << "something was made in " << x.Path();
+        const std::string atTheRoot = "/" + relative;
+        if (!qzhost::IsAbsent(atTheRoot)) {
+            ADD_FAILURE() << atTheRoot << " was made";
+            std::error_code ignored;
+            fs::remove_all(atTheRoot, ignored);
+        }
     }
+}
+
+// The check of the scripts' summary (tests/scripts_summary_check.sh) makes
+// and runs its stubs in the build folder, and makes nothing in the
+// temporary folder, whatever that is: as root, user 65534's link `s/mine` in
+// a sticky folder, to that user's folder `u/open`, of mode 0777 (which the
+// tests and the other checks refuse); else a folder of this user's.
+TEST(TemporaryFolderLinks, TheScriptsSummaryCheckMakesNothingInTheTemporaryFolder) {
+    const qztest::FreshFolder x;
+    Lay(x.Path());
+    std::string temporary = x.In("mine");
+    if (geteuid() == 0) {
+        Folder(x.In("s"), 0, 01777);
+        Folder(x.In("u/open"), kOther, 0777);
+        Link(x.In("u/open"), x.In("s/mine"), kOther);
+        temporary = x.In("s/mine");
+    }
+    const std::set<std::string> before = Entries(x.Path());
+    const qztest::ProgramRun run =
+        qztest::ProgramInShell("TMPDIR=$1 exec sh \"$0\" \"$2\" \"$3\"", {temporary, QZ_SOURCE_DIR, qztest::BinDir()},
+                               QZ_SOURCE_DIR "/tests/scripts_summary_check.sh");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Entries(x.Path()), before) << "something was made in " << x.Path();
 }
 
 // User 65534 flips its link `u/l` between a folder only root may enter and

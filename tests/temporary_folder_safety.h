@@ -79,7 +79,8 @@ struct ResolvedTemporaryFolder {
 // Why the tests may not make their folders in `temporary` (the temporary
 // folder, TMPDIR), or "": the first entry on its way, followed by hand, that
 // another user may change, or a link that is not root's or this user's; or
-// a line break in its name, or in where a link on the way leads.
+// a line break in its name, in where a link on the way leads, or, for a
+// relative one, in the working folder's name.
 // Sets `resolved` to where it leads. Below a part that does not exist yet,
 // the rest is taken as written (`..` goes back up a part), as the folders
 // made there will be.
@@ -92,6 +93,9 @@ inline std::string UnsafeWay(const std::string& temporary, ResolvedTemporaryFold
     if (start.empty() || start[0] != '/') {
         char cwd[PATH_MAX];
         if (!getcwd(cwd, sizeof cwd)) return "cannot tell where " + temporary + " is: " + std::strerror(errno);
+        // As the checks' shell function refuses it, which cannot read such a
+        // working folder whole.
+        if (std::strchr(cwd, '\n')) return "it is read from the working folder, whose name holds a line break";
         start = std::string(cwd) + "/" + start;
     }
     resolved = {};

@@ -12,39 +12,63 @@
 # Why the entry $1 makes the way unsafe, with status 1, or nothing.
 unsafe_entry() {
     owner=$(stat -c %u -- "$1") && mode=$((0x$(stat -c %f -- "$1"))) || {
-        echo "cannot look at $1"
+        printf '%s\n' "cannot look at $1"
         return 1
     }
     if [ "$owner" -ne 0 ] && [ "$owner" -ne "$(id -u)" ]; then
-        echo "$1 is user $owner's, neither root's nor this user's ($(id -u))"
+        printf '%s\n' "$1 is user $owner's, neither root's nor this user's ($(id -u))"
         return 1
     fi
     if [ -d "$1" ] && [ ! -L "$1" ] && [ $((mode & 022)) -ne 0 ] && [ $((mode & 01000)) -eq 0 ]; then
-        echo "$1 may be written into by others (mode $(stat -c %a -- "$1")) and has no sticky bit"
+        printf '%s\n' "$1 may be written into by others (mode $(stat -c %a -- "$1")) and has no sticky bit"
         return 1
     fi
 }
 
 # The temporary folder $1 resolved: its path, with no link, printed; or why
 # it is unsafe, and status 1 (also where its name, or where a link on the
-# way leads, holds a line break). Below a part that does not exist yet, the
-# rest is taken as written (.. goes back up a part), as the folders made
-# there will be. With $2 "made", the folders of that path that do not exist
-# yet are made, each of mode 0700, and each must then be a folder of this
-# user's; where one cannot be made, mkdir says why, nothing is printed, and
-# the status is 1.
+# way leads, holds a line break, and where it is relative and the working
+# folder cannot be read, or its name holds a line break). Messages are
+# printed as written, backslashes too. Below a part that does not exist
+# yet, the rest is taken as written (.. goes back up a part), as the folders
+# made there will be. With $2 "made", the folders of that path that do not
+# exist yet are made, each of mode 0700, and each must then be a folder of
+# this user's; where one cannot be made, mkdir says why, nothing is printed,
+# and the status is 1.
 resolved_temporary_folder() {
     # A name that holds a line break is refused: the shell loses one that
     # ends a name it reads from a command, and would use another path than
     # the one it checked.
     case $1 in *'
 '*)
-        echo "its name holds a line break"
+        printf '%s\n' "its name holds a line break"
         return 1
         ;;
     esac
-    case $1 in /*) rest=$1 ;; *) rest=$(pwd -P)/$1 ;; esac
-    why=$(unsafe_entry /) || { echo "$why"; return 1; }
+    case $1 in
+        /*) rest=$1 ;;
+        *)
+            # Read whole, as a link's target below. A working folder that is
+            # gone, or cannot be read, is refused: the shell's pwd may then
+            # print an empty line and succeed all the same.
+            rest=$(pwd -P 2>/dev/null && echo .) && rest=${rest%??} || rest=''
+            case $rest in
+                /*) ;;
+                *)
+                    printf '%s\n' "cannot tell where $1 is: the working folder cannot be read"
+                    return 1
+                    ;;
+            esac
+            case $rest in *'
+'*)
+                printf '%s\n' "it is read from the working folder, whose name holds a line break"
+                return 1
+                ;;
+            esac
+            rest=$rest/$1
+            ;;
+    esac
+    why=$(unsafe_entry /) || { printf '%s\n' "$why"; return 1; }
     at='' below='' links=0
     while [ -n "$rest" ]; do
         part=${rest%%/*}
@@ -57,22 +81,22 @@ resolved_temporary_folder() {
                     below=$below/$part
                     continue
                 fi
-                why=$(unsafe_entry "$at/$part") || { echo "$why"; return 1; }
+                why=$(unsafe_entry "$at/$part") || { printf '%s\n' "$why"; return 1; }
                 if [ ! -L "$at/$part" ]; then
                     at=$at/$part
                     continue
                 fi
                 links=$((links + 1))
                 if [ "$links" -gt 40 ]; then
-                    echo "more than 40 links on the way to $1"
+                    printf '%s\n' "more than 40 links on the way to $1"
                     return 1
                 fi
                 # Read whole: a line break at its end is kept, and refused.
-                target=$(readlink -- "$at/$part" && echo .) || { echo "cannot read the link $at/$part"; return 1; }
+                target=$(readlink -- "$at/$part" && echo .) || { printf '%s\n' "cannot read the link $at/$part"; return 1; }
                 target=${target%??}
                 case $target in *'
 '*)
-                    echo "the link $at/$part leads to a name that holds a line break"
+                    printf '%s\n' "the link $at/$part leads to a name that holds a line break"
                     return 1
                     ;;
                 esac
@@ -87,16 +111,16 @@ resolved_temporary_folder() {
             at=$at/${below%%/*}
             case $below in */*) below=/${below#*/} ;; *) below='' ;; esac
             if ! failed=$(mkdir -m 0700 -- "$at" 2>&1) && [ ! -e "$at" ] && [ ! -L "$at" ]; then
-                echo "$failed" >&2
+                printf '%s\n' "$failed" >&2
                 return 1
             fi
-            why=$(unsafe_entry "$at") || { echo "$why"; return 1; }
+            why=$(unsafe_entry "$at") || { printf '%s\n' "$why"; return 1; }
             if [ -L "$at" ] || [ ! -d "$at" ]; then
-                echo "$at is no folder, where one was to be made"
+                printf '%s\n' "$at is no folder, where one was to be made"
                 return 1
             fi
             if [ "$(stat -c %u -- "$at")" -ne "$(id -u)" ]; then
-                echo "$at is user $(stat -c %u -- "$at")'s, made before this user ($(id -u)) could make it"
+                printf '%s\n' "$at is user $(stat -c %u -- "$at")'s, made before this user ($(id -u)) could make it"
                 return 1
             fi
         done
@@ -111,7 +135,7 @@ resolved_temporary_folder() {
 # makes and starts from here on.
 take_temporary_folder() {
     if ! resolved=$(resolved_temporary_folder "${TMPDIR:-/tmp}" ${TMPDIR:+made}); then
-        [ -z "$resolved" ] || echo "$1: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $resolved" >&2
+        [ -z "$resolved" ] || printf '%s\n' "$1: the temporary folder ${TMPDIR:-/tmp} (TMPDIR) is unsafe: $resolved" >&2
         exit 1
     fi
     export TMPDIR="$resolved"
