@@ -38,8 +38,9 @@ set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
 # The cases of the test binary that copy the program or a library it runs
 # into the temporary folder, run as root with TMPDIR on a file system
 # mounted noexec (in a mount namespace of the run's own): each passes or is
-# skipped, saying that the copy cannot run there. Skipped where not root or
-# where the mount is refused (tests/noexec_temporary_folder_check.sh).
+# skipped, saying that the copy cannot run there; the scripts' summary check
+# passes with that TMPDIR too. Skipped where not root or where the mount is
+# refused (tests/noexec_temporary_folder_check.sh).
 add_test(NAME qztests_noexec_temporary_folder
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/noexec_temporary_folder_check.sh $<TARGET_FILE:qztests>
           $<TARGET_FILE:qzremovetree>)
