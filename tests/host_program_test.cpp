@@ -320,19 +320,31 @@ TEST(HostProgram, RunProgramKeepsASIGCHLDSettingAnotherThreadMadeWhileItWaited) 
     handled.sa_handler = CountChildSignal;
     handled.sa_flags = SA_RESTART;
     const ChildSignalSet set(ignored);
+    // The program waits until the setting is made: its end of a pipe is
+    // passed on to it, the test's end is not.
+    int go[2];
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(go[0], F_SETFD, 0), 0);
     int exitCode = -1;
     std::string out, err, error;
-    std::thread call([&] { exitCode = qzhost::RunProgram("/bin/sh", {"-c", "sleep 1"}, out, &err, error); });
-    // Once the call has made its setting (SIGCHLD at its default action).
+    std::thread call([&] {
+        exitCode = qzhost::RunProgram("/bin/sh", {"-c", "head -c 1 <&" + std::to_string(go[0]) + " >/dev/null"}, out,
+                                      &err, error);
+    });
+    // Once the call has made its setting (SIGCHLD at its default action);
+    // bounded only against a call that never makes one.
     struct sigaction now {};
-    for (int tries = 0; tries < 5000; ++tries) {
+    for (int tries = 0; tries < 60000; ++tries) {
         sigaction(SIGCHLD, nullptr, &now);
         if (now.sa_handler == SIG_DFL) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "the call made no setting of its own";
     sigaction(SIGCHLD, &handled, nullptr);
+    // The program ends once the test's end is closed.
+    close(go[1]);
     call.join();
+    close(go[0]);
     EXPECT_EQ(exitCode, 0) << error << err;
     sigaction(SIGCHLD, nullptr, &now);
     EXPECT_EQ(now.sa_handler, &CountChildSignal) << "the setting made meanwhile was replaced";

@@ -72,16 +72,25 @@ case $tmp in *:*) skip "$tmp holds a ':', and the cases that act as another user
 mount="mount -t tmpfs -o noexec,nosuid,nodev,mode=1777 qznoexec"
 refused=$(unshare -m --propagation private $mount "$tmp" 2>&1) || skip "cannot mount a file system for the run alone: $refused"
 
-# The run, in the background (so that a signal is taken at once).
-unshare -m --propagation private sh -c '
-    '"$mount"' "$0" || exit 1
-    unset TEST_TMPDIR
-    export TMPDIR="$0"
-    exec "$1" --gtest_filter="$2"' "$tmp" "$qztests" "$cases" >"$base/log" 2>&1 </dev/null &
-running=$!
-wait "$running"
-status=$?
-running=
+# in_noexec LOG PROGRAM ARGS...: PROGRAM run with TMPDIR $tmp on the file
+# system mounted noexec (in a mount namespace of its own) and TEST_TMPDIR
+# unset, its output in LOG, in the background (so that a signal is taken at
+# once); the status it ended with in $status.
+in_noexec() {
+    log=$1
+    shift
+    unshare -m --propagation private sh -c '
+        '"$mount"' "$0" || exit 1
+        unset TEST_TMPDIR
+        export TMPDIR="$0"
+        exec "$@"' "$tmp" "$@" >"$log" 2>&1 </dev/null &
+    running=$!
+    wait "$running"
+    status=$?
+    running=
+}
+
+in_noexec "$base/log" "$qztests" --gtest_filter="$cases"
 
 # Each case passed, or was skipped saying that the copy cannot run in TMPDIR.
 failed=0
@@ -99,15 +108,7 @@ fi
 
 # The scripts' summary check, with the same TMPDIR: it makes and runs its
 # stubs in the build folder (that of the test program), not there.
-unshare -m --propagation private sh -c '
-    '"$mount"' "$0" || exit 1
-    export TMPDIR="$0"
-    exec sh "$1/tests/scripts_summary_check.sh" "$1" "$2"' "$tmp" "$source" "$(dirname "$qztests")" \
-    >"$base/summary.log" 2>&1 </dev/null &
-running=$!
-wait "$running"
-status=$?
-running=
+in_noexec "$base/summary.log" sh "$source/tests/scripts_summary_check.sh" "$source" "$(dirname "$qztests")"
 if [ "$status" -ne 0 ]; then
     printf '%s\n' "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): the scripts' summary check ended with $status
 --- what it printed
