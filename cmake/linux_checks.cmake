@@ -26,10 +26,11 @@ set_tests_properties(qztests_temporary_folder PROPERTIES
 
 # The same check interrupted, by INT to its process group (Ctrl-C) and by
 # TERM to the script alone, while the test binary runs: it ends by then,
-# stops all it started and removes its folders
+# stops all it started and removes its folders; the folder of links to the
+# build's files it runs is made in the build folder
 # (tests/temporary_folder_check_interrupted.sh).
 add_test(NAME qztests_temporary_folder_interrupted
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check_interrupted.sh
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check_interrupted.sh ${CMAKE_BINARY_DIR}
           ${CMAKE_SOURCE_DIR}/tests/temporary_folder_check.sh $<TARGET_FILE:qztests> $<TARGET_FILE:qzintruder>
           $<TARGET_FILE:qzremovetree>)
 set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
@@ -39,8 +40,9 @@ set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
 # into the temporary folder, run as root with TMPDIR on a file system
 # mounted noexec (in a mount namespace of the run's own): each passes or is
 # skipped, saying that the copy cannot run there; the scripts' summary check
-# passes with that TMPDIR too. Skipped where not root or where the mount is
-# refused (tests/noexec_temporary_folder_check.sh).
+# passes with that TMPDIR too, and so does the interrupted check run as user
+# 65534. Skipped where not root or where the mount is refused
+# (tests/noexec_temporary_folder_check.sh).
 add_test(NAME qztests_noexec_temporary_folder
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/noexec_temporary_folder_check.sh $<TARGET_FILE:qztests>
           $<TARGET_FILE:qzremovetree>)

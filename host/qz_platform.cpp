@@ -14,7 +14,8 @@
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <mutex>
+#include <pthread.h>
 
 extern char** environ;
 #endif
@@ -317,64 +318,163 @@ int NamelessFile(const char* stream) {
     return -1;
 }
 
-// While one lives, the children this process starts are kept for it to wait
-// for, whatever it was started with: where SIGCHLD is ignored (a setting
-// kept across exec, which some service managers and runners start programs
-// with) or set not to keep ended children, the system takes a child's
-// status itself and waitpid finds none. Meanwhile an ignored SIGCHLD is at
-// its default action and a handler of the caller's is kept without that
-// flag; the caller's setting is put back when the last one ends, where the
-// setting is still the one made here (one that another thread made
-// meanwhile stays).
-class ChildStatusKept {
-public:
-    ChildStatusKept() {
-        Setting& setting = Shared();
-        const std::lock_guard<std::mutex> lock(setting.mutex);
-        if (setting.holders++ > 0) return;
-        struct sigaction current {};
-        setting.restore = false;
-        if (sigaction(SIGCHLD, nullptr, &current) != 0 ||
-            ((current.sa_flags & SA_SIGINFO || current.sa_handler != SIG_IGN) && !(current.sa_flags & SA_NOCLDWAIT)))
-            return;
-        // A handler of the caller's stays, and is called as before.
-        struct sigaction keep = current;
-        if (!(keep.sa_flags & SA_SIGINFO) && keep.sa_handler == SIG_IGN) keep.sa_handler = SIG_DFL;
-        keep.sa_flags &= ~SA_NOCLDWAIT;
-        setting.saved = current;
-        setting.made = keep;
-        setting.restore = sigaction(SIGCHLD, &keep, nullptr) == 0;
-    }
-    ~ChildStatusKept() {
-        Setting& setting = Shared();
-        const std::lock_guard<std::mutex> lock(setting.mutex);
-        if (--setting.holders > 0 || !setting.restore) return;
-        struct sigaction now {};
-        if (sigaction(SIGCHLD, nullptr, &now) == 0 && SameAction(now, setting.made))
-            sigaction(SIGCHLD, &setting.saved, nullptr);
-    }
-    ChildStatusKept(const ChildStatusKept&) = delete;
-    ChildStatusKept& operator=(const ChildStatusKept&) = delete;
+// `fd`, where it is past the three standard descriptors; else (the caller
+// had that one closed, and a new file took its number) a copy past them,
+// the original closed, as the program's standard streams are made at those
+// numbers. -1 where no copy can be made.
+int PastStandardStreams(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
 
-private:
-    struct Setting {
-        std::mutex mutex;
-        int holders = 0;
-        bool restore = false;
-        struct sigaction saved {}, made {};
-    };
-    // Whether `a` and `b` call or ignore alike, with the same flags (of
-    // those a caller sets; the C library adds one of its own).
-    static bool SameAction(const struct sigaction& a, const struct sigaction& b) {
-        constexpr int kFlags = SA_SIGINFO | SA_NOCLDWAIT | SA_NOCLDSTOP | SA_RESTART | SA_ONSTACK;
-        if ((a.sa_flags & kFlags) != (b.sa_flags & kFlags)) return false;
-        return a.sa_flags & SA_SIGINFO ? a.sa_sigaction == b.sa_sigaction : a.sa_handler == b.sa_handler;
-    }
-    static Setting& Shared() {
-        static Setting setting;
-        return setting;
-    }
+// What the program is started with: all that the helper and the program's
+// own process use until exec, made before the helper is.
+struct ProgramStart {
+    const char* program;
+    char* const* argv;
+    int in, out, err;  // /dev/null, and the files its output is caught in
+    int report;        // the write end of the pipe the helper tells on
+    sigset_t mask;     // the calling thread's signal mask
 };
+
+// What the helper tells the caller: the program could not be started (with
+// the error), or how it ended (the status waitpid gave).
+struct HelperReport {
+    enum Kind : int { kNotStarted, kEnded } kind;
+    int value;
+};
+
+void Tell(int fd, HelperReport::Kind kind, int value) noexcept {
+    const HelperReport report{kind, value};
+    while (write(fd, &report, sizeof report) < 0 && errno == EINTR) {
+    }
+}
+
+// Closes every descriptor but `fd`.
+void KeepOnly(int fd) noexcept {
+    const unsigned kept = static_cast<unsigned>(fd);
+    if ((kept == 0 || close_range(0, kept - 1, 0) == 0) && close_range(kept + 1, ~0U, 0) == 0) return;
+    // Where the system has no close_range (before Linux 5.9), one by one.
+    struct rlimit limit {};
+    const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                            ? limit.rlim_cur
+                            : 1024;
+    for (rlim_t other = 0; other < last; ++other)
+        if (other != kept) close(static_cast<int>(other));
+}
+
+// The program's own process, a copy of the helper, until exec: only calls
+// that are safe between fork and exec.
+[[noreturn]] void ExecProgram(const ProgramStart& start) noexcept {
+    if (dup2(start.in, 0) == 0 && dup2(start.out, 1) == 1 && dup2(start.err, 2) == 2) {
+        sigprocmask(SIG_SETMASK, &start.mask, nullptr);
+        execve(start.program, start.argv, environ);
+    }
+    Tell(start.report, HelperReport::kNotStarted, errno);
+    _exit(127);
+}
+
+// The helper: a copy of the caller whose end signals nothing to it, made
+// with every signal held. It starts the program, waits for it and tells
+// how it ended, changing no setting but its own: the caller's handlers are
+// not run in the copies (a signal that comes before the program runs takes
+// its default action there), and SIGCHLD is at its default action, so that
+// the helper can wait for the program whatever the caller set. The program
+// gets the caller's signal mask back.
+[[noreturn]] void RunHelper(const ProgramStart& start) noexcept {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) != 0) continue;
+        if (signal == SIGCHLD || (action.sa_flags & SA_SIGINFO) ||
+            (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN)) {
+            struct sigaction byDefault {};
+            byDefault.sa_handler = SIG_DFL;
+            sigaction(signal, &byDefault, nullptr);
+        }
+    }
+    const pid_t pid = _Fork();
+    if (pid == 0) ExecProgram(start);
+    if (pid < 0) {
+        Tell(start.report, HelperReport::kNotStarted, errno);
+        _exit(0);
+    }
+    // The helper holds no file of the caller's while it waits: a reader of a
+    // pipe whose write end the caller closes, for one, meets its end.
+    KeepOnly(start.report);
+    int status = 0;
+    pid_t waited = 0;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited == pid) Tell(start.report, HelperReport::kEnded, status);
+    _exit(0);
+}
+
+// How a start through the helper went: the error the program could not be
+// started with (0 where none came), and how it ended where the helper told
+// (else how the helper itself ended).
+struct Outcome {
+    int notStarted = 0;
+    bool ended = false;
+    int status = 0;
+    int helperStatus = 0;
+};
+
+// Starts the program through a helper and waits for it. The helper is made
+// with no signal to send when it ends (every argument of clone nought, in
+// whatever order the system takes them), so that no SIGCHLD setting of the
+// caller's reaps it, no wait for any child (waitpid(-1), wait) takes it,
+// and no handler is called for it; only the wait here (__WCLONE) does.
+// False, with errno, where no helper could be made.
+bool StartAndWait(ProgramStart& start, Outcome& outcome) {
+    int pipe[2];
+    if (pipe2(pipe, O_CLOEXEC) != 0) return false;
+    start.report = PastStandardStreams(pipe[1]);
+    if (start.report < 0) {
+        const int reason = errno;
+        close(pipe[0]);
+        errno = reason;
+        return false;
+    }
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &start.mask);
+    const long helper = syscall(SYS_clone, 0L, 0L, 0L, 0L, 0L);
+    if (helper == 0) RunHelper(start);
+    const int cloneError = errno;
+    pthread_sigmask(SIG_SETMASK, &start.mask, nullptr);
+    close(start.report);
+    if (helper < 0) {
+        close(pipe[0]);
+        errno = cloneError;
+        return false;
+    }
+    // A report that the program did not start may come first; how it ended
+    // comes last. The end of the pipe is not waited for: another thread's
+    // helper, made meanwhile, may hold a copy of the write end.
+    while (!outcome.ended) {
+        HelperReport report{};
+        std::size_t got = 0;
+        while (got < sizeof report) {
+            const ssize_t n = read(pipe[0], reinterpret_cast<char*>(&report) + got, sizeof report - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got < sizeof report) break;
+        if (report.kind == HelperReport::kEnded) {
+            outcome.ended = true;
+            outcome.status = report.value;
+        } else {
+            outcome.notStarted = report.value;
+        }
+    }
+    close(pipe[0]);
+    while (waitpid(static_cast<pid_t>(helper), &outcome.helperStatus, __WCLONE) < 0 && errno == EINTR) {
+    }
+    return true;
+}
 
 // What the file open at `fd` holds, from its start.
 std::string ReadWhole(int fd) {
@@ -465,12 +565,21 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
                std::string* err, std::string& error) {
     out.clear();
     if (err) err->clear();
-    const int outFd = NamelessFile("out");
-    const int errFd = err ? NamelessFile("err") : -1;
+    const int outFd = PastStandardStreams(NamelessFile("out"));
+    const int errFd = err ? PastStandardStreams(NamelessFile("err")) : -1;
+    const int inFd = PastStandardStreams(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const auto closeAll = [&] {
+        for (const int fd : {outFd, errFd, inFd})
+            if (fd >= 0) close(fd);
+    };
     if (outFd < 0 || (err && errFd < 0)) {
         error = "cannot make temporary files";
-        if (outFd >= 0) close(outFd);
-        if (errFd >= 0) close(errFd);
+        closeAll();
+        return -1;
+    }
+    if (inFd < 0) {
+        error = "cannot start " + program + ": cannot open /dev/null: " + std::strerror(errno);
+        closeAll();
         return -1;
     }
     std::vector<char*> argv;
@@ -478,44 +587,32 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, err ? errFd : outFd, 2);
-    pid_t pid = 0;
+    ProgramStart start{program.c_str(), argv.data(), inFd, outFd, err ? errFd : outFd, -1, {}};
+    Outcome outcome;
     int exitCode = -1;
-    int spawned = 0;
-    {
-        const ChildStatusKept kept;
-        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        if (spawned == 0) {
-            int status = 0;
-            pid_t waited = 0;
-            while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-            }
-            if (waited != pid) {
-                error = "cannot tell how " + program + " ended: " + std::strerror(errno);
-            } else if (WIFEXITED(status)) {
-                exitCode = WEXITSTATUS(status);
-            } else if (WIFSIGNALED(status)) {
-                const char* name = strsignal(WTERMSIG(status));
-                error = program + " was ended by signal " + std::to_string(WTERMSIG(status)) +
-                        (name ? std::string(" (") + name + ")" : std::string());
-            } else {
-                error = program + " did not exit normally (status " + std::to_string(status) + ")";
-            }
-        }
+    if (!StartAndWait(start, outcome)) {
+        error = "cannot start " + program + ": " + std::strerror(errno);
+    } else if (outcome.notStarted != 0) {
+        error = "cannot start " + program + ": " + std::strerror(outcome.notStarted);
+    } else if (!outcome.ended) {
+        error = "cannot tell how " + program + " ended: the process that waited for it ";
+        error += WIFSIGNALED(outcome.helperStatus)
+                     ? "was ended by signal " + std::to_string(WTERMSIG(outcome.helperStatus))
+                     : std::string("could not");
+    } else if (WIFEXITED(outcome.status)) {
+        exitCode = WEXITSTATUS(outcome.status);
+    } else if (WIFSIGNALED(outcome.status)) {
+        const char* name = strsignal(WTERMSIG(outcome.status));
+        error = program + " was ended by signal " + std::to_string(WTERMSIG(outcome.status)) +
+                (name ? std::string(" (") + name + ")" : std::string());
+    } else {
+        error = program + " did not exit normally (status " + std::to_string(outcome.status) + ")";
     }
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned == 0) {
+    if (outcome.ended && outcome.notStarted == 0) {
         out = ReadWhole(outFd);
         if (err) *err = ReadWhole(errFd);
-    } else {
-        error = "cannot start " + program + ": " + std::strerror(spawned);
     }
-    close(outFd);
-    if (errFd >= 0) close(errFd);
+    closeAll();
     return exitCode;
 }
 

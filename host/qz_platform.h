@@ -119,14 +119,13 @@ QZ_HOST_API bool SetEnvironmentValue(const char* name, const char* value);
 // -1 with the reason in `error`: it could not be started, it was ended by a
 // signal (named there), or how it ended cannot be told.
 //
-// Where SIGCHLD is ignored or set not to keep ended children (SA_NOCLDWAIT),
-// it is set for the time of the call (of the last of calls that overlap) to
-// keep them, and put back afterwards where it is still as set. So, meanwhile,
-// other threads meet this: a child of theirs that ends then is kept, and
-// stays a zombie after the call unless they wait for it; a setting another
-// thread makes then stays, and one that ignores SIGCHLD again makes a
-// waiting call fail, with "cannot tell how PROGRAM ended" (never a made-up
-// status).
+// It changes no setting of the process. Outside Windows the program is
+// started and waited for by a helper process whose end is signalled to no
+// one: other threads' SIGCHLD settings and handlers, their children and
+// their waits for any child (waitpid(-1), wait) neither touch the call nor
+// are touched by it; only a wait that asks for children of that kind
+// (__WALL, __WCLONE) can take the helper. The program starts with SIGCHLD
+// at its default action and the calling thread's signal mask.
 QZ_HOST_API int RunProgram(const std::string& program, const std::vector<std::string>& args,
                            std::string& out, std::string* err, std::string& error);
 

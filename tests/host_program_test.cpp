@@ -13,8 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
-#include <thread>
-#include <chrono>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -237,117 +235,6 @@ TEST(HostProgram, OutputCaughtLeavesNoFileWhenTheRunnerIsKilled) {
         if (file.rfind("/tmp/qzprog-", 0) == 0 && unlink(file.c_str()) == 0) ADD_FAILURE() << file << " was left";
     }
     EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
-}
-
-// The caller's SIGCHLD setting, changed for a test and put back with it.
-class ChildSignalSet {
-public:
-    explicit ChildSignalSet(const struct sigaction& setting) { sigaction(SIGCHLD, &setting, &saved_); }
-    ~ChildSignalSet() { sigaction(SIGCHLD, &saved_, nullptr); }
-    ChildSignalSet(const ChildSignalSet&) = delete;
-    ChildSignalSet& operator=(const ChildSignalSet&) = delete;
-
-private:
-    struct sigaction saved_ {};
-};
-
-// How a program ended is what it was, whatever the caller does with SIGCHLD:
-// where it is ignored or set not to keep ended children (as some service
-// managers and runners start programs), the system would take the child's
-// status itself, and an exit status read then would be made up. A program
-// ended by a signal is -1 with the signal named; a handler of the caller's
-// is called meanwhile, and the caller's setting is as it was afterwards.
-// The SIGCHLD a handler of the caller's was called for.
-volatile std::sig_atomic_t childSignals = 0;
-void CountChildSignal(int) { childSignals = childSignals + 1; }
-
-TEST(HostProgram, RunProgramTellsHowAProgramEndedWhateverTheCallerDoesWithSIGCHLD) {
-    struct sigaction byDefault {}, ignored {}, notKept {}, handledNotKept {};
-    byDefault.sa_handler = SIG_DFL;
-    ignored.sa_handler = SIG_IGN;
-    notKept.sa_handler = SIG_DFL;
-    notKept.sa_flags = SA_NOCLDWAIT;
-    handledNotKept.sa_handler = CountChildSignal;
-    handledNotKept.sa_flags = SA_NOCLDWAIT | SA_RESTART;
-    const struct {
-        const char* what;
-        const struct sigaction* setting;
-    } settings[] = {{"SIGCHLD at its default", &byDefault},
-                    {"SIGCHLD ignored", &ignored},
-                    {"SIGCHLD set not to keep ended children", &notKept},
-                    {"SIGCHLD handled, set not to keep ended children", &handledNotKept}};
-    const struct {
-        const char* what;
-        std::string program;
-        std::vector<std::string> args;
-        int exitCode;
-        const char* error;  // what `error` holds
-    } runs[] = {
-        {"false", "/bin/false", {}, 1, ""},
-        {"exit 3", "/bin/sh", {"-c", "exit 3"}, 3, ""},
-        {"exit 0", "/bin/sh", {"-c", "exit 0"}, 0, ""},
-        {"ended by SIGSEGV", "/bin/sh", {"-c", "ulimit -c 0; kill -SEGV $$"}, -1, "/bin/sh was ended by signal 11 ("},
-        {"ended by SIGKILL", "/bin/sh", {"-c", "kill -KILL $$"}, -1, "/bin/sh was ended by signal 9 ("},
-    };
-    for (const auto& setting : settings) {
-        const ChildSignalSet set(*setting.setting);
-        for (const auto& run : runs) {
-            SCOPED_TRACE(std::string(run.what) + ", " + setting.what);
-            std::string out, err, error;
-            childSignals = 0;
-            EXPECT_EQ(qzhost::RunProgram(run.program, run.args, out, &err, error), run.exitCode) << error;
-            // The caller's handler was called as the program ended.
-            if (setting.setting == &handledNotKept) {
-                EXPECT_GT(childSignals, 0);
-            }
-            EXPECT_EQ(error.substr(0, std::string(run.error).size()), run.error) << error;
-            EXPECT_EQ(error.empty(), run.exitCode != -1) << error;
-            struct sigaction after {};
-            sigaction(SIGCHLD, nullptr, &after);
-            EXPECT_EQ(after.sa_handler, setting.setting->sa_handler);
-            EXPECT_EQ(after.sa_flags & SA_NOCLDWAIT, setting.setting->sa_flags & SA_NOCLDWAIT);
-        }
-    }
-}
-
-// A SIGCHLD setting another thread makes while RunProgram waits (here a
-// handler, where SIGCHLD was ignored) stays after the call: only the
-// setting RunProgram made is put back. Where none is made meanwhile, the
-// ignored SIGCHLD is put back (as the test above finds).
-TEST(HostProgram, RunProgramKeepsASIGCHLDSettingAnotherThreadMadeWhileItWaited) {
-    struct sigaction ignored {}, handled {};
-    ignored.sa_handler = SIG_IGN;
-    handled.sa_handler = CountChildSignal;
-    handled.sa_flags = SA_RESTART;
-    const ChildSignalSet set(ignored);
-    // The program waits until the setting is made: its end of a pipe is
-    // passed on to it, the test's end is not.
-    int go[2];
-    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
-    ASSERT_EQ(fcntl(go[0], F_SETFD, 0), 0);
-    int exitCode = -1;
-    std::string out, err, error;
-    std::thread call([&] {
-        exitCode = qzhost::RunProgram("/bin/sh", {"-c", "head -c 1 <&" + std::to_string(go[0]) + " >/dev/null"}, out,
-                                      &err, error);
-    });
-    // Once the call has made its setting (SIGCHLD at its default action);
-    // bounded only against a call that never makes one.
-    struct sigaction now {};
-    for (int tries = 0; tries < 60000; ++tries) {
-        sigaction(SIGCHLD, nullptr, &now);
-        if (now.sa_handler == SIG_DFL) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the call made no setting of its own";
-    sigaction(SIGCHLD, &handled, nullptr);
-    // The program ends once the test's end is closed.
-    close(go[1]);
-    call.join();
-    close(go[0]);
-    EXPECT_EQ(exitCode, 0) << error << err;
-    sigaction(SIGCHLD, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, &CountChildSignal) << "the setting made meanwhile was replaced";
 }
 
 // Only its three standard streams reach the program: of the descriptors

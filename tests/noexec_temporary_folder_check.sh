@@ -6,7 +6,10 @@
 # case passes, or is skipped with a reason that names TMPDIR and says so;
 # the run passes. The check of the scripts' summary
 # (tests/scripts_summary_check.sh), which runs stubs it writes, passes with
-# that TMPDIR too. The file system is a tmpfs mounted in a mount namespace
+# that TMPDIR too, and so does the interrupted check
+# (tests/temporary_folder_check_interrupted.sh), which runs a script of its
+# own, run as user 65534, a user who is not root (where that user can run
+# the build's programs). The file system is a tmpfs mounted in a mount namespace
 # of each run's own (unshare -m, private), so it goes with the run and no
 # one else sees it.
 #
@@ -50,14 +53,14 @@ take_temporary_folder noexec_temporary_folder_check
 # The run's log, and its TMPDIR, where the file system is mounted, in a new
 # folder of the check's own that user 65534 goes through; removed as the
 # tests remove theirs (tests/tree_remover/tree_remover.cpp).
-base='' running=''
+base='' own='' running=''
 finish() {
     if [ -n "$running" ]; then
         kill -TERM "$running" 2>/dev/null
         wait "$running" 2>/dev/null
     fi
     running=
-    [ -z "$base" ] || "$remover" "$base"
+    for made in "$base" "$own"; do [ -z "$made" ] || "$remover" "$made"; done
 }
 trap finish EXIT
 trap 'exit 130' INT
@@ -115,5 +118,30 @@ if [ "$status" -ne 0 ]; then
 $(cat "$base/summary.log")" >&2
     exit 1
 fi
+
+# The interrupted check (tests/temporary_folder_check_interrupted.sh) as
+# user 65534, a user who is not root, with the same TMPDIR: it makes the
+# folder of links and the script it runs in the folder given it, a new
+# folder of the build folder that is that user's, not in TMPDIR. Not run,
+# saying why, where that user cannot run the test program or read the
+# scripts (a build under a home of mode 0700).
+runner="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
+own=$(mktemp -d "$(dirname "$qztests")/noexec_temporary_folder_check.XXXXXX") || exit 1
+chown 65534:65534 "$own" || exit 1
+interrupted="$source/tests/temporary_folder_check_interrupted.sh"
+if $runner sh -c '[ -r "$0" ] && [ -r "$1" ] && "$2" --gtest_list_tests >/dev/null 2>&1' \
+        "$interrupted" "$source/tests/temporary_folder_check.sh" "$qztests" </dev/null; then
+    in_noexec "$own/interrupted.log" env HOME="$own" $runner sh "$interrupted" "$own" \
+        "$source/tests/temporary_folder_check.sh" "$qztests"
+    if [ "$status" -ne 0 ]; then
+        printf '%s\n' "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): the interrupted check as user 65534 ended with $status
+--- what it printed
+$(cat "$own/interrupted.log")" >&2
+        exit 1
+    fi
+    interrupted="the interrupted check passed as user 65534"
+else
+    interrupted="the interrupted check was not run as user 65534, who cannot run $qztests or read the scripts in $source/tests"
+fi
 echo "noexec_temporary_folder_check: every case passed or was skipped, saying that TMPDIR is mounted noexec;" \
-    "the scripts' summary check passed"
+    "the scripts' summary check passed; $interrupted"

@@ -12,12 +12,15 @@
 # whoever runs the check (as a user who is not root, most cases skip, and
 # the run is over in a moment), the tests find the build's files in a folder
 # of links (QZ_BIN_DIR) where the host program is a script that waits two
-# seconds before it runs the build's.
+# seconds before it runs the build's. That folder is made in a new folder of
+# FOLDER (the build folder, where the suite's programs run from), not in the
+# temporary folder, so that the script runs where TMPDIR is mounted noexec;
+# the TMPDIR given to the check is a new folder of the temporary folder.
 #
-#   temporary_folder_check_interrupted.sh CHECK QZTESTS [QZINTRUDER [QZREMOVETREE]]
+#   temporary_folder_check_interrupted.sh FOLDER CHECK QZTESTS [QZINTRUDER [QZREMOVETREE]]
 set -u
-check=$1
-shift
+folder=$1 check=$2
+shift 2
 remover=${3:-$(dirname "$1")/qzremovetree}
 bin=${QZ_BIN_DIR:-$(dirname "$1")}
 
@@ -29,9 +32,13 @@ fail() {
 
 . "$(dirname "$0")/temporary_folder_safety.sh"
 take_temporary_folder temporary_folder_check_interrupted
-work=$(mktemp -d) || exit 1
-checking=''
-trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null; "$remover" "$work"' EXIT
+work='' temporary='' checking=''
+trap '[ -z "$checking" ] || kill -KILL -"$checking" 2>/dev/null
+    for made in "$work" "$temporary"; do [ -z "$made" ] || "$remover" "$made"; done' EXIT
+work=$(mktemp -d "$folder/temporary_folder_check_interrupted.XXXXXX") || exit 1
+# The check runs from another folder.
+case $work in /*) ;; *) work=$PWD/$work ;; esac
+temporary=$(mktemp -d) || exit 1
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -85,7 +92,7 @@ printf '#!/bin/sh\nsleep 2\nexec "$QZ_WAITED_PROGRAM" "$@"\n' >"$work/bin/qzhost
 
 for signal in INT TERM; do
     mark=$$-$signal
-    tmp=$work/$signal
+    tmp=$temporary/$signal
     mkdir "$tmp" && : >"$work/started" || exit 1
     # In a session and process group of its own, with the signals' usual
     # actions (a command started in the background of a script ignores INT).
@@ -137,10 +144,10 @@ for signal in INT TERM; do
     [ -z "$left" ] || fail "left in /tmp: $left"
     # The mount table writes a blank, a tab, a line break and a backslash in
     # a path as octal escapes.
-    left=$(awk -v work="$work/" '{
+    left=$(awk -v work="$work/" -v temporary="$temporary/" '{
         point = $5
         gsub(/\\040/, " ", point); gsub(/\\011/, "\t", point); gsub(/\\012/, "\n", point); gsub(/\\134/, "\\", point)
-        if (index(point, work) == 1) print point
+        if (index(point, work) == 1 || index(point, temporary) == 1) print point
     }' /proc/self/mountinfo)
     [ -z "$left" ] || fail "left in the mount table: $left"
     "$remover" "$tmp" || fail "$tmp could not be removed"
