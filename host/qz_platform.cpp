@@ -365,8 +365,9 @@ void KeepOnly(int fd) noexcept {
         if (other != kept) close(static_cast<int>(other));
 }
 
-// The program's own process, a copy of the helper, until exec: only calls
-// that are safe between fork and exec.
+// The program's own process until exec, made by vfork: it shares the
+// helper's memory while the helper waits, so it calls only what is safe
+// there (no return, nothing written but the pipe).
 [[noreturn]] void ExecProgram(const ProgramStart& start) noexcept {
     if (dup2(start.in, 0) == 0 && dup2(start.out, 1) == 1 && dup2(start.err, 2) == 2) {
         sigprocmask(SIG_SETMASK, &start.mask, nullptr);
@@ -379,10 +380,13 @@ void KeepOnly(int fd) noexcept {
 // The helper: a copy of the caller whose end signals nothing to it, made
 // with every signal held. It starts the program, waits for it and tells
 // how it ended, changing no setting but its own: the caller's handlers are
-// not run in the copies (a signal that comes before the program runs takes
-// its default action there), and SIGCHLD is at its default action, so that
-// the helper can wait for the program whatever the caller set. The program
-// gets the caller's signal mask back.
+// not run in it or in the program's process (a signal that comes before
+// the program runs takes its default action there), and SIGCHLD is at its
+// default action, so that the helper can wait for the program whatever the
+// caller set. The program gets the caller's signal mask back. The helper
+// is single-threaded and holds every signal, so vfork is safe in it, and
+// the program's process costs no copy of the caller's memory: the helper
+// is the one copy a call makes.
 [[noreturn]] void RunHelper(const ProgramStart& start) noexcept {
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction action {};
@@ -394,7 +398,7 @@ void KeepOnly(int fd) noexcept {
             sigaction(signal, &byDefault, nullptr);
         }
     }
-    const pid_t pid = _Fork();
+    const pid_t pid = vfork();
     if (pid == 0) ExecProgram(start);
     if (pid < 0) {
         Tell(start.report, HelperReport::kNotStarted, errno);
@@ -427,6 +431,11 @@ struct Outcome {
 // caller's reaps it, no wait for any child (waitpid(-1), wait) takes it,
 // and no handler is called for it; only the wait here (__WCLONE) does.
 // False, with errno, where no helper could be made.
+#if defined(__sparc__)
+// There the system call returns the parent's process ID in the child too,
+// which only the C library's own fork and clone tell apart.
+#error "RunProgram's helper is made by a raw clone, which this architecture does not return as elsewhere"
+#endif
 bool StartAndWait(ProgramStart& start, Outcome& outcome) {
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0) return false;

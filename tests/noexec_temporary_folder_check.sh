@@ -122,21 +122,22 @@ fi
 # The interrupted check (tests/temporary_folder_check_interrupted.sh) as
 # user 65534, a user who is not root, with the same TMPDIR: it makes the
 # folder of links and the script it runs in the folder given it, a new
-# folder of the build folder that is that user's, not in TMPDIR. Not run,
+# folder of the build folder (that of the test program's folder) that is
+# that user's, not in TMPDIR; its log is root's, beside the others. Not run,
 # saying why, where that user cannot run the test program or read the
 # scripts (a build under a home of mode 0700).
 runner="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
-own=$(mktemp -d "$(dirname "$qztests")/noexec_temporary_folder_check.XXXXXX") || exit 1
+own=$(mktemp -d "$(dirname "$(dirname "$qztests")")/noexec_temporary_folder_check.XXXXXX") || exit 1
 chown 65534:65534 "$own" || exit 1
 interrupted="$source/tests/temporary_folder_check_interrupted.sh"
 if $runner sh -c '[ -r "$0" ] && [ -r "$1" ] && "$2" --gtest_list_tests >/dev/null 2>&1' \
         "$interrupted" "$source/tests/temporary_folder_check.sh" "$qztests" </dev/null; then
-    in_noexec "$own/interrupted.log" env HOME="$own" $runner sh "$interrupted" "$own" \
+    in_noexec "$base/interrupted.log" env HOME="$own" $runner sh "$interrupted" "$own" \
         "$source/tests/temporary_folder_check.sh" "$qztests"
     if [ "$status" -ne 0 ]; then
         printf '%s\n' "noexec_temporary_folder_check: TMPDIR=$tmp (noexec): the interrupted check as user 65534 ended with $status
 --- what it printed
-$(cat "$own/interrupted.log")" >&2
+$(cat "$base/interrupted.log")" >&2
         exit 1
     fi
     interrupted="the interrupted check passed as user 65534"

@@ -232,7 +232,7 @@ TEST(HostProgram, RunProgramKeepsItsProgramFromAThreadThatReapsEveryChild) {
     std::atomic<int> reaped{0};
     std::thread reaper([&] {
         while (!done) {
-            if (waitpid(-1, nullptr, 0) > 0)
+            if (waitpid(-1, nullptr, WNOHANG) > 0)
                 ++reaped;
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -262,8 +262,10 @@ TEST(HostProgram, RunProgramKeepsItsProgramFromAThreadThatReapsEveryChild) {
 // A caller started with a standard stream closed (as a service may start
 // it): a file RunProgram opens may take that number, and is still what the
 // program gets, not what stands in for the closed one. Run in a child
-// process, which says on a pipe what went wrong.
+// process, which says on a pipe what went wrong, and is waited for with
+// SIGCHLD at its default (the suite also runs with it ignored).
 TEST(HostProgram, RunProgramCatchesTheOutputOfACallerWithAStandardStreamClosed) {
+    const ChildSignalSet set(Setting(SIG_DFL, 0));
     const struct {
         const char* what;
         std::vector<int> closed;
@@ -295,8 +297,10 @@ TEST(HostProgram, RunProgramCatchesTheOutputOfACallerWithAStandardStreamClosed) 
             faults.append(buffer, static_cast<std::size_t>(n));
         close(told[0]);
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        pid_t waited = 0;
+        while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        ASSERT_EQ(waited, child);
         EXPECT_EQ(faults, "");
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
