@@ -41,8 +41,8 @@ set_tests_properties(qztests_temporary_folder_interrupted PROPERTIES
 # mounted noexec (in a mount namespace of the run's own): each passes or is
 # skipped, saying that the copy cannot run there; the scripts' summary check
 # passes with that TMPDIR too, and so does the interrupted check run as user
-# 65534. Skipped where not root or where the mount is refused
-# (tests/noexec_temporary_folder_check.sh).
+# 65534. Skipped where not root, where the mount is refused, or where that
+# user cannot run the build's programs (tests/noexec_temporary_folder_check.sh).
 add_test(NAME qztests_noexec_temporary_folder
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/noexec_temporary_folder_check.sh $<TARGET_FILE:qztests>
           $<TARGET_FILE:qzremovetree>)

@@ -425,17 +425,18 @@ struct Outcome {
     int helperStatus = 0;
 };
 
+#if defined(__sparc__)
+// There the system call returns the parent's process ID in the child too,
+// which only the C library's own fork and clone tell apart.
+#error "RunProgram's helper is made by a raw clone, which this architecture does not return as elsewhere"
+#endif
+
 // Starts the program through a helper and waits for it. The helper is made
 // with no signal to send when it ends (every argument of clone nought, in
 // whatever order the system takes them), so that no SIGCHLD setting of the
 // caller's reaps it, no wait for any child (waitpid(-1), wait) takes it,
 // and no handler is called for it; only the wait here (__WCLONE) does.
 // False, with errno, where no helper could be made.
-#if defined(__sparc__)
-// There the system call returns the parent's process ID in the child too,
-// which only the C library's own fork and clone tell apart.
-#error "RunProgram's helper is made by a raw clone, which this architecture does not return as elsewhere"
-#endif
 bool StartAndWait(ProgramStart& start, Outcome& outcome) {
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0) return false;

@@ -8,8 +8,7 @@
 # (tests/scripts_summary_check.sh), which runs stubs it writes, passes with
 # that TMPDIR too, and so does the interrupted check
 # (tests/temporary_folder_check_interrupted.sh), which runs a script of its
-# own, run as user 65534, a user who is not root (where that user can run
-# the build's programs). The file system is a tmpfs mounted in a mount namespace
+# own, run as user 65534, a user who is not root. The file system is a tmpfs mounted in a mount namespace
 # of each run's own (unshare -m, private), so it goes with the run and no
 # one else sees it.
 #
@@ -17,7 +16,8 @@
 # no unshare or setpriv (without which the cases that act as another user
 # copy nothing), where the mount is refused, or where user 65534 cannot
 # reach the temporary folder or its path holds a ':' (those cases are then
-# unusable for that reason first).
+# unusable for that reason first); and, once the rest has passed, where that
+# user cannot run the build's programs for the interrupted check.
 #
 #   noexec_temporary_folder_check.sh QZTESTS [QZREMOVETREE]
 set -u
@@ -123,15 +123,16 @@ fi
 # user 65534, a user who is not root, with the same TMPDIR: it makes the
 # folder of links and the script it runs in the folder given it, a new
 # folder of the build folder (that of the test program's folder) that is
-# that user's, not in TMPDIR; its log is root's, beside the others. Not run,
-# saying why, where that user cannot run the test program or read the
-# scripts (a build under a home of mode 0700).
+# that user's, not in TMPDIR; its log is root's, beside the others. Where
+# that user cannot run the test program or read the scripts (a build under
+# a home of mode 0700), the check is skipped, saying what passed and why
+# the rest was not run.
 runner="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
-own=$(mktemp -d "$(dirname "$(dirname "$qztests")")/noexec_temporary_folder_check.XXXXXX") || exit 1
-chown 65534:65534 "$own" || exit 1
 interrupted="$source/tests/temporary_folder_check_interrupted.sh"
 if $runner sh -c '[ -r "$0" ] && [ -r "$1" ] && "$2" --gtest_list_tests >/dev/null 2>&1' \
         "$interrupted" "$source/tests/temporary_folder_check.sh" "$qztests" </dev/null; then
+    own=$(mktemp -d "$(dirname "$(dirname "$qztests")")/noexec_temporary_folder_check.XXXXXX") || exit 1
+    chown 65534:65534 "$own" || exit 1
     in_noexec "$base/interrupted.log" env HOME="$own" $runner sh "$interrupted" "$own" \
         "$source/tests/temporary_folder_check.sh" "$qztests"
     if [ "$status" -ne 0 ]; then
@@ -140,9 +141,10 @@ if $runner sh -c '[ -r "$0" ] && [ -r "$1" ] && "$2" --gtest_list_tests >/dev/nu
 $(cat "$base/interrupted.log")" >&2
         exit 1
     fi
-    interrupted="the interrupted check passed as user 65534"
 else
-    interrupted="the interrupted check was not run as user 65534, who cannot run $qztests or read the scripts in $source/tests"
+    skip "every case passed or was skipped, saying that TMPDIR is mounted noexec, and the scripts' summary check" \
+        "passed; but user 65534 cannot run $qztests or read the scripts in $source/tests, so the interrupted check" \
+        "was not run as that user"
 fi
 echo "noexec_temporary_folder_check: every case passed or was skipped, saying that TMPDIR is mounted noexec;" \
-    "the scripts' summary check passed; $interrupted"
+    "the scripts' summary check passed; the interrupted check passed as user 65534"
